@@ -1,0 +1,76 @@
+// The host: everything a command needs from the window and the desktop.
+// The window implements it with Qt; tests script it (testsupport/scripted_host.h).
+#pragma once
+
+#include <string>
+
+namespace tailsweep {
+
+// Message-box styles and answers, with the platform's values.
+namespace msgbox {
+inline constexpr int kOkOnly = 0;
+inline constexpr int kYesNo = 4;
+inline constexpr int kExclamation = 48;
+inline constexpr int kOk = 1;
+inline constexpr int kYes = 6;
+inline constexpr int kNo = 7;
+}  // namespace msgbox
+
+// Pointer shapes of the main window.
+namespace pointer {
+inline constexpr int kDefault = 0;
+inline constexpr int kArrow = 1;
+inline constexpr int kHourglass = 11;
+inline constexpr int kCustom = 99;
+}  // namespace pointer
+
+// How the file-open dialog is set up before it is shown.
+struct OpenFileRequest {
+  std::string title;
+  std::string filter;       // "Name (pattern)|pattern|" pairs
+  long flags = 0;           // multi-select is flag 0x200
+  int max_file_size = 30000;  // capacity of the returned selection, in characters
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Modal message box; style is a sum of msgbox constants; an empty title
+  // means the application title. Returns msgbox::kOk, kYes or kNo.
+  virtual int MessageBox(const std::string& prompt, int style, const std::string& title) = 0;
+
+  // Modal text input box with the application title. Returns the text on OK,
+  // the empty text on cancel.
+  virtual std::string InputBox(const std::string& prompt, const std::string& default_text) = 0;
+
+  // Modal file-open dialog. Returns "" on cancel, one full path for one file,
+  // or folder NUL name NUL name ... for several. Throws PlatformError 20476
+  // when the selection does not fit request.max_file_size characters.
+  virtual std::string OpenFileDialog(const OpenFileRequest& request) = 0;
+
+  // Modal folder chooser opening at `initial_folder`. Returns an absolute
+  // folder path (no final separator except the root) or "" on cancel.
+  virtual std::string BrowseForFolder(const std::string& prompt,
+                                      const std::string& initial_folder) = 0;
+
+  // The main window's pointer shape (pointer:: values).
+  virtual int MousePointer() const = 0;
+  virtual void SetMousePointer(int shape) = 0;
+
+  // The progress bar: position on the scale 0 to 100, and its caption.
+  virtual void SetProgressValue(double position) = 0;
+  virtual void SetProgressCaption(const std::string& caption) = 0;
+
+  // The output target as the window shows it right now.
+  virtual bool OverwriteSelected() const = 0;
+  virtual std::string OutputFolderText() const = 0;
+
+  // One pass of pending window events.
+  virtual void DoEvents() = 0;
+
+  // Hand a folder or a web address to the desktop; the result is not examined.
+  virtual void OpenWithDesktop(const std::string& folder_or_address) = 0;
+};
+
+}  // namespace tailsweep

@@ -1,0 +1,34 @@
+// The one exception type for platform failures: a number from the error table
+// the program relies on, and a one-sentence description that names the path.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace tailsweep {
+
+// Error numbers, as the error reports and the callers' rules know them.
+namespace error_number {
+inline constexpr int kInvalidProcedureCall = 5;
+inline constexpr int kTypeMismatch = 13;
+inline constexpr int kFileNotFound = 53;
+inline constexpr int kDiskFull = 61;
+inline constexpr int kPermissionDenied = 70;
+inline constexpr int kPathFileAccessError = 75;
+inline constexpr int kPathNotFound = 76;
+inline constexpr int kSelectionTooLarge = 20476;
+}  // namespace error_number
+
+class PlatformError : public std::runtime_error {
+ public:
+  PlatformError(int number, const std::string& description)
+      : std::runtime_error(description), number_(number) {}
+
+  int number() const { return number_; }
+  std::string description() const { return what(); }
+
+ private:
+  int number_;
+};
+
+}  // namespace tailsweep

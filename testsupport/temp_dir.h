@@ -1,0 +1,31 @@
+// A fresh temporary folder per test, removed with everything in it afterwards.
+#pragma once
+
+#include <string>
+
+namespace tailsweep {
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  // path() + "/" + relative.
+  std::string operator/(const std::string& relative) const;
+
+  // Writes `bytes` to path()/relative, creating parent folders. Returns the full path.
+  std::string WriteFile(const std::string& relative, const std::string& bytes) const;
+  // Creates path()/relative and its parents. Returns the full path.
+  std::string MakeFolder(const std::string& relative) const;
+
+ private:
+  std::string path_;
+};
+
+// The whole content of a file; throws std::runtime_error when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
+
+}  // namespace tailsweep
