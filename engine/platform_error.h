@@ -31,4 +31,11 @@ class PlatformError : public std::runtime_error {
   int number_;
 };
 
+// The error number for an errno value (ENOENT 53, EACCES 70, ENOSPC 61, ...).
+// Callers that know better (a missing folder on write is 76) override it.
+int ErrorNumberOf(int errno_value);
+
+// A PlatformError for a failed call: "Cannot <action> "<path>": <reason>."
+PlatformError ErrorFromErrno(int errno_value, const std::string& action, const std::string& path);
+
 }  // namespace tailsweep
