@@ -1,0 +1,53 @@
+// The settings store of the window: an INI file in the user's configuration
+// folder (~/.config/Quillmark/Tailsweep.ini), group "Tailsweep".
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <string>
+
+#include "app/settings_store.h"
+
+class QSettings;
+
+namespace tailsweep {
+
+// Values are byte strings: each byte is kept as one Latin-1 character, so every
+// byte value comes back exactly. Every write is synced to disk before
+// SaveSetting returns.
+//
+// A settings file that cannot be read (no permission, a folder in its place)
+// is never written: the store then lives in memory for this session. A file
+// that cannot be parsed is kept beside the original name with ".corrupt"
+// appended, and the store starts afresh. Failures never throw; reads give the
+// defaults.
+class QtSettingsStore : public SettingsStore {
+ public:
+  // The user's store: organisation "Quillmark", application "Tailsweep".
+  QtSettingsStore();
+  // A store in the INI file at `file_path` (tests).
+  explicit QtSettingsStore(const QString& file_path);
+  ~QtSettingsStore() override;
+
+  std::string GetSetting(const std::string& key, const std::string& default_value) override;
+  void SaveSetting(const std::string& key, const std::string& value) override;
+
+  // The settings file's full path.
+  QString FileName() const { return file_name_; }
+  // False when the file could not be read and the store keeps values in memory only.
+  bool UsesFile() const { return settings_ != nullptr; }
+
+ private:
+  void Open(std::unique_ptr<QSettings> settings);
+
+  QString file_name_;
+  std::unique_ptr<QSettings> settings_;  // null: memory only
+  MapSettingsStore memory_;
+};
+
+// A byte string as a QString of Latin-1 characters, and back. A character above
+// 255 (only a hand-edited file holds one) comes back as its UTF-8 bytes.
+QString BytesToQString(const std::string& bytes);
+std::string QStringToBytes(const QString& text);
+
+}  // namespace tailsweep
