@@ -1,0 +1,96 @@
+#include "scan/list_files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "engine/platform_error.h"
+#include "testsupport/temp_dir.h"
+
+namespace tailsweep {
+namespace {
+
+std::vector<std::string> Sorted(std::vector<std::string> names) {
+  std::sort(names.begin() + 1, names.end());
+  return names;
+}
+
+TEST(ListFilesInFolder, NamesOfOpenableMatchingFiles) {
+  TempDir dir;
+  dir.WriteFile("a.txt", "x");
+  dir.WriteFile("B.TXT", "x");
+  dir.WriteFile("c.doc", "x");
+  dir.WriteFile(".hidden.txt", "x");
+  dir.WriteFile("~lock.txt", "x");  // the walk leaves it out, the lister does not
+  dir.WriteFile("bad\xFF.txt", "x");
+  dir.MakeFolder("folder.txt");
+  ASSERT_EQ(mkfifo((dir / "pipe.txt").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("a.txt", (dir / "link.txt").c_str()), 0);
+  ASSERT_EQ(symlink("missing", (dir / "broken.txt").c_str()), 0);
+
+  using Names = std::vector<std::string>;
+  const Names txt = {"", ".hidden.txt", "B.TXT", "a.txt", "link.txt", "~lock.txt"};
+  EXPECT_EQ(Sorted(ListFilesInFolder(dir.path(), "*.txt")), txt);
+  EXPECT_EQ(Sorted(ListFilesInFolder(dir.path() + "/", "*.txt")), txt);
+  EXPECT_EQ(ListFilesInFolder(dir.path(), "*.pdf"), Names{""});
+  EXPECT_EQ(ListFilesInFolder(dir.path(), "../*"), Names{""});
+  EXPECT_EQ(ListFilesInFolder(dir.path(), "*.*").size(), 7u);
+
+  std::vector<FoundFile> found = FindFiles(dir.path(), ".hidden.*");
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].attributes, 34);
+}
+
+TEST(ListFilesInFolder, ManyFilesFillPositionsOneToN) {
+  TempDir dir;
+  for (int i = 0; i < 101; ++i) dir.WriteFile("f" + std::to_string(i) + ".txt", "");
+  FileNameArray names = ListFilesInFolder(dir.path(), "*.txt");
+  ASSERT_EQ(names.size(), 102u);
+  EXPECT_EQ(names[0], "");
+  EXPECT_EQ(std::count(names.begin() + 1, names.end(), ""), 0);
+}
+
+TEST(ListFilesInFolder, SpecialFoldersAndFailures) {
+  using Names = std::vector<std::string>;
+  // Files of kernel pseudo file systems are never files here.
+  EXPECT_EQ(ListFilesInFolder("/proc/self", "s*"), Names{""});  // stat, status ...
+  EXPECT_EQ(ListFilesInFolder("/sys/kernel", "*"), Names{""});
+  // The root searched with a pattern that matches nothing heavy.
+  EXPECT_EQ(ListFilesInFolder("/", "*.no-such-extension"), Names{""});
+
+  TempDir dir;
+  std::string file = dir.WriteFile("file", "x");
+  for (const std::string& folder : {dir / "missing", file}) {
+    try {
+      ListFilesInFolder(folder, "*.*");
+      ADD_FAILURE() << folder;
+    } catch (const PlatformError& e) {
+      EXPECT_EQ(e.number(), error_number::kPathNotFound);
+      EXPECT_NE(e.description().find(folder), std::string::npos);
+    }
+  }
+}
+
+TEST(IsExistingFile, OnlyOpenableRegularFiles) {
+  TempDir dir;
+  std::string file = dir.WriteFile("a.txt", "x");
+  std::string odd = dir.WriteFile("odd\xFF.txt", "x");
+  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
+  struct Case {
+    std::string path;
+    bool exists;
+  };
+  const Case cases[] = {
+      {file, true},          {dir.path(), false},        {dir / "missing", false},
+      {dir / "pipe", false}, {odd, false},                {"", false},
+      {"/dev/null", false},  {"/proc/self/status", false},
+      {file + "/", false},   {dir.path() + "/" + std::string(5000, 'a'), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsExistingFile(c.path), c.exists) << c.path;
+}
+
+}  // namespace
+}  // namespace tailsweep
