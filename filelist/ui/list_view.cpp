@@ -1,0 +1,201 @@
+#include "filelist/ui/list_view.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
+#include <stdexcept>
+
+namespace tailsweep {
+
+ListView::ListView(QWidget* parent) : QTreeView(parent), model_(this) {
+  setModel(&model_);
+  setRootIsDecorated(false);
+  setItemsExpandable(false);
+  setUniformRowHeights(true);
+  setSortingEnabled(false);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setAllColumnsShowFocus(true);
+  setDragEnabled(false);  // entries are never dragged out of the list
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
+  setDropIndicatorShown(false);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  header()->setStretchLastSection(false);
+  header()->setSectionsMovable(false);
+  header()->setSortIndicatorShown(false);
+  header()->setSectionsClickable(false);
+  setToolTip(QString::fromLatin1(kListToolTip));
+  setAccessibleName(QStringLiteral("File(s)"));
+
+  // After the current entry is removed, the entry that takes its place is
+  // highlighted too, so what the next removal acts on is what the user sees.
+  connect(&model_, &QAbstractItemModel::rowsRemoved, this, [this] {
+    QModelIndex current = currentIndex();
+    if (current.isValid() && !selectionModel()->isSelected(current))
+      selectionModel()->select(current, QItemSelectionModel::ClearAndSelect |
+                                            QItemSelectionModel::Rows);
+  });
+}
+
+void ListView::CheckIndex(int index) const {
+  if (index < 1 || index > model_.Count())
+    throw std::out_of_range("File list index " + std::to_string(index) + " is out of range.");
+}
+
+void ListView::AppendEntry(const std::string& path) { model_.Append(path); }
+
+void ListView::RemoveEntryAt(int index) {
+  CheckIndex(index);
+  model_.RemoveRow(index - 1);
+}
+
+void ListView::ClearEntries() { model_.Clear(); }
+
+int ListView::EntryCount() const { return model_.Count(); }
+
+std::string ListView::EntryAt(int index) const {
+  CheckIndex(index);
+  return model_.TextAt(index - 1);
+}
+
+void ListView::SetEntryText(int index, const std::string& text) {
+  CheckIndex(index);
+  model_.SetText(index - 1, text);
+}
+
+std::optional<int> ListView::SelectedEntry() const {
+  QModelIndex current = currentIndex();
+  if (!current.isValid()) return std::nullopt;
+  return current.row() + 1;
+}
+
+void ListView::SelectEntry(int index) {
+  CheckIndex(index);
+  // Before the load step adds the column there is nothing to point at.
+  QModelIndex target = model_.index(index - 1, 0);
+  if (!target.isValid()) return;
+  selectionModel()->setCurrentIndex(
+      target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+EntryId ListView::EntryIdAt(int index) const {
+  CheckIndex(index);
+  return model_.IdAt(index - 1);
+}
+
+std::optional<int> ListView::IndexOfEntry(EntryId id) const {
+  std::optional<int> row = model_.RowOf(id);
+  if (!row) return std::nullopt;
+  return *row + 1;
+}
+
+void ListView::AddColumnHeader(const std::string& text) {
+  model_.AddColumn(QString::fromUtf8(text));
+}
+
+void ListView::SetColumnWidthTwips(int column, int twips) {
+  if (column < 1 || column > model_.columnCount())
+    throw std::out_of_range("The list has no column " + std::to_string(column) + ".");
+  setColumnWidth(column - 1, (twips + 7) / 15);
+}
+
+std::optional<int> ListView::EntryAtPoint(QPoint position) const {
+  QModelIndex hit = indexAt(position);
+  if (!hit.isValid()) return std::nullopt;
+  return hit.row() + 1;
+}
+
+void ListView::EnsureEntryVisible(int index) {
+  CheckIndex(index);
+  QModelIndex target = model_.index(index - 1, 0);
+  if (target.isValid()) scrollTo(target);
+}
+
+void ListView::SetListPointer(int shape) {
+  list_pointer_ = shape;
+  if (shape == 0)
+    viewport()->unsetCursor();
+  else if (shape == 99 && has_custom_)
+    viewport()->setCursor(custom_pointer_);
+  else
+    viewport()->setCursor(Qt::ArrowCursor);
+}
+
+std::vector<std::string> ListView::LocalPathsOf(const QMimeData* data) {
+  std::vector<std::string> paths;
+  if (!data || !data->hasUrls()) return paths;
+  for (const QUrl& url : data->urls()) {
+    if (!url.isLocalFile()) continue;
+    QByteArray bytes = QFile::encodeName(url.toLocalFile());
+    if (!bytes.isEmpty()) paths.emplace_back(bytes.constData(), static_cast<size_t>(bytes.size()));
+  }
+  return paths;
+}
+
+void ListView::dragEnterEvent(QDragEnterEvent* event) {
+  if (LocalPathsOf(event->mimeData()).empty())
+    event->ignore();
+  else
+    event->acceptProposedAction();
+}
+
+void ListView::dragMoveEvent(QDragMoveEvent* event) {
+  if (LocalPathsOf(event->mimeData()).empty())
+    event->ignore();
+  else
+    event->acceptProposedAction();
+}
+
+void ListView::dropEvent(QDropEvent* event) {
+  std::vector<std::string> paths = LocalPathsOf(event->mimeData());
+  if (paths.empty()) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+  if (handlers_.drop) handlers_.drop(paths);
+}
+
+void ListView::mousePressEvent(QMouseEvent* event) {
+  if (handlers_.mouse_down) handlers_.mouse_down();
+  QTreeView::mousePressEvent(event);
+  std::optional<int> clicked = EntryAtPoint(event->position().toPoint());
+  if (clicked && handlers_.item_click) handlers_.item_click(*clicked);
+}
+
+void ListView::mouseMoveEvent(QMouseEvent* event) {
+  // With a button held, the move belongs to the reordering: the view's own
+  // drag-selection would move the highlight behind its back.
+  if (event->buttons() == Qt::NoButton) QTreeView::mouseMoveEvent(event);
+  if (handlers_.mouse_move)
+    handlers_.mouse_move(event->position().toPoint(), event->globalPosition().toPoint());
+}
+
+void ListView::mouseReleaseEvent(QMouseEvent* event) {
+  QTreeView::mouseReleaseEvent(event);
+  if (handlers_.mouse_up) handlers_.mouse_up();
+}
+
+void ListView::mouseDoubleClickEvent(QMouseEvent* event) {
+  QTreeView::mouseDoubleClickEvent(event);
+  if (handlers_.double_click) handlers_.double_click();
+}
+
+void ListView::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Delete) {
+    if (handlers_.delete_key) handlers_.delete_key();
+    event->accept();
+    return;
+  }
+  QTreeView::keyPressEvent(event);
+}
+
+}  // namespace tailsweep
