@@ -1,0 +1,123 @@
+#include "engine/faulty_file_system.h"
+
+#include <cerrno>
+
+namespace tailsweep {
+
+namespace {
+
+FileError ReadFault(const std::string& path) {
+  return FileError(ErrorFromErrno(EIO, "read", path), FileStage::kRead);
+}
+
+FileError WriteFault(const std::string& path) {
+  return FileError(ErrorFromErrno(ENOSPC, "write", path), FileStage::kWrite);
+}
+
+class FaultyFile : public File {
+ public:
+  FaultyFile(std::unique_ptr<File> base, FaultyFileSystem& switches)
+      : base_(std::move(base)), switches_(switches) {}
+
+  File& base() { return *base_; }
+  const std::string& path() const override { return base_->path(); }
+  FileInfo Info() override { return base_->Info(); }
+
+  // The number of bytes from `offset` that may be read before the read fault.
+  std::uint64_t ReadableFrom(std::uint64_t offset, std::uint64_t size) const {
+    if (switches_.fail_reads_at < 0 || !switches_.Applies(path())) return size;
+    std::uint64_t limit = static_cast<std::uint64_t>(switches_.fail_reads_at);
+    return offset >= limit ? 0 : std::min(size, limit - offset);
+  }
+
+  // The number of further bytes that may be written before the write fault.
+  std::uint64_t WritableNow(std::uint64_t size) const {
+    if (switches_.fail_writes_at < 0 || !switches_.Applies(path())) return size;
+    std::uint64_t limit = static_cast<std::uint64_t>(switches_.fail_writes_at);
+    return written_ >= limit ? 0 : std::min(size, limit - written_);
+  }
+
+  std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override {
+    std::size_t allowed = static_cast<std::size_t>(ReadableFrom(offset, size));
+    std::size_t got = base_->ReadAt(offset, buffer, allowed);
+    if (got == allowed && allowed < size && base_->Info().size > offset + allowed)
+      throw ReadFault(path());
+    return got;
+  }
+
+  void Write(std::string_view bytes) override {
+    std::size_t allowed = static_cast<std::size_t>(WritableNow(bytes.size()));
+    base_->Write(bytes.substr(0, allowed));
+    written_ += allowed;
+    if (allowed < bytes.size()) throw WriteFault(path());
+  }
+
+  void Truncate(std::uint64_t size) override {
+    if (switches_.fail_truncate && switches_.Applies(path()))
+      throw FileError(ErrorFromErrno(EIO, "shorten", path()), FileStage::kWrite);
+    base_->Truncate(size);
+  }
+
+  void Close() override { base_->Close(); }
+
+  void AddWritten(std::uint64_t count) { written_ += count; }
+
+ private:
+  std::unique_ptr<File> base_;
+  FaultyFileSystem& switches_;
+  std::uint64_t written_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<File> FaultyFileSystem::Wrap(std::unique_ptr<File> file) {
+  if (!file) return nullptr;
+  return std::make_unique<FaultyFile>(std::move(file), *this);
+}
+
+std::unique_ptr<File> FaultyFileSystem::OpenForReading(const std::string& path) {
+  return Wrap(base_.OpenForReading(path));
+}
+
+std::unique_ptr<File> FaultyFileSystem::OpenForUpdate(const std::string& path) {
+  ++opened_for_writing;
+  return Wrap(base_.OpenForUpdate(path));
+}
+
+std::unique_ptr<File> FaultyFileSystem::OpenForWriting(const std::string& path, WriteMode mode) {
+  ++opened_for_writing;
+  return Wrap(base_.OpenForWriting(path, mode));
+}
+
+std::unique_ptr<File> FaultyFileSystem::CreateNewFile(const std::string& path) {
+  ++opened_for_writing;
+  return Wrap(base_.CreateNewFile(path));
+}
+
+std::unique_ptr<File> FaultyFileSystem::CreateTempFile(const std::string& folder,
+                                                       const std::string& final_name,
+                                                       const FileInfo* like) {
+  ++opened_for_writing;
+  return Wrap(base_.CreateTempFile(folder, final_name, like));
+}
+
+void FaultyFileSystem::CopyRange(File& from, std::uint64_t offset, std::uint64_t length, File& to) {
+  ++copies;
+  auto& in = dynamic_cast<FaultyFile&>(from);
+  auto& out = dynamic_cast<FaultyFile&>(to);
+  // Copy what the switches allow with the real call, then fail like a disk.
+  std::uint64_t allowed = std::min(in.ReadableFrom(offset, length), out.WritableNow(length));
+  base_.CopyRange(in.base(), offset, allowed, out.base());
+  out.AddWritten(allowed);
+  if (allowed == length) return;
+  if (in.ReadableFrom(offset, length) == allowed) throw ReadFault(in.path());
+  throw WriteFault(out.path());
+}
+
+void FaultyFileSystem::Rename(const std::string& from, const std::string& to) {
+  if (fail_rename && Applies(to))
+    throw FileError(ErrorFromErrno(EIO, "replace", to), FileStage::kWrite);
+  base_.Rename(from, to);
+}
+
+}  // namespace tailsweep

@@ -1,0 +1,133 @@
+// The file-system layer: the only code that reaches the operating system for
+// file contents. Everything above it (text blocks, trimming, the run) is
+// written against FileSystem, so tests can wrap it with failure switches
+// (engine/faulty_file_system.h) and a port needs only a new implementation.
+//
+// Only regular files are ever opened: a folder, pipe, device, socket or a file
+// of a kernel pseudo file system is refused before any open, so nothing blocks
+// and no special file is opened for writing. Every failure throws FileError.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/platform_error.h"
+
+namespace tailsweep {
+
+// Which side of an operation failed: getting the source's bytes, or putting
+// the result's. The run reports the two at different steps.
+enum class FileStage { kRead, kWrite };
+
+// A PlatformError of the file-system layer, with the side that failed.
+class FileError : public PlatformError {
+ public:
+  FileError(const PlatformError& error, FileStage stage)
+      : PlatformError(error.number(), error.description()), stage_(stage) {}
+  FileError(int number, const std::string& description, FileStage stage)
+      : PlatformError(number, description), stage_(stage) {}
+
+  FileStage stage() const { return stage_; }
+
+ private:
+  FileStage stage_;
+};
+
+// Same file, whatever the path: device and inode.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+enum class FileKind { kRegular, kFolder, kOther };  // kOther: pipe, device, socket
+
+struct FileInfo {
+  FileKind kind = FileKind::kOther;
+  FileIdentity identity;
+  std::uint64_t size = 0;
+  std::uint32_t permissions = 0;  // the mode's 07777 bits
+  std::uint32_t owner = 0;
+  std::uint32_t group = 0;
+  bool is_link = false;  // the path itself is a symbolic link (the rest describes its target)
+};
+
+// An open regular file; closed (failures ignored) when destroyed.
+class File {
+ public:
+  virtual ~File() = default;
+
+  virtual const std::string& path() const = 0;
+  virtual FileInfo Info() = 0;
+  // Reads up to `size` bytes at `offset`; fewer only at the end of the file.
+  virtual std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) = 0;
+  // Writes all of `bytes` at the end (files opened for writing).
+  virtual void Write(std::string_view bytes) = 0;
+  // Cuts the file to `size` bytes (files opened for writing or update).
+  virtual void Truncate(std::uint64_t size) = 0;
+  // Closes the file, reporting a failure the last writes meet there.
+  virtual void Close() = 0;
+};
+
+class FileSystem {
+ public:
+  enum class WriteMode { kCreateOrEmpty, kCreateOrAppend };
+
+  virtual ~FileSystem() = default;
+
+  // What is at `path`, following links; none when nothing is there or it
+  // cannot be queried. Never throws.
+  virtual std::optional<FileInfo> Stat(const std::string& path) = 0;
+
+  // The path a write to `path` lands on: the target of a symbolic link, else
+  // `path` itself (also for a dangling link). Never throws.
+  virtual std::string ResolveLink(const std::string& path) = 0;
+
+  // Opens a regular file for reading. Read-stage failures: missing 53, a
+  // folder 53 (told apart in the description), no permission 70, any other
+  // kind of file 75.
+  virtual std::unique_ptr<File> OpenForReading(const std::string& path) = 0;
+
+  // Opens a regular file for reading and shortening. Failures that also stop
+  // reading are read-stage, as above; a file that can be read but not written
+  // gives a write-stage failure (70).
+  virtual std::unique_ptr<File> OpenForUpdate(const std::string& path) = 0;
+
+  // Opens a file for writing, creating it when missing: emptied, or positioned
+  // at its end. Write-stage failures: missing folder 76, no permission 70,
+  // an existing folder or special file 75.
+  virtual std::unique_ptr<File> OpenForWriting(const std::string& path, WriteMode mode) = 0;
+
+  // Creates a new empty file at `path` for writing; null when anything (a
+  // link too) is already there.
+  virtual std::unique_ptr<File> CreateNewFile(const std::string& path) = 0;
+
+  // Creates a new, hidden, uniquely named empty file in `folder` for a result
+  // that will replace `final_name`; it takes the permissions (and, where
+  // allowed, the owner) of `like` when given.
+  virtual std::unique_ptr<File> CreateTempFile(const std::string& folder,
+                                               const std::string& final_name,
+                                               const FileInfo* like) = 0;
+
+  // Copies `length` bytes of `from`, starting at `offset`, to the end of `to`,
+  // in the kernel where it can. Failures are tagged with the side that failed.
+  virtual void CopyRange(File& from, std::uint64_t offset, std::uint64_t length, File& to) = 0;
+
+  // Renames `from` over `to` in one step (write stage).
+  virtual void Rename(const std::string& from, const std::string& to) = 0;
+
+  // Removes a file; failures are ignored (cleaning up after a failure).
+  virtual void RemoveFile(const std::string& path) = 0;
+};
+
+// The operating system's file system, shared by the program.
+FileSystem& DefaultFileSystem();
+
+// The folder part of `path` (before its last "/"): "/" for a file in the
+// root, "." for a bare name.
+std::string FolderOfPath(const std::string& path);
+
+}  // namespace tailsweep

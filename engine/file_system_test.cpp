@@ -1,0 +1,251 @@
+#include "engine/file_system.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
+
+#include "engine/faulty_file_system.h"
+#include "engine/posix_file_system.h"
+#include "engine/test_privileges.h"
+#include "testsupport/temp_dir.h"
+
+namespace tailsweep {
+namespace {
+
+using testing_support::RunUnprivileged;
+
+// The same cases run against the real layer and the fault wrapper with its
+// switches off, so the wrapper cannot drift from what it wraps.
+struct Implementation {
+  std::string name;
+  std::function<std::unique_ptr<FileSystem>(FileSystem& real)> make;
+};
+
+class FileSystemContract : public ::testing::TestWithParam<Implementation> {
+ protected:
+  FileSystemContract() : fs_(GetParam().make(real_)) {}
+
+  // The number, stage and description of the failure of `action`.
+  static std::optional<FileError> FailureOf(const std::function<void()>& action) {
+    try {
+      action();
+    } catch (const FileError& e) {
+      return e;
+    }
+    return std::nullopt;
+  }
+
+  TempDir dir_;
+  PosixFileSystem real_;
+  std::unique_ptr<FileSystem> fs_;
+};
+
+TEST_P(FileSystemContract, RefusalsCarryNumberStageAndPath) {
+  std::string folder = dir_.MakeFolder("folder");
+  std::string pipe = dir_ / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  std::string file = dir_.WriteFile("file.txt", "x");
+  using Mode = FileSystem::WriteMode;
+  struct Case {
+    std::string what;
+    std::function<void()> action;
+    int number;
+    FileStage stage;
+    std::string path;
+    std::string mentions;
+  };
+  const Case cases[] = {
+      {"read missing", [&] { fs_->OpenForReading(dir_ / "none"); }, 53, FileStage::kRead,
+       dir_ / "none", "No such file"},
+      {"read folder", [&] { fs_->OpenForReading(folder); }, 53, FileStage::kRead, folder,
+       "it is a folder"},
+      {"read pipe", [&] { fs_->OpenForReading(pipe); }, 75, FileStage::kRead, pipe, "it is a pipe"},
+      {"update pipe", [&] { fs_->OpenForUpdate(pipe); }, 75, FileStage::kRead, pipe,
+       "it is a pipe"},
+      {"read device", [&] { fs_->OpenForReading("/dev/null"); }, 75, FileStage::kRead, "/dev/null",
+       "it is a device"},
+      {"read pseudo file", [&] { fs_->OpenForReading("/proc/self/status"); }, 75, FileStage::kRead,
+       "/proc/self/status", "pseudo file system"},
+      {"read below a file", [&] { fs_->OpenForReading(file + "/x"); }, 76, FileStage::kRead,
+       file + "/x", "Not a directory"},
+      {"write missing folder",
+       [&] { fs_->OpenForWriting(dir_ / "none/out.txt", Mode::kCreateOrEmpty); }, 76,
+       FileStage::kWrite, dir_ / "none", "does not exist"},
+      {"write folder", [&] { fs_->OpenForWriting(folder, Mode::kCreateOrAppend); }, 75,
+       FileStage::kWrite, folder, "it is a folder"},
+      {"write pipe", [&] { fs_->OpenForWriting(pipe, Mode::kCreateOrEmpty); }, 75,
+       FileStage::kWrite, pipe, "it is a pipe"},
+      {"new file in missing folder", [&] { fs_->CreateNewFile(dir_ / "none/a"); }, 76,
+       FileStage::kWrite, dir_ / "none", "does not exist"},
+      {"temp file in missing folder", [&] { fs_->CreateTempFile(dir_ / "none", "a", nullptr); }, 76,
+       FileStage::kWrite, dir_ / "none", "does not exist"},
+      {"rename into missing folder", [&] { fs_->Rename(file, dir_ / "none/a"); }, 76,
+       FileStage::kWrite, dir_ / "none", "does not exist"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto failure = FailureOf(c.action);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->number(), c.number);
+    EXPECT_EQ(failure->stage(), c.stage);
+    EXPECT_NE(failure->description().find(c.path), std::string::npos) << failure->description();
+    EXPECT_NE(failure->description().find(c.mentions), std::string::npos) << failure->description();
+  }
+  EXPECT_EQ(ReadWholeFile(file), "x");
+}
+
+TEST_P(FileSystemContract, NoReadPermissionIsRealFailure70) {
+  std::string file = dir_.WriteFile("secret.txt", "x");
+  ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(file.c_str(), 0200), 0);
+  int number = RunUnprivileged([&] {
+    auto failure = FailureOf([&] { fs_->OpenForReading(file); });
+    if (!failure || failure->stage() != FileStage::kRead) return 1;
+    return failure->number();
+  });
+  EXPECT_EQ(number, 70);
+}
+
+TEST_P(FileSystemContract, UpdateOfUnwritableFileIsWriteStage) {
+  std::string file = dir_.WriteFile("locked.txt", "x\n");
+  ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+  int result = RunUnprivileged([&] {
+    auto failure = FailureOf([&] { fs_->OpenForUpdate(file); });
+    if (!failure) return 1;
+    return failure->stage() == FileStage::kWrite ? failure->number() : 2;
+  });
+  EXPECT_EQ(result, 70);
+}
+
+TEST_P(FileSystemContract, WritesCreateEmptyAppendAndRead) {
+  std::string path = dir_ / "out.txt";
+  using Mode = FileSystem::WriteMode;
+  auto write = [&](const std::string& text, Mode mode) {
+    auto file = fs_->OpenForWriting(path, mode);
+    file->Write(text);
+    file->Close();
+  };
+  write("abc", Mode::kCreateOrAppend);  // creates
+  write("def", Mode::kCreateOrAppend);
+  EXPECT_EQ(ReadWholeFile(path), "abcdef");
+  write("g", Mode::kCreateOrEmpty);
+  EXPECT_EQ(ReadWholeFile(path), "g");
+
+  auto file = fs_->OpenForReading(path);
+  char buffer[8];
+  EXPECT_EQ(file->ReadAt(0, buffer, sizeof buffer), 1u);
+  EXPECT_EQ(file->ReadAt(1, buffer, sizeof buffer), 0u);
+  EXPECT_EQ(file->Info().size, 1u);
+  EXPECT_EQ(file->Info().kind, FileKind::kRegular);
+}
+
+TEST_P(FileSystemContract, CopyRangeIntoNewAndAppendedFiles) {
+  std::string source = dir_.WriteFile("source.txt", "0123456789");
+  auto in = fs_->OpenForReading(source);
+  auto fresh = fs_->CreateNewFile(dir_ / "new.txt");
+  ASSERT_TRUE(fresh);
+  fs_->CopyRange(*in, 2, 5, *fresh);
+  fresh->Close();
+  EXPECT_EQ(ReadWholeFile(dir_ / "new.txt"), "23456");
+  EXPECT_EQ(fs_->CreateNewFile(dir_ / "new.txt"), nullptr);
+
+  // An appending file takes the plain read-and-write path.
+  auto appended = fs_->OpenForWriting(dir_ / "new.txt", FileSystem::WriteMode::kCreateOrAppend);
+  fs_->CopyRange(*in, 8, 2, *appended);
+  appended->Close();
+  EXPECT_EQ(ReadWholeFile(dir_ / "new.txt"), "2345689");
+
+  auto shorter = FailureOf([&] {
+    auto out = fs_->CreateNewFile(dir_ / "other.txt");
+    fs_->CopyRange(*in, 5, 10, *out);
+  });
+  ASSERT_TRUE(shorter.has_value());
+  EXPECT_EQ(shorter->stage(), FileStage::kRead);
+}
+
+TEST_P(FileSystemContract, TempFileTakesPermissionsAndRenamesOver) {
+  std::string target = dir_.WriteFile("target.txt", "old");
+  ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+  FileInfo like = *fs_->Stat(target);
+  auto temp = fs_->CreateTempFile(dir_.path(), "target.txt", &like);
+  std::string temp_path = temp->path();
+  EXPECT_EQ(FolderOfPath(temp_path), dir_.path());
+  EXPECT_EQ(temp_path.substr(dir_.path().size() + 1, 1), ".");
+  temp->Write("new");
+  temp->Close();
+  fs_->Rename(temp_path, target);
+  EXPECT_EQ(ReadWholeFile(target), "new");
+  EXPECT_EQ(fs_->Stat(target)->permissions, 0640u);
+  EXPECT_FALSE(fs_->Stat(temp_path).has_value());
+}
+
+TEST_P(FileSystemContract, StatTellsLinksAndIdentity) {
+  std::string file = dir_.WriteFile("a.txt", "abc");
+  ASSERT_EQ(link(file.c_str(), (dir_ / "hard.txt").c_str()), 0);
+  ASSERT_EQ(symlink(file.c_str(), (dir_ / "soft.txt").c_str()), 0);
+  ASSERT_EQ(symlink("gone", (dir_ / "dangling").c_str()), 0);
+  auto plain = fs_->Stat(file);
+  ASSERT_TRUE(plain);
+  EXPECT_FALSE(plain->is_link);
+  EXPECT_EQ(plain->size, 3u);
+  EXPECT_EQ(fs_->Stat(dir_ / "hard.txt")->identity, plain->identity);
+  EXPECT_EQ(fs_->Stat(dir_ / "soft.txt")->identity, plain->identity);
+  EXPECT_TRUE(fs_->Stat(dir_ / "soft.txt")->is_link);
+  EXPECT_FALSE(fs_->Stat(dir_ / "dangling").has_value());
+  EXPECT_FALSE(fs_->Stat(dir_ / "none").has_value());
+  EXPECT_EQ(fs_->Stat(dir_.path())->kind, FileKind::kFolder);
+  EXPECT_EQ(fs_->ResolveLink(dir_ / "soft.txt"), file);
+  EXPECT_EQ(fs_->ResolveLink(file), file);
+  EXPECT_EQ(fs_->ResolveLink(dir_ / "dangling"), dir_ / "dangling");
+}
+
+// A full disk, made real with a file-size limit (which gives EFBIG).
+TEST_P(FileSystemContract, FileSizeLimitIsDiskFull61) {
+  std::string source = dir_.WriteFile("big.txt", std::string(8192, 'x'));
+  auto in = fs_->OpenForReading(source);
+  auto write_out = fs_->OpenForWriting(dir_ / "w.txt", FileSystem::WriteMode::kCreateOrEmpty);
+  auto copy_out = fs_->CreateNewFile(dir_ / "c.txt");
+
+  struct sigaction ignore {
+  }, previous{};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &previous);
+  struct rlimit limit, saved;
+  getrlimit(RLIMIT_FSIZE, &saved);
+  limit = saved;
+  limit.rlim_cur = 4096;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  auto write_failure = FailureOf([&] { write_out->Write(std::string(8192, 'y')); });
+  auto copy_failure = FailureOf([&] { fs_->CopyRange(*in, 0, 8192, *copy_out); });
+  setrlimit(RLIMIT_FSIZE, &saved);
+  sigaction(SIGXFSZ, &previous, nullptr);
+
+  for (const auto& failure : {write_failure, copy_failure}) {
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->number(), 61);
+    EXPECT_EQ(failure->stage(), FileStage::kWrite);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, FileSystemContract,
+    ::testing::Values(
+        Implementation{"Posix", [](FileSystem&) { return std::make_unique<PosixFileSystem>(); }},
+        Implementation{"FaultyWithSwitchesOff",
+                       [](FileSystem& real) { return std::make_unique<FaultyFileSystem>(real); }}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(FolderOfPath, Forms) {
+  EXPECT_EQ(FolderOfPath("/a/b.txt"), "/a");
+  EXPECT_EQ(FolderOfPath("/b.txt"), "/");
+  EXPECT_EQ(FolderOfPath("b.txt"), ".");
+  EXPECT_EQ(FolderOfPath("/a/"), "/a");
+}
+
+}  // namespace
+}  // namespace tailsweep

@@ -1,0 +1,343 @@
+#include "engine/posix_file_system.h"
+
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+namespace tailsweep {
+
+namespace {
+
+constexpr int kOpenFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+
+FileError Fail(int errno_value, const std::string& action, const std::string& path,
+               FileStage stage) {
+  return FileError(ErrorFromErrno(errno_value, action, path), stage);
+}
+
+FileInfo InfoOf(const struct stat& st) {
+  FileInfo info;
+  info.kind = S_ISREG(st.st_mode)   ? FileKind::kRegular
+              : S_ISDIR(st.st_mode) ? FileKind::kFolder
+                                    : FileKind::kOther;
+  info.identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  info.size = static_cast<std::uint64_t>(st.st_size);
+  info.permissions = st.st_mode & 07777;
+  info.owner = st.st_uid;
+  info.group = st.st_gid;
+  return info;
+}
+
+const char* KindName(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "not a regular file";
+}
+
+// Files of the kernel's pseudo file systems look regular but are no files.
+// They never sit on a block device, so only device major 0 needs the query.
+bool OnPseudoFileSystem(const std::string& path, const struct stat& st) {
+  if (major(st.st_dev) != 0) return false;
+  struct statfs fs;
+  if (statfs(path.c_str(), &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEVPTS_SUPER_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case 0x62656570:  // configfs
+    case BPF_FS_MAGIC:
+    case PSTOREFS_MAGIC:
+    case EFIVARFS_MAGIC:
+    case SELINUX_MAGIC:
+    case SMACK_MAGIC:
+    case BINFMTFS_MAGIC:
+    case NSFS_MAGIC:
+    case 0x65735543:  // fusectl
+    case 0x19800202:  // mqueue
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Refuses anything but a regular file on a real file system, before opening.
+void CheckRegularFile(const std::string& path, const struct stat& st, FileStage stage) {
+  const char* verb = stage == FileStage::kRead ? "read" : "write";
+  if (S_ISDIR(st.st_mode))
+    throw FileError(stage == FileStage::kRead ? error_number::kFileNotFound
+                                              : error_number::kPathFileAccessError,
+                    std::string("Cannot ") + verb + " \"" + path + "\" as a file: it is a folder.",
+                    stage);
+  if (!S_ISREG(st.st_mode))
+    throw FileError(error_number::kPathFileAccessError,
+                    std::string("Cannot ") + verb + " \"" + path + "\": it is " +
+                        KindName(st.st_mode) + ", not a regular file.",
+                    stage);
+  if (OnPseudoFileSystem(path, st))
+    throw FileError(error_number::kPathFileAccessError,
+                    std::string("Cannot ") + verb + " \"" + path +
+                        "\": it belongs to a kernel pseudo file system, not a regular file.",
+                    stage);
+}
+
+bool IsPermissionError(int e) { return e == EACCES || e == EPERM || e == EROFS || e == ETXTBSY; }
+
+FileError MissingFolder(const std::string& path) {
+  return FileError(
+      error_number::kPathNotFound,
+      "Cannot create \"" + path + "\": the folder \"" + FolderOfPath(path) + "\" does not exist.",
+      FileStage::kWrite);
+}
+
+class PosixFile : public File {
+ public:
+  PosixFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  ~PosixFile() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  int fd() const { return fd_; }
+  const std::string& path() const override { return path_; }
+
+  FileInfo Info() override {
+    struct stat st;
+    if (fstat(fd_, &st) != 0) throw Fail(errno, "query", path_, FileStage::kRead);
+    return InfoOf(st);
+  }
+
+  std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override {
+    std::size_t done = 0;
+    while (done < size) {
+      ssize_t n = pread(fd_, buffer + done, size - done, static_cast<off_t>(offset + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw Fail(errno, "read", path_, FileStage::kRead);
+      if (n == 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    return done;
+  }
+
+  void Write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw Fail(errno, "write", path_, FileStage::kWrite);
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+
+  void Truncate(std::uint64_t size) override {
+    while (ftruncate(fd_, static_cast<off_t>(size)) != 0) {
+      if (errno != EINTR) throw Fail(errno, "shorten", path_, FileStage::kWrite);
+    }
+  }
+
+  void Close() override {
+    int fd = fd_;
+    fd_ = -1;
+    // After close() the descriptor is gone even when it fails (also on EINTR).
+    if (fd >= 0 && ::close(fd) != 0 && errno != EINTR)
+      throw Fail(errno, "close", path_, FileStage::kWrite);
+  }
+
+ private:
+  int fd_;
+  std::string path_;
+};
+
+PosixFile& Posix(File& file) {
+  auto* posix = dynamic_cast<PosixFile*>(&file);
+  if (!posix) throw std::logic_error("PosixFileSystem was handed a file it did not open.");
+  return *posix;
+}
+
+// Opens a regular file checked by stat, and makes sure the open reached the
+// same file (a path swapped in between is refused).
+std::unique_ptr<File> OpenChecked(const std::string& path, int flags, const struct stat& before,
+                                  FileStage stage) {
+  int fd = ::open(path.c_str(), flags | kOpenFlags);
+  if (fd < 0) return nullptr;
+  auto file = std::make_unique<PosixFile>(fd, path);
+  struct stat after;
+  if (fstat(fd, &after) != 0) throw Fail(errno, "query", path, stage);
+  if (!S_ISREG(after.st_mode) || after.st_dev != before.st_dev || after.st_ino != before.st_ino)
+    throw FileError(error_number::kPathFileAccessError,
+                    "Cannot open \"" + path + "\": it was replaced while being opened.", stage);
+  return file;
+}
+
+struct stat StatForOpening(const std::string& path, FileStage stage) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) throw Fail(errno, "open", path, stage);
+  CheckRegularFile(path, st, stage);
+  return st;
+}
+
+}  // namespace
+
+std::optional<FileInfo> PosixFileSystem::Stat(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return std::nullopt;
+  if (!S_ISLNK(st.st_mode)) return InfoOf(st);
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  FileInfo info = InfoOf(st);
+  info.is_link = true;
+  return info;
+}
+
+std::string PosixFileSystem::ResolveLink(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (!resolved) return path;
+  std::string result(resolved);
+  std::free(resolved);
+  return result;
+}
+
+std::unique_ptr<File> PosixFileSystem::OpenForReading(const std::string& path) {
+  struct stat st = StatForOpening(path, FileStage::kRead);
+  auto file = OpenChecked(path, O_RDONLY, st, FileStage::kRead);
+  if (!file) throw Fail(errno, "open", path, FileStage::kRead);
+  return file;
+}
+
+std::unique_ptr<File> PosixFileSystem::OpenForUpdate(const std::string& path) {
+  struct stat st = StatForOpening(path, FileStage::kRead);
+  auto file = OpenChecked(path, O_RDWR, st, FileStage::kRead);
+  if (file) return file;
+  int write_errno = errno;
+  if (!IsPermissionError(write_errno)) throw Fail(write_errno, "open", path, FileStage::kRead);
+  // Readable but not writable is a write failure; unreadable is a read failure.
+  if (!OpenChecked(path, O_RDONLY, st, FileStage::kRead))
+    throw Fail(errno, "open", path, FileStage::kRead);
+  throw Fail(write_errno, "write", path, FileStage::kWrite);
+}
+
+std::unique_ptr<File> PosixFileSystem::OpenForWriting(const std::string& path, WriteMode mode) {
+  struct stat st;
+  bool exists = ::stat(path.c_str(), &st) == 0;
+  if (exists) CheckRegularFile(path, st, FileStage::kWrite);
+  int flags = O_WRONLY | O_CREAT | (mode == WriteMode::kCreateOrEmpty ? O_TRUNC : O_APPEND);
+  int fd = ::open(path.c_str(), flags | kOpenFlags, 0666);
+  if (fd < 0 && errno == ENOENT) throw MissingFolder(path);
+  if (fd < 0) throw Fail(errno, "write", path, FileStage::kWrite);
+  auto file = std::make_unique<PosixFile>(fd, path);
+  if (fstat(fd, &st) != 0) throw Fail(errno, "query", path, FileStage::kWrite);
+  CheckRegularFile(path, st, FileStage::kWrite);
+  return file;
+}
+
+std::unique_ptr<File> PosixFileSystem::CreateNewFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0666);
+  if (fd < 0 && errno == EEXIST) return nullptr;
+  if (fd < 0 && errno == ENOENT) throw MissingFolder(path);
+  if (fd < 0) throw Fail(errno, "create", path, FileStage::kWrite);
+  return std::make_unique<PosixFile>(fd, path);
+}
+
+std::unique_ptr<File> PosixFileSystem::CreateTempFile(const std::string& folder,
+                                                      const std::string& final_name,
+                                                      const FileInfo* like) {
+  static std::atomic<std::uint64_t> counter{0};
+  // Keep the hidden name within the file system's limit of 255 bytes.
+  std::string stem = "." + final_name.substr(0, 200) + ".tailsweep-";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::uint64_t mix =
+        static_cast<std::uint64_t>(getpid()) * 0x9E3779B97F4A7C15ull ^
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        (counter.fetch_add(1) << 20);
+    std::string path =
+        (folder == "/" ? "" : folder) + "/" + stem + std::to_string(mix % 1000000007);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, like ? 0600 : 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0 && errno == ENOENT) throw MissingFolder(folder + "/" + final_name);
+    if (fd < 0) throw Fail(errno, "create a new file in", folder, FileStage::kWrite);
+    if (like) {
+      // Best effort: the result keeps the replaced file's owner and permissions.
+      if (geteuid() == 0 && fchown(fd, like->owner, like->group) != 0) {
+      }
+      if (fchmod(fd, like->permissions) != 0) {
+      }
+    }
+    return std::make_unique<PosixFile>(fd, path);
+  }
+  throw FileError(error_number::kPathFileAccessError,
+                  "Cannot create a new file in \"" + folder + "\": every name tried was taken.",
+                  FileStage::kWrite);
+}
+
+void PosixFileSystem::CopyRange(File& from, std::uint64_t offset, std::uint64_t length, File& to) {
+  PosixFile& in = Posix(from);
+  PosixFile& out = Posix(to);
+  loff_t in_offset = static_cast<loff_t>(offset);
+  std::uint64_t left = length;
+  while (left > 0) {
+    std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(left, 1u << 30));
+    ssize_t n = copy_file_range(in.fd(), &in_offset, out.fd(), nullptr, chunk, 0);
+    if (n > 0) {
+      left -= static_cast<std::uint64_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
+      throw Fail(errno, "write", out.path(), FileStage::kWrite);
+    // Any other outcome (no kernel copy here, or a failure of unknown side):
+    // go on with plain reads and writes, which tell the sides apart.
+    break;
+  }
+  std::vector<char> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(left, 1u << 18)));
+  std::uint64_t position = static_cast<std::uint64_t>(in_offset);
+  while (left > 0) {
+    std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size()));
+    std::size_t got = in.ReadAt(position, buffer.data(), want);
+    if (got == 0)
+      throw FileError(
+          error_number::kPathFileAccessError,
+          "Cannot read \"" + in.path() + "\": the file became shorter while it was read.",
+          FileStage::kRead);
+    out.Write(std::string_view(buffer.data(), got));
+    position += got;
+    left -= got;
+  }
+}
+
+void PosixFileSystem::Rename(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) == 0) return;
+  if (errno == ENOENT) throw MissingFolder(to);
+  throw Fail(errno, "replace", to, FileStage::kWrite);
+}
+
+void PosixFileSystem::RemoveFile(const std::string& path) { ::unlink(path.c_str()); }
+
+FileSystem& DefaultFileSystem() {
+  static PosixFileSystem file_system;
+  return file_system;
+}
+
+std::string FolderOfPath(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+}  // namespace tailsweep

@@ -1,0 +1,70 @@
+// Test helpers that make "permission denied" real when the tests run as root,
+// who ignores permission bits: run code as an unprivileged user in a child
+// process, or make a file immutable.
+#pragma once
+
+#include <fcntl.h>
+#include <grp.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+namespace tailsweep::testing_support {
+
+inline constexpr int kChildSetupFailed = 250;
+inline constexpr int kChildCrashed = 251;
+
+// Runs `body` in a child process as user and group 65534 with no other groups
+// (or as the current user when that is not root) and returns what it returned
+// (0 to 249), or kChildSetupFailed / kChildCrashed.
+inline int RunUnprivileged(const std::function<int()>& body) {
+  pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+                           setresuid(65534, 65534, 65534) != 0))
+      _exit(kChildSetupFailed);
+    _exit(body());
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return kChildSetupFailed;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : kChildCrashed;
+}
+
+// Sets or clears the immutable flag of a file; false when that is not possible
+// here (file system, or not root).
+inline bool SetImmutable(const std::string& path, bool immutable) {
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (ok) {
+    flags = immutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  close(fd);
+  return ok;
+}
+
+// Keeps a file immutable for its lifetime; ok() tells whether it worked.
+class ImmutableFile {
+ public:
+  explicit ImmutableFile(std::string path) : path_(std::move(path)) {
+    ok_ = SetImmutable(path_, true);
+  }
+  ~ImmutableFile() {
+    if (ok_) SetImmutable(path_, false);
+  }
+  ImmutableFile(const ImmutableFile&) = delete;
+  ImmutableFile& operator=(const ImmutableFile&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  std::string path_;
+  bool ok_ = false;
+};
+
+}  // namespace tailsweep::testing_support
