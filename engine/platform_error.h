@@ -10,6 +10,7 @@ namespace tailsweep {
 // Error numbers, as the error reports and the callers' rules know them.
 namespace error_number {
 inline constexpr int kInvalidProcedureCall = 5;
+inline constexpr int kOverflow = 6;
 inline constexpr int kTypeMismatch = 13;
 inline constexpr int kFileNotFound = 53;
 inline constexpr int kDiskFull = 61;

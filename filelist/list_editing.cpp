@@ -1,0 +1,31 @@
+#include "filelist/list_editing.h"
+
+#include "app/error_report.h"
+
+namespace tailsweep {
+
+namespace {
+
+bool Busy(const Host& host) { return host.MousePointer() == pointer::kHourglass; }
+
+void RemoveCurrentEntry(FileList& list, Host& host) {
+  if (Busy(host) || list.EntryCount() == 0) return;
+  if (std::optional<int> current = list.SelectedEntry()) list.RemoveEntryAt(*current);
+}
+
+}  // namespace
+
+void ListView1_DblClick(FileList& list, Host& host) { RemoveCurrentEntry(list, host); }
+
+void ListView1_KeyDown(FileList& list, Host& host, int key_code, int /*shift*/) {
+  if (key_code == kDeleteKeyCode) RemoveCurrentEntry(list, host);
+}
+
+void PushButton7_Click(FileList& list, Host& host) {
+  Trap trap(host, label::kClearList);
+  trap.Step(100, [&] {
+    if (!Busy(host)) list.ClearEntries();
+  });
+}
+
+}  // namespace tailsweep
