@@ -1,0 +1,78 @@
+#include "samples/sample_files.h"
+
+#include "engine/file_queries.h"
+#include "samples/scramble.h"
+#include "scan/list_files.h"
+
+namespace tailsweep {
+
+namespace {
+
+std::vector<std::string> SplitAtBars(const std::string& text) {
+  std::vector<std::string> parts;
+  if (text.empty()) return parts;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t bar = text.find('|', start);
+    parts.push_back(text.substr(start, bar - start));
+    if (bar == std::string::npos) return parts;
+    start = bar + 1;
+  }
+}
+
+}  // namespace
+
+std::string SamplesFolderOf(const std::string& program_folder) {
+  return program_folder + "/Samples";
+}
+
+void RecordSampleFiles(const std::string& program_folder, SettingsStore& settings, Host& host) {
+  std::string folder = SamplesFolderOf(program_folder);
+  FileNameArray names{""};
+  if (IsFolder(folder)) names = ListFilesInFolder(folder, "*.*");
+  std::string record;
+  for (std::size_t i = 1; i < names.size(); ++i) {
+    if (!record.empty()) record += '|';
+    record += folder + "/" + names[i];
+  }
+  std::string scrambled = ScrambleText(record, kSampleRecordKey, host);
+  settings.SaveSetting(setting::kSnapshot, StoredTextOfBytes(scrambled));
+}
+
+void RecordSampleFilesAtStart(Trap& form_load, const std::string& program_folder,
+                              SettingsStore& settings, Host& host) {
+  for (int step : {108, 124}) {
+    form_load.Step(step, [&] {
+      if (settings.GetSetting(setting::kSnapshot, "").empty())
+        RecordSampleFiles(program_folder, settings, host);
+    });
+  }
+}
+
+bool ListContainsText(const FileList& list, const std::string& text) {
+  int count = list.EntryCount();
+  for (int i = 1; i <= count; ++i)
+    if (list.EntryAt(i) == text) return true;
+  return false;
+}
+
+void LoadSampleFiles(FileList& list, const std::string& program_folder, SettingsStore& settings,
+                     Host& host) {
+  std::string stored = settings.GetSetting(setting::kSnapshot, BooleanText(false));
+  std::string record = UnscrambleText(BytesOfStoredText(stored), kSampleRecordKey, host);
+  for (const std::string& path : SplitAtBars(record)) {
+    if (!PathExists(path)) continue;
+    if (ListContainsText(list, path)) continue;
+    list.AppendEntry(path);
+  }
+  if (host.MessageBox(kSampleFolderQuestion, msgbox::kYesNo, "") == msgbox::kYes)
+    host.OpenWithDesktop(SamplesFolderOf(program_folder) + "/");
+}
+
+void PushButton3_Click(FileList& list, const std::string& program_folder, SettingsStore& settings,
+                       Host& host) {
+  Trap trap(host, label::kLoadSamples);
+  trap.Step(100, [&] { LoadSampleFiles(list, program_folder, settings, host); });
+}
+
+}  // namespace tailsweep
