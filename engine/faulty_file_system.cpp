@@ -23,11 +23,12 @@ class FaultyFile : public File {
   const std::string& path() const override { return base_->path(); }
   FileInfo Info() override { return base_->Info(); }
 
-  // The number of bytes from `offset` that may be read before the read fault.
+  // The number of bytes from `offset` that can be read before the bad byte.
   std::uint64_t ReadableFrom(std::uint64_t offset, std::uint64_t size) const {
-    if (switches_.fail_reads_at < 0 || !switches_.Applies(path())) return size;
-    std::uint64_t limit = static_cast<std::uint64_t>(switches_.fail_reads_at);
-    return offset >= limit ? 0 : std::min(size, limit - offset);
+    if (switches_.fail_read_at < 0 || !switches_.Applies(path())) return size;
+    std::uint64_t bad = static_cast<std::uint64_t>(switches_.fail_read_at);
+    if (offset > bad || offset + size <= bad) return size;
+    return bad - offset;
   }
 
   // The number of further bytes that may be written before the write fault.
@@ -80,25 +81,29 @@ std::unique_ptr<File> FaultyFileSystem::OpenForReading(const std::string& path) 
 }
 
 std::unique_ptr<File> FaultyFileSystem::OpenForUpdate(const std::string& path) {
-  ++opened_for_writing;
-  return Wrap(base_.OpenForUpdate(path));
+  auto file = Wrap(base_.OpenForUpdate(path));
+  if (file) ++opened_for_writing;
+  return file;
 }
 
 std::unique_ptr<File> FaultyFileSystem::OpenForWriting(const std::string& path, WriteMode mode) {
-  ++opened_for_writing;
-  return Wrap(base_.OpenForWriting(path, mode));
+  auto file = Wrap(base_.OpenForWriting(path, mode));
+  if (file) ++opened_for_writing;
+  return file;
 }
 
 std::unique_ptr<File> FaultyFileSystem::CreateNewFile(const std::string& path) {
-  ++opened_for_writing;
-  return Wrap(base_.CreateNewFile(path));
+  auto file = Wrap(base_.CreateNewFile(path));
+  if (file) ++opened_for_writing;
+  return file;
 }
 
 std::unique_ptr<File> FaultyFileSystem::CreateTempFile(const std::string& folder,
                                                        const std::string& final_name,
                                                        const FileInfo* like) {
-  ++opened_for_writing;
-  return Wrap(base_.CreateTempFile(folder, final_name, like));
+  auto file = Wrap(base_.CreateTempFile(folder, final_name, like));
+  if (file) ++opened_for_writing;
+  return file;
 }
 
 void FaultyFileSystem::CopyRange(File& from, std::uint64_t offset, std::uint64_t length, File& to) {

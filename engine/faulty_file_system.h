@@ -17,14 +17,14 @@ class FaultyFileSystem : public FileSystem {
 
   // Switches; a negative byte count is off. They apply to every file, or only
   // to the one whose path is `only_path` when that is set.
-  std::int64_t fail_reads_at = -1;   // reading byte number N or later fails (EIO)
+  std::int64_t fail_read_at = -1;    // a bad byte: any read that covers byte N fails (EIO)
   std::int64_t fail_writes_at = -1;  // writing byte number N or later fails (ENOSPC)
   bool fail_truncate = false;        // shortening fails (EIO)
   bool fail_rename = false;          // renaming fails (EIO)
   std::string only_path;
 
   // What went through the wrapper.
-  int opened_for_writing = 0;  // OpenForUpdate, OpenForWriting, CreateNewFile, CreateTempFile
+  int opened_for_writing = 0;  // files opened by OpenForUpdate, OpenForWriting, CreateNewFile, CreateTempFile
   int copies = 0;
 
   std::optional<FileInfo> Stat(const std::string& path) override { return base_.Stat(path); }

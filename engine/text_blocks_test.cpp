@@ -103,7 +103,7 @@ TEST(TextBlocks, FailuresGiveNoList) {
   TempDir dir;
   PosixFileSystem real;
   FaultyFileSystem faulty(real);
-  faulty.fail_reads_at = TextBlockSize + 10;
+  faulty.fail_read_at = TextBlockSize + 10;
   std::string path = dir.WriteFile("f.txt", AllBytes(3 * TextBlockSize));
   try {
     ReadTextBlocks(faulty, path);

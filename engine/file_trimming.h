@@ -1,0 +1,74 @@
+// Removing the trailing CR/LF run of whole files, without holding them: the
+// run is found by reading only the file's tail (going back block by block when
+// the tail is all breaks), the file itself is shortened in place, or its kept
+// prefix is copied in the kernel into a new file that replaces the output only
+// when complete. Shared by the window's run and the command line.
+//
+// Regular files only: a folder, pipe, device or socket is refused before it is
+// opened. Failures throw FileError, whose stage() tells a source that could
+// not be read from a result that could not be written.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/file_system.h"
+
+namespace tailsweep {
+
+// A source file, open, with its trailing break run measured.
+class MeasuredFile {
+ public:
+  enum class Access { kReadOnly, kInPlace };
+
+  // Opens the regular file at `path` and measures its trailing break run.
+  // kInPlace also opens it for shortening (a file that can be read but not
+  // written fails here, write stage).
+  static MeasuredFile Open(FileSystem& fs, const std::string& path, Access access);
+
+  const std::string& path() const { return path_; }
+  std::uint64_t size() const { return info_.size; }
+  std::uint64_t trailing_breaks() const { return breaks_; }
+  std::uint64_t kept() const { return info_.size - breaks_; }
+
+  // Shortens the file to kept(); nothing happens to it when nothing goes.
+  // REQUIRES: opened with Access::kInPlace.
+  void TrimInPlace();
+
+  // Writes the kept prefix to `output_path`: created when missing, otherwise
+  // replaced (a link is followed) by a new file only once that is complete,
+  // so a failure leaves the former output and never a partial one. When the
+  // output is the source itself (same device and inode), trims it in place.
+  void WriteKeptTo(const std::string& output_path);
+
+ private:
+  MeasuredFile(FileSystem& fs, std::string path, std::unique_ptr<File> file);
+  void WriteInto(File& out);
+  void TrimSameFileAt(const std::string& output_path);
+
+  FileSystem* fs_;
+  std::string path_;
+  std::unique_ptr<File> file_;
+  FileInfo info_;
+  std::uint64_t breaks_ = 0;
+  bool writable_ = false;
+};
+
+// Bytes that trimming the file at `path` would remove; changes nothing.
+std::uint64_t MeasureTrailingBreaks(FileSystem& fs, const std::string& path);
+std::uint64_t MeasureTrailingBreaks(const std::string& path);
+
+// Removes the trailing break run of the file at `path` by shortening it in
+// place. Returns the bytes removed.
+std::uint64_t TrimFileInPlace(FileSystem& fs, const std::string& path);
+std::uint64_t TrimFileInPlace(const std::string& path);
+
+// Writes the file at `source` minus its trailing break run to `output_path`
+// (see MeasuredFile::WriteKeptTo); the source is never changed unless it is
+// the output. Returns the bytes removed.
+std::uint64_t TrimFileInto(FileSystem& fs, const std::string& source,
+                           const std::string& output_path);
+std::uint64_t TrimFileInto(const std::string& source, const std::string& output_path);
+
+}  // namespace tailsweep

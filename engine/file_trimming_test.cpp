@@ -1,0 +1,215 @@
+#include "engine/file_trimming.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/faulty_file_system.h"
+#include "engine/posix_file_system.h"
+#include "engine/test_privileges.h"
+#include "engine/text_blocks.h"
+#include "testsupport/temp_dir.h"
+
+namespace tailsweep {
+namespace {
+
+// The names in a folder, hidden ones included (a left-over temporary file shows).
+std::vector<std::string> NamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct TrimCase {
+  std::string name;
+  std::string text;
+  std::size_t removed;
+};
+
+// Texts whose trailing run sits in every position relative to the blocks.
+std::vector<TrimCase> TrimCases() {
+  const std::size_t B = TextBlockSize;
+  std::string first_block = "\r\n" + std::string(B - 4, 'a') + "\r\n";  // breaks at both ends
+  return {
+      {"letter and breaks", "x\r\n\r\n", 4},
+      {"no breaks", "abc", 0},
+      {"empty", "", 0},
+      {"only breaks", "\r\n\r\n", 4},
+      {"inner block breaks stay", first_block + std::string(70000 - B - 2, 'b') + "\n\n", 2},
+      {"run fills the tail block", "x" + std::string(B + 100, '\n'), B + 100},
+      {"only breaks, several blocks", std::string(2 * B + 7, '\r'), 2 * B + 7},
+      {"run starts in the first block", std::string(B - 1, 'z') + std::string(B + 3, '\n'), B + 3},
+      {"all byte values", std::string("\0\x0d\xff\x0a\x85 ", 6) + "\r", 1},
+  };
+}
+
+TEST(FileTrimming, SameResultMeasuredInPlaceAndIntoAFolder) {
+  TempDir dir;
+  std::string out = dir.MakeFolder("out");
+  for (const auto& c : TrimCases()) {
+    SCOPED_TRACE(c.name);
+    std::string expected = c.text.substr(0, c.text.size() - c.removed);
+    std::string source = dir.WriteFile("src/a.txt", c.text);
+
+    EXPECT_EQ(MeasureTrailingBreaks(source), c.removed);
+    EXPECT_EQ(ReadWholeFile(source), c.text);
+
+    EXPECT_EQ(TrimFileInto(source, out + "/a.txt"), c.removed);
+    EXPECT_EQ(ReadWholeFile(out + "/a.txt"), expected);
+    EXPECT_EQ(ReadWholeFile(source), c.text);
+
+    EXPECT_EQ(TrimFileInPlace(source), c.removed);
+    EXPECT_EQ(ReadWholeFile(source), expected);
+    EXPECT_EQ(TrimFileInPlace(source), 0u);  // idempotent
+  }
+  EXPECT_EQ(NamesIn(out), std::vector<std::string>{"a.txt"});
+}
+
+TEST(FileTrimming, OutputThatIsTheSourceIsTrimmedInPlace) {
+  TempDir dir;
+  std::string source = dir.WriteFile("a.txt", "keep\r\n\r\n");
+  std::string other = dir.WriteFile("other.txt", "other\n");
+  ASSERT_EQ(link(source.c_str(), (dir / "hard.txt").c_str()), 0);
+  ASSERT_EQ(symlink(source.c_str(), (dir / "soft.txt").c_str()), 0);
+  ASSERT_EQ(symlink(other.c_str(), (dir / "to-other.txt").c_str()), 0);
+
+  for (const std::string& output :
+       {source, dir / "hard.txt", dir / "soft.txt", dir.path() + "//a.txt"}) {
+    SCOPED_TRACE(output);
+    dir.WriteFile("a.txt", "keep\r\n\r\n");
+    EXPECT_EQ(TrimFileInto(source, output), 4u);
+    EXPECT_EQ(ReadWholeFile(source), "keep");
+    EXPECT_EQ(ReadWholeFile(dir / "hard.txt"), "keep");  // still one file
+  }
+  // A link to another file: the result goes into the file it points to.
+  dir.WriteFile("a.txt", "keep\r\n\r\n");
+  TrimFileInto(source, dir / "to-other.txt");
+  EXPECT_EQ(ReadWholeFile(other), "keep");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "to-other.txt"));
+  EXPECT_EQ(ReadWholeFile(source), "keep\r\n\r\n");
+}
+
+TEST(FileTrimming, ReplacingAnOutputKeepsItsPermissions) {
+  TempDir dir;
+  std::string source = dir.WriteFile("src/a.txt", "new\n");
+  std::string output = dir.WriteFile("out/a.txt", "former");
+  ASSERT_EQ(chmod(output.c_str(), 0604), 0);
+  TrimFileInto(source, output);
+  EXPECT_EQ(ReadWholeFile(output), "new");
+  struct stat st;
+  ASSERT_EQ(stat(output.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0604u);
+}
+
+// Faults half-way through: the former output stays, no partial or temporary
+// file is left, and the stage tells which side failed.
+TEST(FileTrimming, FailuresHalfWayLeaveTheFormerOutput) {
+  TempDir dir;
+  PosixFileSystem real;
+  std::string source = dir.WriteFile("src/a.txt", std::string(200000, 'x') + "\n");
+  std::string out = dir.MakeFolder("out");
+  struct Case {
+    std::string name;
+    std::function<void(FaultyFileSystem&)> arm;
+    FileStage stage;
+  };
+  const Case cases[] = {
+      {"read error", [](FaultyFileSystem& f) { f.fail_read_at = 100000; }, FileStage::kRead},
+      {"write error", [](FaultyFileSystem& f) { f.fail_writes_at = 100000; }, FileStage::kWrite},
+      {"rename error", [](FaultyFileSystem& f) { f.fail_rename = true; }, FileStage::kWrite},
+  };
+  for (const bool output_exists : {true, false}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name + (output_exists ? ", output exists" : ", new output"));
+      std::filesystem::remove(out + "/a.txt");
+      if (output_exists) dir.WriteFile("out/a.txt", "former");
+      FaultyFileSystem faulty(real);
+      c.arm(faulty);
+      try {
+        TrimFileInto(faulty, source, out + "/a.txt");
+        if (c.name != "rename error" || output_exists) ADD_FAILURE() << "no failure";
+      } catch (const FileError& e) {
+        EXPECT_EQ(e.stage(), c.stage);
+      }
+      if (output_exists) {
+        EXPECT_EQ(ReadWholeFile(out + "/a.txt"), "former");
+        EXPECT_EQ(NamesIn(out), std::vector<std::string>{"a.txt"});
+      } else if (c.name != "rename error") {  // a new output is written without a rename
+        EXPECT_EQ(NamesIn(out), std::vector<std::string>{});
+      }
+    }
+  }
+  EXPECT_EQ(ReadWholeFile(source).size(), 200001u);
+
+  FaultyFileSystem faulty(real);
+  faulty.fail_truncate = true;
+  EXPECT_THROW(TrimFileInPlace(faulty, source), FileError);
+  EXPECT_EQ(ReadWholeFile(source).size(), 200001u);
+}
+
+TEST(FileTrimming, SpecialFilesAreRefusedWithoutOpeningForWriting) {
+  TempDir dir;
+  PosixFileSystem real;
+  std::string pipe = dir / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0666), 0);
+  std::string folder = dir.MakeFolder("folder");
+  std::string file = dir.WriteFile("a.txt", "a\n");
+  struct Case {
+    std::string name;
+    std::function<void(FileSystem&)> action;
+    FileStage stage;
+  };
+  const Case cases[] = {
+      {"pipe in place", [&](FileSystem& fs) { TrimFileInPlace(fs, pipe); }, FileStage::kRead},
+      {"pipe measured", [&](FileSystem& fs) { MeasureTrailingBreaks(fs, pipe); }, FileStage::kRead},
+      {"pipe copied", [&](FileSystem& fs) { TrimFileInto(fs, pipe, dir / "x"); }, FileStage::kRead},
+      {"folder in place", [&](FileSystem& fs) { TrimFileInPlace(fs, folder); }, FileStage::kRead},
+      {"device in place", [&](FileSystem& fs) { TrimFileInPlace(fs, "/dev/null"); },
+       FileStage::kRead},
+      {"output is a pipe", [&](FileSystem& fs) { TrimFileInto(fs, file, pipe); },
+       FileStage::kWrite},
+      {"output is a folder", [&](FileSystem& fs) { TrimFileInto(fs, file, folder); },
+       FileStage::kWrite},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FaultyFileSystem counting(real);
+    try {
+      c.action(counting);
+      ADD_FAILURE() << "not refused";
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.stage(), c.stage);
+      EXPECT_NE(e.description().find(": it is "), std::string::npos) << e.description();
+    }
+    EXPECT_EQ(counting.opened_for_writing, 0);
+  }
+  EXPECT_EQ(ReadWholeFile(file), "a\n");
+}
+
+TEST(FileTrimming, ImmutableFileInPlaceIsAWriteFailureAndUnchanged) {
+  TempDir dir;
+  std::string file = dir.WriteFile("locked.txt", "x\r\n");
+  testing_support::ImmutableFile immutable(file);
+  if (!immutable.ok()) {
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+  }
+  auto attempt = [&] {
+    try {
+      TrimFileInPlace(file);
+    } catch (const FileError& e) {
+      return e.stage() == FileStage::kWrite ? e.number() : 1;
+    }
+    return 2;
+  };
+  int result = immutable.ok() ? attempt() : testing_support::RunUnprivileged(attempt);
+  EXPECT_EQ(result, 70);
+  EXPECT_EQ(MeasureTrailingBreaks(file), 2u);
+}
+
+}  // namespace
+}  // namespace tailsweep

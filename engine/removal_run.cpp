@@ -1,0 +1,151 @@
+#include "engine/removal_run.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+#include "app/error_report.h"
+#include "engine/file_queries.h"
+#include "engine/file_trimming.h"
+#include "filelist/path_rules.h"
+
+namespace tailsweep {
+
+namespace {
+
+constexpr int kReadStep = 116;
+
+// Runs a step that reads or writes files. A failure is reported at the step
+// of the side that failed: reading the source (116) or writing the result.
+bool RunFileStep(Trap& trap, int step, int write_step, const std::function<void()>& action) {
+  std::exception_ptr elsewhere;
+  int elsewhere_step = 0;
+  bool ok = trap.Step(step, [&] {
+    try {
+      action();
+    } catch (const FileError& e) {
+      int at = e.stage() == FileStage::kRead ? kReadStep : write_step;
+      if (at == step) throw;
+      elsewhere = std::current_exception();
+      elsewhere_step = at;
+    }
+  });
+  if (elsewhere) trap.Step(elsewhere_step, [&] { std::rethrow_exception(elsewhere); });
+  return ok && !elsewhere;
+}
+
+// Where the entry `id` is now: usually still at `hint`.
+std::optional<int> CurrentIndex(const FileList& list, EntryId id, int hint) {
+  if (hint >= 1 && hint <= list.EntryCount() && list.EntryIdAt(hint) == id) return hint;
+  return list.IndexOfEntry(id);
+}
+
+void ShowMessage(Host& host, const std::string& text) {
+  host.MessageBox(text, msgbox::kOkOnly, "");
+}
+
+// Steps 116 to 134 for one file. Returns the bytes removed, or none on failure.
+std::optional<std::uint64_t> TrimEntry(Host& host, Trap& trap, FileSystem& fs,
+                                       const std::string& path) {
+  // The save mode decides how the file is opened; no events run between here
+  // and the write, so it is the mode the write sees.
+  bool overwrite = host.OverwriteSelected();
+  int write_step = overwrite ? 128 : 134;
+  std::optional<MeasuredFile> file;
+  // Opening measures the trailing run of the whole text (steps 118 to 124):
+  // only the end of the text is cut, never the end of an inner block.
+  if (!RunFileStep(trap, kReadStep, write_step, [&] {
+        auto access = overwrite ? MeasuredFile::Access::kInPlace : MeasuredFile::Access::kReadOnly;
+        file.emplace(MeasuredFile::Open(fs, path, access));
+      }))
+    return std::nullopt;
+
+  bool written = false;
+  if (overwrite) {
+    written = RunFileStep(trap, 128, 128, [&] { file->TrimInPlace(); });
+  } else {
+    std::string output;
+    trap.Step(130, [&] { output = host.OutputFolderText() + "/" + FileNameOfPath(path); });
+    trap.Step(132, [&] { output = NormalizePath(output); });
+    written = RunFileStep(trap, 134, 134, [&] { file->WriteKeptTo(output); });
+  }
+  if (!written) return std::nullopt;
+  return file->trailing_breaks();
+}
+
+}  // namespace
+
+std::string OutputPathInFolder(const std::string& folder_text, const std::string& entry_path) {
+  return NormalizePath(folder_text + "/" + FileNameOfPath(entry_path));
+}
+
+RunSummary PushButton8_Click(Host& host, FileList& list, FileSystem& fs) {
+  Trap trap(host, label::kStartRemoving);
+  RunSummary summary;
+
+  bool empty = false;
+  trap.Step(100, [&] { empty = list.EntryCount() == 0; });
+  if (empty) {
+    trap.Step(150, [&] { ShowMessage(host, kNoFilesMessage); });
+    return summary;
+  }
+  bool no_folder = false;
+  trap.Step(102, [&] {
+    bool folder_exists = IsFolder(host.OutputFolderText());
+    no_folder = !folder_exists && !host.OverwriteSelected();
+  });
+  if (no_folder) {
+    trap.Step(148, [&] { ShowMessage(host, kNoFolderMessage); });
+    return summary;
+  }
+
+  int n = 0;
+  trap.Step(104, [&] { n = list.EntryCount(); });
+  // The next entry's position. Events run once per entry and may remove or
+  // move entries; the run follows the entry it read, not its old position.
+  int next = 1;
+  for (int i = 1; i <= n; ++i) {
+    std::optional<EntryId> id;
+    std::string path;
+    trap.Step(106, [&] {
+      if (next > list.EntryCount()) return;  // nothing left at that position
+      id = list.EntryIdAt(next);
+      path = list.EntryAt(next);
+    });
+    if (!id) break;
+    trap.Step(108, [&] {
+      double position = static_cast<double>(i) / list.EntryCount() * 100;
+      host.SetProgressValue(std::clamp(position, 0.0, 100.0));
+    });
+    trap.Step(110, [&] { host.SetProgressCaption(kProcessingCaption + FileNameOfPath(path)); });
+    trap.Step(112, [&] { host.DoEvents(); });
+    trap.Step(114, [&] { host.SetMousePointer(pointer::kHourglass); });
+
+    std::optional<int> index;
+    trap.Step(116, [&] {
+      index = CurrentIndex(list, *id, next);
+      if (index) path = list.EntryAt(*index);
+    });
+    // An entry removed meanwhile is not processed; the ones after it moved up.
+    if (!index) continue;
+    next = *index + 1;
+
+    if (auto removed = TrimEntry(host, trap, fs, path)) {
+      ++summary.entries_written;
+      summary.bytes_removed += *removed;
+    }
+  }
+
+  trap.Step(140, [&] { host.SetMousePointer(pointer::kDefault); });
+  trap.Step(142, [&] { host.SetProgressValue(0); });
+  trap.Step(144, [&] { host.SetProgressCaption(kIdleProgressCaption); });
+  trap.Step(146, [&] { ShowMessage(host, kDoneMessage); });
+  summary.reports = trap.failures();
+  return summary;
+}
+
+RunSummary PushButton8_Click(Host& host, FileList& list) {
+  return PushButton8_Click(host, list, DefaultFileSystem());
+}
+
+}  // namespace tailsweep
