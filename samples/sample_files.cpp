@@ -36,7 +36,7 @@ void RecordSampleFiles(const std::string& program_folder, SettingsStore& setting
     record += folder + "/" + names[i];
   }
   std::string scrambled = ScrambleText(record, kSampleRecordKey, host);
-  settings.SaveSetting(setting::kSnapshot, StoredTextOfBytes(scrambled));
+  settings.SaveSetting(setting::kSnapshot, scrambled);
 }
 
 void RecordSampleFilesAtStart(Trap& form_load, const std::string& program_folder,
@@ -59,7 +59,7 @@ bool ListContainsText(const FileList& list, const std::string& text) {
 void LoadSampleFiles(FileList& list, const std::string& program_folder, SettingsStore& settings,
                      Host& host) {
   std::string stored = settings.GetSetting(setting::kSnapshot, BooleanText(false));
-  std::string record = UnscrambleText(BytesOfStoredText(stored), kSampleRecordKey, host);
+  std::string record = UnscrambleText(stored, kSampleRecordKey, host);
   for (const std::string& path : SplitAtBars(record)) {
     if (!PathExists(path)) continue;
     if (ListContainsText(list, path)) continue;

@@ -21,7 +21,7 @@ std::string SamplesFolderOf(const std::string& program_folder);
 
 // Lists the Samples folder (a missing folder counts as empty), joins
 // program_folder + "/Samples/" + name with "|" in the lister's order,
-// scrambles the result and stores it as "Snapshot" (one character per byte).
+// scrambles the result and stores it as "Snapshot".
 // Throws PlatformError when the folder cannot be listed or the record is
 // longer than 32767 characters; nothing is stored then.
 void RecordSampleFiles(const std::string& program_folder, SettingsStore& settings, Host& host);

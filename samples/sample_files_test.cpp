@@ -23,8 +23,7 @@ using Texts = std::vector<std::string>;
 // The record as stored, unscrambled.
 std::string StoredRecord(SettingsStore& settings) {
   ScriptedHost quiet;
-  return UnscrambleText(BytesOfStoredText(settings.GetSetting(setting::kSnapshot, "")),
-                        kSampleRecordKey, quiet);
+  return UnscrambleText(settings.GetSetting(setting::kSnapshot, ""), kSampleRecordKey, quiet);
 }
 
 // What the lister finds in `program_folder`/Samples, as recorded paths.
@@ -76,7 +75,7 @@ TEST_F(SampleFilesTest, RecordsTheFullPathsScrambledInTheListersOrder) {
   Texts listed = ListedSamples(dir_.path());
   EXPECT_EQ(Sorted(listed), (Texts{Sample("a.txt"), Sample("b.txt"), Sample("c.txt")}));
   std::string record = Joined(listed);
-  std::string stored = BytesOfStoredText(settings_.GetSetting(setting::kSnapshot, ""));
+  std::string stored = settings_.GetSetting(setting::kSnapshot, "");
   ScriptedHost quiet;
   EXPECT_EQ(stored, ScrambleText(record, kSampleRecordKey, quiet));
   EXPECT_EQ(stored.size(), record.size());

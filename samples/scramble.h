@@ -1,5 +1,5 @@
-// The reversible scrambling of the sample record, and the conversion between
-// the scrambled bytes and the text the settings store keeps.
+// The reversible scrambling of the sample record. The settings store keeps
+// values byte for byte, so the scrambled bytes are stored as they are.
 #pragma once
 
 #include <string>
@@ -23,12 +23,5 @@ std::string ScrambleText(const std::string& text, const std::string& key, Host& 
 // The inverse walk: code minus key code, plus 255 when below 1. Gives back any
 // text of codes 1..255 scrambled with the same key.
 std::string UnscrambleText(const std::string& text, const std::string& key, Host& host);
-
-// The store keeps text as UTF-8; the scrambled record is stored one character
-// per byte (byte b is the character U+00b). StoredTextOfBytes makes that text;
-// BytesOfStoredText reads it back. A character above U+00FF (a hand-edited
-// value) reads as "?", and a byte that is not valid UTF-8 reads as itself.
-std::string StoredTextOfBytes(const std::string& bytes);
-std::string BytesOfStoredText(const std::string& text);
 
 }  // namespace tailsweep

@@ -75,30 +75,5 @@ TEST(ScrambleText, LongerThan32767CharactersOverflows) {
   }
 }
 
-TEST(StoredText, EveryByteRoundTripsAsOneCharacter) {
-  std::string bytes;
-  for (int code = 0; code < 256; ++code) bytes.push_back(static_cast<char>(code));
-  std::string stored = StoredTextOfBytes(bytes);
-  EXPECT_EQ(stored.substr(0, 128), bytes.substr(0, 128)) << "ASCII is unchanged";
-  EXPECT_EQ(stored.substr(128, 4), "\xC2\x80\xC2\x81");
-  EXPECT_EQ(BytesOfStoredText(stored), bytes);
-}
-
-TEST(StoredText, HandEditedValuesStillRead) {
-  struct Case {
-    std::string stored, bytes;
-  };
-  const Case cases[] = {
-      {"\xC3\xA9", Bytes({0xE9})},               // U+00E9
-      {"\xE2\x82\xAC|x", "?|x"},                 // U+20AC has no byte
-      {"\xC4\x80", "?"},                         // U+0100, just above
-      {"\xF0\x9F\x98\x80", "?"},                 // four-byte sequence
-      {Bytes({0xFF, 'a'}), Bytes({0xFF, 'a'})},  // not UTF-8: bytes as they are
-      {Bytes({0xC3}), Bytes({0xC3})},            // cut-off sequence
-      {Bytes({0xC3, 'a'}), Bytes({0xC3, 'a'})},  // broken sequence
-  };
-  for (const Case& c : cases) EXPECT_EQ(BytesOfStoredText(c.stored), c.bytes);
-}
-
 }  // namespace
 }  // namespace tailsweep
