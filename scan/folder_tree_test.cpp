@@ -1,0 +1,149 @@
+#include "scan/folder_tree.h"
+
+#include <grp.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <iostream>
+
+#include <gtest/gtest.h>
+
+#include "testsupport/scripted_host.h"
+#include "testsupport/temp_dir.h"
+
+namespace tailsweep {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+Texts Walk(const std::string& folder, const std::string& pattern) {
+  ScriptedHost host;
+  VectorFileList list;
+  AddFilesInFolderTree(host, list, folder, pattern);
+  EXPECT_TRUE(host.Reports().empty());
+  return list.Texts();
+}
+
+// The files of one folder, which the walk keeps together in listing order:
+// sorted here so that the order between folders shows.
+Texts SortedWithinRuns(Texts texts) {
+  auto folder_of = [](const std::string& p) { return p.substr(0, p.rfind('/')); };
+  for (auto run = texts.begin(); run != texts.end();) {
+    auto end = std::find_if(run, texts.end(),
+                            [&](const std::string& p) { return folder_of(p) != folder_of(*run); });
+    std::sort(run, end);
+    run = end;
+  }
+  return texts;
+}
+
+TEST(AddFilesInFolderTree, FolderByFolderWithFilters) {
+  TempDir dir;
+  std::string t = dir.MakeFolder("T");
+  dir.WriteFile("T/a.txt", "");
+  dir.WriteFile("T/b.doc", "");
+  dir.WriteFile("T/~lock.txt", "");           // "~" names: left out
+  dir.WriteFile("T/.dot.txt", "");            // writable dot-file, 34: left out
+  dir.WriteFile("T/bad\xFF.txt", "");         // not representable: left out
+  dir.WriteFile("T/ctl\x01.txt", "");         // representable: kept, as for any file
+  ASSERT_EQ(symlink("a.txt", (dir / "T/.link.txt").c_str()), 0);  // 1058: kept
+  dir.WriteFile("T/.hid/h.txt", "");          // a dot folder is walked
+  dir.WriteFile("T/A/A1/deep.txt", "");
+  dir.WriteFile("T/A/~x.txt", "");
+  ASSERT_EQ(mkfifo((dir / "T/pipe.txt").c_str(), 0644), 0);  // opening it would block
+  ASSERT_EQ(symlink("/proc/self", (dir / "T/proc").c_str()), 0);
+  ASSERT_EQ(symlink("/sys/kernel", (dir / "T/A/sys").c_str()), 0);
+  ASSERT_EQ(symlink("..", (dir / "T/A/up").c_str()), 0);   // a loop back to T
+
+  Texts txt = SortedWithinRuns(Walk(t, "*.txt"));
+  Texts expected = {t + "/.link.txt", t + "/a.txt", t + "/ctl\x01.txt"};
+  // Level one holds .hid and A in listing order; A has no matching file.
+  expected.push_back(t + "/.hid/h.txt");
+  expected.push_back(t + "/A/A1/deep.txt");
+  EXPECT_EQ(txt, expected);
+
+  Texts all = Walk(t, "*.*");
+  EXPECT_EQ(all.size(), 6u);
+  EXPECT_EQ(std::count(all.begin(), all.end(), t + "/b.doc"), 1);
+}
+
+TEST(AddFilesInFolderTree, PipesAndSocketsAreNeverFiles) {
+  TempDir dir;
+  std::string t = dir.MakeFolder("T");
+  dir.WriteFile("T/real", "");
+  ASSERT_EQ(mkfifo((dir / "T/pipe").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("pipe", (dir / "T/to-pipe").c_str()), 0);
+  int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, (dir / "T/socket").c_str());
+  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  close(sock);
+  EXPECT_EQ(Walk(t, "*"), Texts{t + "/real"});
+}
+
+TEST(AddFilesInFolderTree, SingleSeparatorsFromTheRoot) {
+  struct Case {
+    std::string folder, name, path;
+  };
+  // The walk starts the root as "//" and its sub-folders as "//usr".
+  const Case cases[] = {
+      {"/", "a.txt", "/a.txt"},          {"//", "a.txt", "/a.txt"},
+      {"//usr", "a.txt", "/usr/a.txt"},  {"//usr/lib", "x", "/usr/lib/x"},
+      {"/data", "a.txt", "/data/a.txt"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FilePathInFolder(c.folder, c.name), c.path);
+
+  // A folder given with a final "/" walks the same way as the root does.
+  TempDir dir;
+  dir.WriteFile("T/a.txt", "");
+  dir.WriteFile("T/S/b.txt", "");
+  EXPECT_EQ(Walk(dir / "T/", "*.txt"), (Texts{dir / "T/a.txt", dir / "T/S/b.txt"}));
+}
+
+// Runs `body` in a child process as the unprivileged user 65534 and returns its
+// exit code. Root ignores permission bits; the child does not.
+int RunAsNobody(const std::function<int()>& body) {
+  pid_t child = fork();
+  if (child == 0) {
+    if (getuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+                          setresuid(65534, 65534, 65534) != 0))
+      _exit(100);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
+}
+
+TEST(AddFilesInFolderTree, UnreadableFolderIsDroppedAndTheWalkGoesOn) {
+  TempDir dir;
+  std::string t = dir.MakeFolder("T");
+  for (const char* file : {"T/a.txt", "T/L/secret.txt", "T/L/S/deeper.txt", "T/M/m.txt"})
+    dir.WriteFile(file, "");
+  dir.MakeFolder("T/N");
+  for (const std::string& folder : {dir.path(), t, dir / "T/L/S", dir / "T/M", dir / "T/N"})
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+  ASSERT_EQ(chmod((dir / "T/L").c_str(), 0), 0);  // neither listed nor entered
+  ASSERT_EQ(chmod((dir / "T/N").c_str(), 0444), 0);  // listed, but not entered
+
+  int code = RunAsNobody([&] {
+    Texts got = Walk(t, "*.txt");
+    Texts want = {t + "/a.txt", t + "/M/m.txt"};
+    if (got != want) {
+      for (const auto& p : got) std::cerr << "got " << p << "\n";
+      return 1;
+    }
+    return ::testing::Test::HasFailure() ? 2 : 0;
+  });
+  EXPECT_EQ(code, 0) << "100 means the child could not drop root";
+}
+
+}  // namespace
+}  // namespace tailsweep
