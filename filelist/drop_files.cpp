@@ -1,0 +1,62 @@
+#include "filelist/drop_files.h"
+
+#include <exception>
+
+#include "app/error_report.h"
+#include "engine/directory_access.h"
+#include "scan/folder_tree.h"
+
+namespace tailsweep {
+
+namespace {
+
+constexpr int kHiddenOrSystem = attribute::kHidden | attribute::kSystem;
+
+// Whether the folder holds an entry that is neither hidden nor system.
+bool HoldsPlainEntry(const std::string& folder) {
+  Directory directory(folder);
+  for (const DirectoryEntry& entry : directory.Entries()) {
+    try {
+      if ((AttributesOfPath(folder + entry.name) & kHiddenOrSystem) == 0) return true;
+    } catch (...) {
+      // Gone or unreadable: look at the next one.
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+int DragOverEffect(bool holds_file_list, int proposed_effect) {
+  return holds_file_list ? proposed_effect : 0;
+}
+
+bool IsDroppedFolder(const std::string& path) {
+  try {
+    int word = AttributesOfPath(path);
+    if ((word & attribute::kDirectory) == 0) return false;
+    if (IsRootFolder(path)) return HoldsPlainEntry(path);
+    return (word & kHiddenOrSystem) == 0;
+  } catch (...) {
+    return false;
+  }
+}
+
+void AddDroppedPaths(Host& host, FileList& list, const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    try {
+      if (IsDroppedFolder(path))
+        AddFilesInFolderTree(host, list, path, "*.*");
+      else
+        list.AppendEntry(path);
+    } catch (...) {
+      try {
+        host.MessageBox(DescribeException(std::current_exception()), msgbox::kExclamation, "");
+      } catch (...) {
+        // Nothing more can be told; go on with the next path.
+      }
+    }
+  }
+}
+
+}  // namespace tailsweep

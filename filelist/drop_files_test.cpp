@@ -1,0 +1,88 @@
+#include "filelist/drop_files.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "engine/directory_access.h"
+#include "testsupport/scripted_host.h"
+#include "testsupport/temp_dir.h"
+
+namespace tailsweep {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+TEST(DropFiles, FolderTest) {
+  TempDir dir;
+  std::string folder = dir.MakeFolder("D");
+  std::string hidden = dir.MakeFolder(".H");
+  std::string file = dir.WriteFile("f.txt", "");
+  ASSERT_EQ(symlink(folder.c_str(), (dir / "to-D").c_str()), 0);
+  struct Case {
+    std::string path;
+    bool folder;
+  };
+  const Case cases[] = {
+      {folder, true},          {folder + "/", true},    {dir / "to-D", true},
+      {"/", true},             {hidden, false},         {file, false},
+      {dir / "missing", false}, {"", false},            {"/proc", false},
+      {"/sys/kernel", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsDroppedFolder(c.path), c.folder) << c.path;
+
+  EXPECT_EQ(DragOverEffect(true, 3), 3);
+  EXPECT_EQ(DragOverEffect(false, 3), 0);
+}
+
+TEST(DropFiles, PathsLandInDropOrder) {
+  TempDir dir;
+  std::string file = dir.WriteFile("f.txt", "");
+  std::string lock = dir.WriteFile("~notes.txt", "");
+  std::string dot = dir.WriteFile(".dot", "");  // 34, but dropped on its own
+  std::string folder = dir.MakeFolder("D");
+  dir.WriteFile("D/x.txt", "");
+  dir.WriteFile("D/~x.txt", "");
+  dir.WriteFile("D/.y", "");
+  dir.WriteFile("D/S/y.doc", "");
+  std::string hidden = dir.MakeFolder(".H");
+  dir.WriteFile(".H/h.txt", "");
+
+  ScriptedHost host;
+  VectorFileList list;
+  AddDroppedPaths(host, list, {file, folder, hidden, lock, dot, file});
+  EXPECT_EQ(list.Texts(),
+            (Texts{file, folder + "/x.txt", folder + "/S/y.doc", hidden, lock, dot, file}));
+  EXPECT_TRUE(host.Messages().empty());
+}
+
+TEST(DropFiles, FailureMidDropKeepsEarlierEntries) {
+  TempDir dir;
+  std::string a = dir.WriteFile("a.txt", "");
+  std::string b = dir.WriteFile("b.txt", "");
+  std::string folder = dir.MakeFolder("D");
+  dir.WriteFile("D/x.txt", "");
+  dir.MakeFolder("D/S1");
+  dir.MakeFolder("D/S2");
+  // The sub-folder listed first vanishes at the collection's last yield, so
+  // listing its files fails half-way through the walk.
+  std::string first_sub;
+  Directory listing(folder);
+  for (const auto& entry : listing.Entries())
+    if (first_sub.empty() && listing.SubFolder(entry)) first_sub = folder + "/" + entry.name;
+  ScriptedHost host;
+  int yields = 0;
+  host.on_do_events = [&] {
+    if (++yields == 7) std::filesystem::remove_all(first_sub);
+  };
+  VectorFileList list;
+  AddDroppedPaths(host, list, {a, folder, b});
+  EXPECT_EQ(list.Texts(), (Texts{a, folder + "/x.txt", b}));
+  ASSERT_EQ(host.Messages().size(), 1u);
+  EXPECT_NE(host.Messages()[0].find(first_sub), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tailsweep

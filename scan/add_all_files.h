@@ -1,0 +1,23 @@
+// "Add All Files In Folder": every file with a chosen extension in a chosen
+// folder tree.
+#pragma once
+
+#include "app/host.h"
+#include "app/settings_store.h"
+#include "filelist/file_list.h"
+
+namespace tailsweep {
+
+inline constexpr char kExtensionPrompt[] =
+    "Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for all doc "
+    "files, etc.)";
+inline constexpr char kSelectFolderPrompt[] = "Please select folder:";
+
+// Asks for the extension (remembered under "Extension") and the folder
+// (remembered under "LastFolder"), then appends every matching file of the
+// folder tree with the busy pointer showing. A failed step is reported under
+// label::kAddAllFiles and the command goes on, so the pointer is always restored.
+// The answer only ever forms the name pattern "*." + answer.
+void PushButton5_Click(Host& host, SettingsStore& settings, FileList& list);
+
+}  // namespace tailsweep
