@@ -1,7 +1,6 @@
 #include "engine/posix_file_system.h"
 
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/sysmacros.h>
@@ -14,6 +13,8 @@
 #include <climits>
 #include <cstdlib>
 #include <vector>
+
+#include "engine/directory_access.h"
 
 namespace tailsweep {
 
@@ -53,29 +54,8 @@ bool OnPseudoFileSystem(const std::string& path, const struct stat& st) {
   if (major(st.st_dev) != 0) return false;
   struct statfs fs;
   if (statfs(path.c_str(), &fs) != 0) return false;
-  switch (static_cast<unsigned long>(fs.f_type)) {
-    case PROC_SUPER_MAGIC:
-    case SYSFS_MAGIC:
-    case DEVPTS_SUPER_MAGIC:
-    case CGROUP_SUPER_MAGIC:
-    case CGROUP2_SUPER_MAGIC:
-    case DEBUGFS_MAGIC:
-    case TRACEFS_MAGIC:
-    case SECURITYFS_MAGIC:
-    case 0x62656570:  // configfs
-    case BPF_FS_MAGIC:
-    case PSTOREFS_MAGIC:
-    case EFIVARFS_MAGIC:
-    case SELINUX_MAGIC:
-    case SMACK_MAGIC:
-    case BINFMTFS_MAGIC:
-    case NSFS_MAGIC:
-    case 0x65735543:  // fusectl
-    case 0x19800202:  // mqueue
-      return true;
-    default:
-      return false;
-  }
+  // Regular files never live on devtmpfs, so its type name needs no look-up.
+  return IsPseudoFileSystemType(static_cast<long>(fs.f_type), "");
 }
 
 // Refuses anything but a regular file on a real file system, before opening.

@@ -1,0 +1,45 @@
+#include "engine/output_target.h"
+
+#include "app/error_report.h"
+
+namespace tailsweep {
+
+namespace {
+void StoreOptions(const OutputTargetView& view, SettingsStore& settings) {
+  settings.SaveSetting(setting::kOption1, BooleanText(view.Option1Selected()));
+  settings.SaveSetting(setting::kOption2, BooleanText(view.Option2Selected()));
+}
+}  // namespace
+
+void Option1_Click(const OutputTargetView& view, SettingsStore& settings) {
+  StoreOptions(view, settings);
+}
+
+void Option2_Click(const OutputTargetView& view, SettingsStore& settings) {
+  StoreOptions(view, settings);
+}
+
+void Text3_Change(const OutputTargetView& view, SettingsStore& settings) {
+  settings.SaveSetting(setting::kText3, view.FolderText());
+}
+
+void PushButton4_Click(Host& host, OutputTargetView& view, SettingsStore& settings) {
+  Trap trap(host, label::kChooseOutputFolder);
+  std::string folder;
+  trap.Step(100, [&] {
+    std::string last_folder = settings.GetSetting(setting::kLastFolderDot, "");
+    folder = host.BrowseForFolder(kChooseFolderPrompt, last_folder);
+  });
+  bool cancelled = false;
+  trap.Step(102, [&] { cancelled = folder.empty(); });
+  if (cancelled) return;
+  bool ends_with_separator = folder.back() == '/';
+  trap.Step(104, [&] { settings.SaveSetting(setting::kLastFolderDot, folder); });
+  if (!ends_with_separator) {
+    trap.Step(106, [&] { view.SetFolderText(folder + "/"); });
+  } else {
+    trap.Step(108, [&] { view.SetFolderText(folder); });  // the root
+  }
+}
+
+}  // namespace tailsweep
