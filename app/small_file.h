@@ -1,15 +1,19 @@
-// Reading the program's own small files (skin, cursor) whole.
+// Reading the program's own small files (skin, cursor) whole, through the
+// file-system layer.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
+#include "engine/file_system.h"
+
 namespace tailsweep {
 
 // The whole content of the regular file at `path`. Throws PlatformError naming
-// the path when it cannot be opened or read (the errno's number), is no
-// regular file (75) or is longer than `largest` bytes (75). Never blocks on a
-// pipe or device.
-std::string ReadSmallFile(const std::string& path, std::size_t largest);
+// the path when the layer cannot open or read it (missing 53, no permission
+// 70, no regular file 53 or 75) or when it is longer than `largest` bytes (75).
+// Never blocks on a pipe or device.
+std::string ReadSmallFile(const std::string& path, std::size_t largest,
+                          FileSystem& file_system = DefaultFileSystem());
 
 }  // namespace tailsweep

@@ -1,7 +1,6 @@
 #include "app/window_skin.h"
 
-#include <sys/stat.h>
-
+#include "engine/file_system.h"
 #include "filelist/path_rules.h"
 
 namespace tailsweep {
@@ -13,8 +12,8 @@ namespace {
 bool IsNormalFile(const std::string& path) {
   std::string name = FileNameOfPath(path);
   if (name.empty() || name[0] == '.') return false;
-  struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  std::optional<FileInfo> info = DefaultFileSystem().Stat(path);
+  return info && info->kind == FileKind::kRegular;
 }
 
 bool TakesButtonFace(ControlKind kind) {

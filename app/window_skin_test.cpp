@@ -228,7 +228,7 @@ TEST_F(WindowSkinTest, OurEngineRefusesWhatItCannotLoad) {
   };
   const Case cases[] = {
       {dir_ / "missing.qss", "", error_number::kFileNotFound},
-      {dir_ / "x", "", error_number::kPathFileAccessError},
+      {dir_ / "x", "", error_number::kFileNotFound},  // a folder
       {dir_ / "big.qss", "", error_number::kPathFileAccessError},
       {SkinPath(), "Blue", error_number::kInvalidProcedureCall},
   };
