@@ -14,12 +14,12 @@ DragReorder::DragReorder(FileList& list, ReorderView& view, Host& host, std::str
 
 void DragReorder::ListView1_MouseDown(int, int, int, int) { button_is_down_ = true; }
 
-void DragReorder::ListView1_ItemClick() {
+void DragReorder::ListView1_ItemClick(int index) {
   // A missing or broken icon leaves the arrow; the reordering works the same.
   view_.LoadDragIcon(drag_icon_path_);
   view_.SetListPointer(pointer::kCustom);
-  std::optional<int> current = list_.SelectedEntry();
-  drag_item_ = current ? std::optional<EntryId>(list_.EntryIdAt(*current)) : std::nullopt;
+  bool listed = index >= 1 && index <= list_.EntryCount();
+  drag_item_ = listed ? std::optional<EntryId>(list_.EntryIdAt(index)) : std::nullopt;
 }
 
 void DragReorder::ListView1_MouseMove(int, int, int x, int y) {

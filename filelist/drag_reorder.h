@@ -46,9 +46,9 @@ class DragReorder {
 
   // Any button, any modifier keys.
   void ListView1_MouseDown(int button, int shift, int x, int y);
-  // The press landed on an entry, which is now the current one: the list
-  // shows the drag pointer and that entry holds the dragged text.
-  void ListView1_ItemClick();
+  // The press landed on entry `index` (1-based), which is now the current
+  // one: the list shows the drag pointer and that entry holds the dragged text.
+  void ListView1_ItemClick(int index);
   // The window's pointer goes back to the default unless busy; with the
   // button down, the exchange step. The button itself is not examined.
   void ListView1_MouseMove(int button, int shift, int x, int y);

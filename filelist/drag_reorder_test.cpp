@@ -48,7 +48,7 @@ class DragReorderTest : public ::testing::Test {
   void Press(int index, int button = kLeftButton) {
     drag_.ListView1_MouseDown(button, 0, 5, Y(index));
     list_.SelectEntry(index);
-    drag_.ListView1_ItemClick();
+    drag_.ListView1_ItemClick(index);
   }
   void MoveOver(int index, int button = kLeftButton) {
     drag_.ListView1_MouseMove(button, 0, 5, Y(index));
@@ -112,7 +112,7 @@ TEST_F(DragReorderTest, ScrollsOneEntryFurtherOutsideTheBand) {
     view.screen_y = c.screen_y;
     drag.ListView1_MouseDown(kLeftButton, 0, 5, Y(c.from));
     list.SelectEntry(c.from);
-    drag.ListView1_ItemClick();
+    drag.ListView1_ItemClick(c.from);
     drag.ListView1_MouseMove(kLeftButton, 0, 5, Y(c.over));
     EXPECT_EQ(view.made_visible, c.made_visible) << "y " << c.screen_y << " over " << c.over;
   }
@@ -179,9 +179,9 @@ TEST_F(DragReorderTest, TheDraggedEntryIsFollowedAndForgottenWhenRemoved) {
   EXPECT_EQ(list_.Texts(), (Texts{"2", "4", "5"}));
 }
 
-TEST_F(DragReorderTest, AClickWithNoCurrentEntryDragsNothing) {
+TEST_F(DragReorderTest, AClickOnNoListedEntryDragsNothing) {
   drag_.ListView1_MouseDown(kLeftButton, 0, 5, Y(1));
-  drag_.ListView1_ItemClick();
+  drag_.ListView1_ItemClick(6);
   MoveOver(2);
   EXPECT_EQ(list_.Texts(), (Texts{"1", "2", "3", "4", "5"}));
 }
