@@ -1,0 +1,150 @@
+#include "cli/cli_run.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "cli/cli_host.h"
+#include "engine/file_queries.h"
+#include "engine/file_trimming.h"
+#include "engine/platform_error.h"
+#include "filelist/file_list.h"
+#include "filelist/path_rules.h"
+#include "scan/folder_tree.h"
+
+namespace tailsweep::cli {
+
+namespace {
+
+struct Tally {
+  int files = 0;
+  int trimmed = 0;
+  int unchanged = 0;
+  int failed = 0;
+  std::uint64_t bytes = 0;
+};
+
+// A one-line progress display on a terminal, redrawn at most ten times a second.
+class Progress {
+ public:
+  explicit Progress(std::FILE* errors) : errors_(errors), enabled_(isatty(fileno(errors))) {}
+  ~Progress() { Clear(); }
+
+  void Show(int done, int total, const std::string& name) {
+    if (!enabled_) return;
+    auto now = std::chrono::steady_clock::now();
+    if (shown_ && now - last_ < std::chrono::milliseconds(100)) return;
+    last_ = now;
+    shown_ = true;
+    std::fprintf(errors_, "\r\033[K[%d/%d] %.60s", done, total, name.c_str());
+    std::fflush(errors_);
+  }
+
+  // Removes the line, so that error lines and the summary start clean.
+  void Clear() {
+    if (!enabled_ || !shown_) return;
+    std::fprintf(errors_, "\r\033[K");
+    std::fflush(errors_);
+    shown_ = false;
+  }
+
+ private:
+  std::FILE* errors_;
+  bool enabled_;
+  bool shown_ = false;
+  std::chrono::steady_clock::time_point last_;
+};
+
+// The files named by the arguments, in order: a folder contributes its tree.
+void CollectFiles(const Options& options, CliHost& host, FileList& files) {
+  const std::string pattern = "*." + options.extension;
+  for (const std::string& path : options.paths) {
+    if (!IsFolder(path)) {
+      files.AppendEntry(path);
+      continue;
+    }
+    std::string folder = path;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    try {
+      AddFilesInFolderTree(host, files, folder, pattern);
+    } catch (const PlatformError& e) {
+      host.MessageBox(e.description(), msgbox::kOkOnly, "");
+    }
+  }
+}
+
+// Handles one file; returns the bytes removed (or that would be).
+std::uint64_t ProcessFile(const Options& options, const std::string& path) {
+  switch (options.mode) {
+    case Mode::kInPlace:
+      return TrimFileInPlace(path);
+    case Mode::kTo:
+      return TrimFileInto(path, NormalizePath(options.to_folder + "/" + FileNameOfPath(path)));
+    case Mode::kDryRun:
+    case Mode::kCheck:
+    case Mode::kNone:
+      break;
+  }
+  return MeasureTrailingBreaks(path);
+}
+
+void PrintSummary(const Options& options, const Tally& tally, std::FILE* out) {
+  bool changes = options.mode == Mode::kTo || options.mode == Mode::kInPlace;
+  std::fprintf(out, "%d file%s: %d %s, %d unchanged, %d failed, %llu bytes %s\n", tally.files,
+               tally.files == 1 ? "" : "s", tally.trimmed,
+               changes ? "trimmed" : "would be trimmed", tally.unchanged, tally.failed,
+               static_cast<unsigned long long>(tally.bytes),
+               changes ? "removed" : "would be removed");
+}
+
+}  // namespace
+
+int Run(const Options& options, std::FILE* out, std::FILE* errors) {
+  if (options.mode == Mode::kTo && !IsFolder(options.to_folder)) {
+    std::fprintf(errors, "tailsweep-cli: the output folder \"%s\" does not exist.\n",
+                 options.to_folder.c_str());
+    return 1;
+  }
+  CliHost host(errors);
+  VectorFileList files;
+  CollectFiles(options, host, files);
+
+  Tally tally;
+  Progress progress(errors);
+  const int total = files.EntryCount();
+  for (int i = 1; i <= total; ++i) {
+    const std::string path = files.EntryAt(i);
+    progress.Show(i, total, FileNameOfPath(path));
+    ++tally.files;
+    try {
+      std::uint64_t removed = ProcessFile(options, path);
+      tally.bytes += removed;
+      if (removed == 0) {
+        ++tally.unchanged;
+        continue;
+      }
+      ++tally.trimmed;
+      if (options.mode == Mode::kDryRun || options.mode == Mode::kCheck) {
+        progress.Clear();
+        if (options.mode == Mode::kDryRun)
+          std::fprintf(out, "%s: %llu bytes\n", path.c_str(),
+                       static_cast<unsigned long long>(removed));
+        else
+          std::fprintf(out, "%s\n", path.c_str());
+      }
+    } catch (const PlatformError& e) {
+      ++tally.failed;
+      progress.Clear();
+      std::fprintf(errors, "tailsweep-cli: %s\n", e.description().c_str());
+    }
+  }
+  progress.Clear();
+  if (!options.quiet) PrintSummary(options, tally, out);
+
+  bool check_found = options.mode == Mode::kCheck && tally.trimmed > 0;
+  return tally.failed > 0 || host.messages() > 0 || check_found ? 1 : 0;
+}
+
+}  // namespace tailsweep::cli

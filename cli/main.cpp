@@ -1,0 +1,27 @@
+// tailsweep-cli: the command-line companion of Tailsweep, on the same core.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/cli_run.h"
+#include "cli/options.h"
+
+int main(int argc, char* argv[]) {
+  using namespace tailsweep::cli;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto options = ParseOptions(args, error);
+  if (!options) {
+    std::fprintf(stderr, "tailsweep-cli: %s\n\n%s", error.c_str(), kUsage);
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (options->version) {
+    std::puts("tailsweep-cli " TAILSWEEP_VERSION);
+    return 0;
+  }
+  return Run(*options, stdout, stderr);
+}

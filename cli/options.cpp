@@ -1,0 +1,125 @@
+#include "cli/options.h"
+
+namespace tailsweep::cli {
+
+const char kUsage[] =
+    "Usage: tailsweep-cli (--to DIR | --in-place | --dry-run | --check) [--ext EXT] [--quiet] "
+    "PATH...\n"
+    "\n"
+    "Removes the line breaks at the end of text files: every CR and LF after the last\n"
+    "other character, the final line break included. Nothing else in a file changes.\n"
+    "A file argument is processed as it is; a folder argument is walked with all its\n"
+    "sub-folders (hidden-and-system folders, names beginning with \"~\", hidden regular\n"
+    "files and anything that is not a regular file are left out).\n"
+    "\n"
+    "Modes (exactly one):\n"
+    "  -o, --to DIR      write each result into DIR under the file's own name\n"
+    "  -i, --in-place    shorten each file in place\n"
+    "  -n, --dry-run     change nothing; print each file that would change and how many\n"
+    "                    bytes would go\n"
+    "  -c, --check       change nothing; print each file that ends in a line break;\n"
+    "                    exit 1 if there is one\n"
+    "Options:\n"
+    "  -e, --ext EXT     for folder arguments, only names matching \"*.\" + EXT\n"
+    "                    (default \"*\": every file)\n"
+    "  -q, --quiet       print failures only\n"
+    "  -h, --help        show this help;  --version  show the version\n"
+    "  --                end of options (for a file named \"-x\")\n"
+    "\n"
+    "Exit status: 0 when every file was handled (and, with --check, none ends in a line\n"
+    "break); 1 when a file failed or --check found one; 2 for a usage error.\n";
+
+namespace {
+
+bool SetMode(Options& options, Mode mode, std::string& error) {
+  if (options.mode != Mode::kNone && options.mode != mode) {
+    error = "choose exactly one of --to, --in-place, --dry-run and --check";
+    return false;
+  }
+  options.mode = mode;
+  return true;
+}
+
+}  // namespace
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+  Options options;
+  bool options_ended = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (options_ended || arg.empty() || arg[0] != '-' || arg == "-") {
+      options.paths.push_back(arg);
+      continue;
+    }
+    // "--name=value" and "-xVALUE" carry their value inline.
+    std::string name = arg;
+    std::optional<std::string> inline_value;
+    if (arg.rfind("--", 0) == 0) {
+      size_t eq = arg.find('=');
+      if (eq != std::string::npos) {
+        name = arg.substr(0, eq);
+        inline_value = arg.substr(eq + 1);
+      }
+    } else if (arg.size() > 2 && (arg[1] == 'o' || arg[1] == 'e')) {
+      name = arg.substr(0, 2);
+      inline_value = arg.substr(2);
+    }
+    auto take_value = [&](std::string& out) {
+      if (inline_value) {
+        out = *inline_value;
+        return true;
+      }
+      if (i + 1 >= args.size()) {
+        error = "option " + name + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    bool takes_value = name == "-o" || name == "--to" || name == "-e" || name == "--ext";
+    if (inline_value && !takes_value) {
+      error = "option " + name + " takes no value";
+      return std::nullopt;
+    }
+
+    if (name == "--") {
+      options_ended = true;
+    } else if (name == "-o" || name == "--to") {
+      if (!SetMode(options, Mode::kTo, error) || !take_value(options.to_folder))
+        return std::nullopt;
+      if (options.to_folder.empty()) {
+        error = "--to needs a folder";
+        return std::nullopt;
+      }
+    } else if (name == "-i" || name == "--in-place") {
+      if (!SetMode(options, Mode::kInPlace, error)) return std::nullopt;
+    } else if (name == "-n" || name == "--dry-run") {
+      if (!SetMode(options, Mode::kDryRun, error)) return std::nullopt;
+    } else if (name == "-c" || name == "--check") {
+      if (!SetMode(options, Mode::kCheck, error)) return std::nullopt;
+    } else if (name == "-e" || name == "--ext") {
+      if (!take_value(options.extension)) return std::nullopt;
+    } else if (name == "-q" || name == "--quiet") {
+      options.quiet = true;
+    } else if (name == "-h" || name == "--help") {
+      options.help = true;
+    } else if (name == "--version") {
+      options.version = true;
+    } else {
+      error = "unknown option " + arg;
+      return std::nullopt;
+    }
+  }
+  if (options.help || options.version) return options;
+  if (options.mode == Mode::kNone) {
+    error = "choose one of --to, --in-place, --dry-run and --check";
+    return std::nullopt;
+  }
+  if (options.paths.empty()) {
+    error = "no file or folder given";
+    return std::nullopt;
+  }
+  return options;
+}
+
+}  // namespace tailsweep::cli

@@ -1,0 +1,28 @@
+// Command-line options of tailsweep-cli.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tailsweep::cli {
+
+enum class Mode { kNone, kTo, kInPlace, kDryRun, kCheck };
+
+struct Options {
+  Mode mode = Mode::kNone;
+  std::string to_folder;      // with Mode::kTo
+  std::string extension = "*";  // folder arguments match "*." + extension
+  bool quiet = false;
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> paths;
+};
+
+// Parses argv (without the program name). Returns the options, or sets `error`
+// to a one-line reason for a usage error.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+
+extern const char kUsage[];
+
+}  // namespace tailsweep::cli

@@ -1,0 +1,68 @@
+#include "cli/options.h"
+
+#include <gtest/gtest.h>
+
+namespace tailsweep::cli {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(ParseOptions, AcceptedForms) {
+  struct Case {
+    Args args;
+    Mode mode;
+    std::string to;
+    std::string ext;
+    bool quiet;
+    Args paths;
+  };
+  const Case cases[] = {
+      {{"-i", "a"}, Mode::kInPlace, "", "*", false, {"a"}},
+      {{"--in-place", "a", "b"}, Mode::kInPlace, "", "*", false, {"a", "b"}},
+      {{"--to", "out", "a"}, Mode::kTo, "out", "*", false, {"a"}},
+      {{"-o", "out", "a"}, Mode::kTo, "out", "*", false, {"a"}},
+      {{"--to=out", "a"}, Mode::kTo, "out", "*", false, {"a"}},
+      {{"-n", "-e", "txt", "d"}, Mode::kDryRun, "", "txt", false, {"d"}},
+      {{"--check", "--ext=md", "-q", "d"}, Mode::kCheck, "", "md", true, {"d"}},
+      {{"a", "-c", "b"}, Mode::kCheck, "", "*", false, {"a", "b"}},
+      {{"-i", "--", "-x", "--", "-"}, Mode::kInPlace, "", "*", false, {"-x", "--", "-"}},
+      {{"-i", "-i", "a"}, Mode::kInPlace, "", "*", false, {"a"}},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    auto options = ParseOptions(c.args, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->mode, c.mode);
+    EXPECT_EQ(options->to_folder, c.to);
+    EXPECT_EQ(options->extension, c.ext);
+    EXPECT_EQ(options->quiet, c.quiet);
+    EXPECT_EQ(options->paths, c.paths);
+  }
+}
+
+TEST(ParseOptions, UsageErrors) {
+  const Args cases[] = {
+      {"a"},                    // no mode
+      {"-i", "-c", "a"},        // two modes
+      {"--to", "out", "-i", "a"},
+      {"-i"},                   // no path
+      {"--to"},                 // missing value
+      {"-i", "--bogus", "a"},
+      {"-i", "--quiet=yes", "a"},
+      {"--to=", "a"},
+  };
+  for (const auto& args : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseOptions(args, error)) << args[0];
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST(ParseOptions, HelpAndVersionNeedNothingElse) {
+  std::string error;
+  EXPECT_TRUE(ParseOptions({"--help"}, error)->help);
+  EXPECT_TRUE(ParseOptions({"--version"}, error)->version);
+}
+
+}  // namespace
+}  // namespace tailsweep::cli
