@@ -1,6 +1,7 @@
 #include "engine/directory_access.h"
 
 #include <dirent.h>
+#include <sys/types.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -93,6 +94,14 @@ bool IsPseudoFileSystemOf(int fd, std::uint64_t device) {
   return IsPseudoFileSystemType(type, MountTypeOf(device));
 }
 
+bool IsPseudoFileSystemAt(const std::string& path, std::uint64_t device) {
+  struct statfs info;
+  if (statfs(path.c_str(), &info) != 0) return false;
+  long type = static_cast<long>(info.f_type);
+  if (type != kTmpfsType && type != kRamfsType) return IsPseudoFileSystemType(type, "");
+  return IsPseudoFileSystemType(type, MountTypeOf(device));
+}
+
 EntryKind KindOf(unsigned char d_type) {
   switch (d_type) {
     case DT_DIR:
@@ -161,83 +170,125 @@ Directory::~Directory() {
 }
 
 std::vector<DirectoryEntry> Directory::Entries() const {
-  int own = dup(fd_);
-  if (own < 0) throw FolderError(errno, "list folder", path_);
-  DIR* stream = fdopendir(own);
-  if (!stream) {
-    int saved = errno;
-    close(own);
-    throw FolderError(saved, "list folder", path_);
-  }
-  rewinddir(stream);
+  if (listed_ && lseek(fd_, 0, SEEK_SET) != 0) throw FolderError(errno, "list folder", path_);
+  listed_ = true;
   std::vector<DirectoryEntry> entries;
+  alignas(dirent64) char buffer[32768];
   for (;;) {
-    errno = 0;
-    struct dirent* entry = readdir(stream);
-    if (!entry) break;
-    std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    entries.push_back({std::string(name), KindOf(entry->d_type)});
+    ssize_t got = getdents64(fd_, buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0) throw FolderError(errno, "list folder", path_);
+    for (ssize_t at = 0; at < got;) {
+      auto* entry = reinterpret_cast<dirent64*>(buffer + at);
+      at += entry->d_reclen;
+      std::string_view name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      entries.push_back({std::string(name), KindOf(entry->d_type)});
+    }
   }
-  int saved = errno;
-  closedir(stream);
-  if (saved != 0) throw FolderError(saved, "list folder", path_);
   return entries;
 }
 
-FileProbe Directory::ProbeFile(const DirectoryEntry& entry) const {
-  EntryKind kind = entry.kind;
-  if (kind == EntryKind::kFolder || kind == EntryKind::kOther) return {};
-  if (path_.size() + 1 + entry.name.size() > kMaxPathLength) return {};
-  if (kind == EntryKind::kUnknown) {
-    struct stat own;
-    if (fstatat(fd_, entry.name.c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0) return {};
-    kind = KindOfMode(own.st_mode);
-    if (kind == EntryKind::kFolder || kind == EntryKind::kOther) return {};
-  }
-  // O_PATH reaches the file without opening it for reading or writing.
-  int file = openat(fd_, entry.name.c_str(), O_PATH | O_CLOEXEC);
-  if (file < 0) return {};
-  struct stat info;
-  bool regular = fstat(file, &info) == 0 && S_ISREG(info.st_mode);
-  bool pseudo = false;
-  if (regular) pseudo = OnPseudoFileSystem(static_cast<std::uint64_t>(info.st_dev), file);
-  close(file);
-  if (!regular || pseudo) return {};
-
-  EntryFacts facts;
-  facts.regular_file = true;
-  facts.symbolic_link = kind == EntryKind::kSymbolicLink;
-  facts.hidden_name = IsHiddenName(entry.name);
-  facts.writable = faccessat(fd_, entry.name.c_str(), W_OK, AT_EACCESS) == 0;
-  return {true, AttributeWord(facts)};
+bool Directory::Searchable() const {
+  if (searchable_ < 0) searchable_ = faccessat(fd_, ".", X_OK, AT_EACCESS) == 0 ? 1 : 0;
+  return searchable_ == 1;
 }
 
-std::optional<FolderIdentity> Directory::SubFolder(const DirectoryEntry& entry) const {
+bool Directory::CanOpenFile(const DirectoryEntry& entry) const {
+  EntryKind kind = entry.kind;
+  if (kind == EntryKind::kFolder || kind == EntryKind::kOther) return false;
+  if (Join(path_, entry.name).size() > kMaxPathLength) return false;
+  if (kind == EntryKind::kFile) return Searchable() && !pseudo_;
+  // A link, or a file system that does not tell kinds: reach it and look.
+  int file = openat(fd_, entry.name.c_str(), O_PATH | O_CLOEXEC);
+  if (file < 0) return false;
+  struct stat info;
+  bool regular = fstat(file, &info) == 0 && S_ISREG(info.st_mode);
+  bool pseudo = regular && OnPseudoFileSystem(static_cast<std::uint64_t>(info.st_dev), file);
+  close(file);
+  return regular && !pseudo;
+}
+
+int Directory::FileAttributes(const DirectoryEntry& entry) const {
+  const char* name = entry.name.c_str();
+  struct stat own;
+  if (fstatat(fd_, name, &own, AT_SYMLINK_NOFOLLOW) != 0)
+    throw ErrorFromErrno(errno, "read the attributes of", Join(path_, entry.name));
+  EntryFacts facts;
+  facts.symbolic_link = S_ISLNK(own.st_mode);
+  facts.hidden_name = IsHiddenName(entry.name);
+  if (facts.symbolic_link) {
+    int target = openat(fd_, name, O_PATH | O_CLOEXEC);
+    struct stat info;
+    if (target >= 0 && fstat(target, &info) == 0) {
+      facts.folder = S_ISDIR(info.st_mode);
+      facts.regular_file = S_ISREG(info.st_mode);
+      facts.pseudo_file_system =
+          OnPseudoFileSystem(static_cast<std::uint64_t>(info.st_dev), target);
+    }
+    if (target >= 0) close(target);
+  } else {
+    facts.folder = S_ISDIR(own.st_mode);
+    facts.regular_file = S_ISREG(own.st_mode);
+    // A plain entry lies on its folder's file system unless something is mounted on it.
+    facts.pseudo_file_system = static_cast<std::uint64_t>(own.st_dev) == identity_.device
+                                   ? pseudo_
+                                   : !CanOpenFile({entry.name, EntryKind::kUnknown});
+  }
+  if (!facts.folder) facts.writable = faccessat(fd_, name, W_OK, AT_EACCESS) == 0;
+  return AttributeWord(facts);
+}
+
+std::optional<FolderFacts> Directory::SubFolder(const DirectoryEntry& entry) const {
   EntryKind kind = entry.kind;
   if (kind == EntryKind::kFile || kind == EntryKind::kOther) return std::nullopt;
+  const char* name = entry.name.c_str();
   struct stat info;
   if (kind == EntryKind::kUnknown) {
-    if (fstatat(fd_, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (fstatat(fd_, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
       if (errno == ENOENT) return std::nullopt;  // gone since the listing
       throw FolderError(errno, "examine", Join(path_, entry.name));
     }
     kind = KindOfMode(info.st_mode);
     if (kind == EntryKind::kFile || kind == EntryKind::kOther) return std::nullopt;
   }
-  if (fstatat(fd_, entry.name.c_str(), &info, 0) != 0) {
+  if (fstatat(fd_, name, &info, 0) != 0) {
     // A link that leads nowhere, in a loop or out of reach is no folder.
     if (kind == EntryKind::kSymbolicLink || errno == ENOENT) return std::nullopt;
     throw FolderError(errno, "examine", Join(path_, entry.name));
   }
   if (!S_ISDIR(info.st_mode)) return std::nullopt;
-  return FolderIdentity{static_cast<std::uint64_t>(info.st_dev),
-                        static_cast<std::uint64_t>(info.st_ino)};
+  FolderFacts facts;
+  facts.identity = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+  EntryFacts word;
+  word.folder = true;
+  word.symbolic_link = kind == EntryKind::kSymbolicLink;
+  word.hidden_name = IsHiddenName(entry.name);
+  if (facts.identity.device == identity_.device) {
+    word.pseudo_file_system = pseudo_;
+  } else {
+    // A mount point or a link to another file system: ask that one.
+    int target = openat(fd_, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (target >= 0) {
+      word.pseudo_file_system = IsPseudoFileSystemOf(target, facts.identity.device);
+      close(target);
+    }
+  }
+  facts.attributes = AttributeWord(word);
+  return facts;
 }
 
 bool Directory::OnPseudoFileSystem(std::uint64_t device, int fd) const {
   if (device == identity_.device) return pseudo_;
   return IsPseudoFileSystemOf(fd, device);
+}
+
+std::optional<FolderIdentity> IdentityOfFolder(const std::string& path) {
+  struct stat info;
+  if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    return std::nullopt;
+  return FolderIdentity{static_cast<std::uint64_t>(info.st_dev),
+                        static_cast<std::uint64_t>(info.st_ino)};
 }
 
 int AttributesOfPath(const std::string& path) {
@@ -260,12 +311,8 @@ int AttributesOfPath(const std::string& path) {
   if (reached) {
     facts.folder = S_ISDIR(target.st_mode);
     facts.regular_file = S_ISREG(target.st_mode);
-    int probe = open(trimmed.c_str(), O_PATH | O_CLOEXEC);
-    if (probe >= 0) {
-      facts.pseudo_file_system =
-          IsPseudoFileSystemOf(probe, static_cast<std::uint64_t>(target.st_dev));
-      close(probe);
-    }
+    facts.pseudo_file_system =
+        IsPseudoFileSystemAt(trimmed, static_cast<std::uint64_t>(target.st_dev));
   }
   if (!facts.folder) facts.writable = faccessat(AT_FDCWD, trimmed.c_str(), W_OK, AT_EACCESS) == 0;
   return AttributeWord(facts);

@@ -71,10 +71,10 @@ struct DirectoryEntry {
   EntryKind kind = EntryKind::kUnknown;
 };
 
-// What the "can be opened" probe learnt about a file.
-struct FileProbe {
-  bool can_open = false;  // a regular file (following links) on a real file system
-  int attributes = 0;     // the attribute word; 0 when the file cannot be opened
+// What is known of a folder reached from its parent.
+struct FolderFacts {
+  FolderIdentity identity;
+  int attributes = 0;
 };
 
 // One open folder. Entries are asked about by name, relative to the folder.
@@ -89,26 +89,41 @@ class Directory {
   // Every entry except "." and "..", in the file system's order. Throws.
   std::vector<DirectoryEntry> Entries() const;
 
-  // Whether the entry is a file that can be opened, and its attribute word.
-  // Never opens anything for reading or writing, never throws.
-  FileProbe ProbeFile(const DirectoryEntry& entry) const;
+  // Whether the entry is a regular file (following links) on a real file
+  // system that can be reached. An entry the listing reports as a regular file
+  // in a searchable folder of a real file system needs no further question;
+  // links and entries of unknown kind are reached with O_PATH, which opens
+  // nothing for reading or writing. Never throws.
+  bool CanOpenFile(const DirectoryEntry& entry) const;
 
-  // The identity of the folder an entry leads to (following links), or none
-  // when it is not a folder or a link that leads nowhere. Throws when the
-  // entry cannot be examined (a folder without search permission).
-  std::optional<FolderIdentity> SubFolder(const DirectoryEntry& entry) const;
+  // The attribute word of a file entry (following links for its kind).
+  // Throws PlatformError when the entry can no longer be examined.
+  int FileAttributes(const DirectoryEntry& entry) const;
+
+  // The identity and attribute word of the folder an entry leads to
+  // (following links), or none when it is not a folder or a link that leads
+  // nowhere. Throws when the entry cannot be examined (a folder without
+  // search permission).
+  std::optional<FolderFacts> SubFolder(const DirectoryEntry& entry) const;
 
   FolderIdentity Identity() const { return identity_; }
   const std::string& path() const { return path_; }
 
  private:
   bool OnPseudoFileSystem(std::uint64_t device, int fd) const;
+  bool Searchable() const;
 
   std::string path_;
   int fd_ = -1;
   FolderIdentity identity_;
   bool pseudo_ = false;
+  mutable int searchable_ = -1;  // unknown until first asked
+  mutable bool listed_ = false;
 };
+
+// The identity of the folder a path leads to (following links), or none when
+// it is no folder or cannot be reached. Never throws.
+std::optional<FolderIdentity> IdentityOfFolder(const std::string& path);
 
 // The attribute word of a file or folder path; a final "/" is allowed. Throws.
 int AttributesOfPath(const std::string& path);

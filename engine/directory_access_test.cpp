@@ -1,20 +1,18 @@
 #include "engine/directory_access.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 
 #include <gtest/gtest.h>
 
 #include "engine/platform_error.h"
+#include "engine/test_privileges.h"
 #include "testsupport/temp_dir.h"
 
 namespace tailsweep {
@@ -144,39 +142,47 @@ TEST(Directory, ListsAndProbesWithoutOpeningSpecialFiles) {
   ASSERT_EQ(symlink("sub", (dir / "to-sub").c_str()), 0);
   ASSERT_EQ(symlink("nowhere", (dir / "broken").c_str()), 0);
   ASSERT_EQ(symlink("loop", (dir / "loop").c_str()), 0);
+  ASSERT_EQ(symlink("/sys/kernel", (dir / "to-sys").c_str()), 0);
+  dir.MakeFolder(".hid");
 
   Directory folder(dir.path());
   std::vector<std::string> names;
   for (const auto& e : folder.Entries()) names.push_back(e.name);
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{".dot", "broken", "file.txt", "loop", "pipe",
-                                             "socket", "sub", "to-file", "to-pipe", "to-sub"}));
+  EXPECT_EQ(names, (std::vector<std::string>{".dot", ".hid", "broken", "file.txt", "loop", "pipe",
+                                             "socket", "sub", "to-file", "to-pipe", "to-sub",
+                                             "to-sys"}));
 
   struct Case {
     std::string name;
     bool can_open;
-    int attributes;
+    int attributes;  // of a file, or of a folder
     bool folder;
   };
   // A FIFO without a writer would block an open for reading: finishing proves none happened.
   const Case cases[] = {
       {"file.txt", true, 32, false}, {".dot", true, 34, false},    {"to-file", true, 1056, false},
       {"pipe", false, 0, false},     {"socket", false, 0, false},  {"to-pipe", false, 0, false},
-      {"sub", false, 0, true},       {"to-sub", false, 0, true},   {"broken", false, 0, false},
-      {"loop", false, 0, false},
+      {"sub", false, 16, true},      {"to-sub", false, 1040, true}, {"broken", false, 0, false},
+      {"loop", false, 0, false},     {".hid", false, 18, true},    {"to-sys", false, 1046, true},
   };
   for (const auto& entry : folder.Entries()) {
     for (const auto& c : cases) {
       if (c.name != entry.name) continue;
-      FileProbe probe = folder.ProbeFile(entry);
-      EXPECT_EQ(probe.can_open, c.can_open) << c.name;
-      EXPECT_EQ(probe.attributes, c.attributes) << c.name;
-      EXPECT_EQ(folder.SubFolder(entry).has_value(), c.folder) << c.name;
+      EXPECT_EQ(folder.CanOpenFile(entry), c.can_open) << c.name;
+      if (c.can_open) {
+        EXPECT_EQ(folder.FileAttributes(entry), c.attributes) << c.name;
+      }
+      std::optional<FolderFacts> sub = folder.SubFolder(entry);
+      EXPECT_EQ(sub.has_value(), c.folder) << c.name;
+      if (sub) {
+        EXPECT_EQ(sub->attributes, c.attributes) << c.name;
+      }
     }
   }
   for (const auto& entry : folder.Entries()) {
     if (entry.name == "to-sub") {
-      EXPECT_EQ(*folder.SubFolder(entry), Directory(dir / "sub").Identity());
+      EXPECT_EQ(folder.SubFolder(entry)->identity, Directory(dir / "sub").Identity());
     }
   }
 
@@ -185,21 +191,8 @@ TEST(Directory, ListsAndProbesWithoutOpeningSpecialFiles) {
   EXPECT_FALSE(CanOpenAsFile(dir / "sub"));
   EXPECT_FALSE(CanOpenAsFile("/proc/self/status"));  // a regular file, but on procfs
   EXPECT_FALSE(CanOpenAsFile("/dev/null"));
-}
-
-// Runs `body` in a child process as the unprivileged user 65534 and returns its
-// exit code. Root ignores permission bits; the child does not.
-int RunAsNobody(const std::function<int()>& body) {
-  pid_t child = fork();
-  if (child == 0) {
-    if (getuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
-                          setresuid(65534, 65534, 65534) != 0))
-      _exit(100);
-    _exit(body());
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
+  EXPECT_EQ(IdentityOfFolder(dir / "to-sub"), folder.SubFolder({"sub", EntryKind::kFolder})->identity);
+  EXPECT_FALSE(IdentityOfFolder(dir / "file.txt").has_value());
 }
 
 TEST(Directory, FailuresNameThePath) {
@@ -218,7 +211,7 @@ TEST(Directory, FailuresNameThePath) {
       EXPECT_NE(e.description().find(path), std::string::npos) << e.description();
     }
   }
-  int code = RunAsNobody([&] {
+  int code = testing_support::RunUnprivileged([&] {
     try {
       Directory folder(locked);
       return 1;
@@ -227,7 +220,7 @@ TEST(Directory, FailuresNameThePath) {
       return e.number() == error_number::kPermissionDenied ? 0 : 3;
     }
   });
-  EXPECT_EQ(code, 0) << "100 means the child could not drop root";
+  EXPECT_EQ(code, 0) << "250 means the child could not drop root";
 }
 
 }  // namespace

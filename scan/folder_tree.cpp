@@ -20,11 +20,12 @@ void AddFilesInFolderTree(Host& host, FileList& list, const std::string& folder,
   GetSubDirectories2016(host, folders, true);
   for (const std::string& entry : folders) {
     std::string path = entry.substr(0, entry.size() - 1);
-    for (const FoundFile& file : FindFiles(path, pattern)) {
-      if (file.name.front() == '~') continue;
-      if (file.attributes == kHiddenArchiveFile) continue;
+    ForEachFile(path, pattern, [&](const Directory& directory, const DirectoryEntry& file) {
+      if (file.name.front() == '~') return;
+      // Only a hidden name can make the word 34; the others need no question.
+      if (IsHiddenName(file.name) && directory.FileAttributes(file) == kHiddenArchiveFile) return;
       list.AppendEntry(FilePathInFolder(path, file.name));
-    }
+    });
   }
 }
 

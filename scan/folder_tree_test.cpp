@@ -1,19 +1,17 @@
 #include "scan/folder_tree.h"
 
-#include <grp.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <iostream>
 
 #include <gtest/gtest.h>
 
+#include "engine/test_privileges.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"
 
@@ -107,21 +105,6 @@ TEST(AddFilesInFolderTree, SingleSeparatorsFromTheRoot) {
   EXPECT_EQ(Walk(dir / "T/", "*.txt"), (Texts{dir / "T/a.txt", dir / "T/S/b.txt"}));
 }
 
-// Runs `body` in a child process as the unprivileged user 65534 and returns its
-// exit code. Root ignores permission bits; the child does not.
-int RunAsNobody(const std::function<int()>& body) {
-  pid_t child = fork();
-  if (child == 0) {
-    if (getuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
-                          setresuid(65534, 65534, 65534) != 0))
-      _exit(100);
-    _exit(body());
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
-}
-
 TEST(AddFilesInFolderTree, UnreadableFolderIsDroppedAndTheWalkGoesOn) {
   TempDir dir;
   std::string t = dir.MakeFolder("T");
@@ -133,7 +116,7 @@ TEST(AddFilesInFolderTree, UnreadableFolderIsDroppedAndTheWalkGoesOn) {
   ASSERT_EQ(chmod((dir / "T/L").c_str(), 0), 0);  // neither listed nor entered
   ASSERT_EQ(chmod((dir / "T/N").c_str(), 0444), 0);  // listed, but not entered
 
-  int code = RunAsNobody([&] {
+  int code = testing_support::RunUnprivileged([&] {
     Texts got = Walk(t, "*.txt");
     Texts want = {t + "/a.txt", t + "/M/m.txt"};
     if (got != want) {
@@ -142,7 +125,7 @@ TEST(AddFilesInFolderTree, UnreadableFolderIsDroppedAndTheWalkGoesOn) {
     }
     return ::testing::Test::HasFailure() ? 2 : 0;
   });
-  EXPECT_EQ(code, 0) << "100 means the child could not drop root";
+  EXPECT_EQ(code, 0) << "250 means the child could not drop root";
 }
 
 }  // namespace

@@ -1,32 +1,27 @@
 #include "scan/list_files.h"
 
-#include "engine/directory_access.h"
 #include "scan/name_rules.h"
 #include "scan/wildcard.h"
 
 namespace tailsweep {
 
-std::vector<FoundFile> FindFiles(const std::string& folder, const std::string& pattern) {
+void ForEachFile(const std::string& folder, const std::string& pattern,
+                 const std::function<void(const Directory&, const DirectoryEntry&)>& visit) {
   std::string searched = folder;
   if (searched.empty() || searched.back() != '/') searched += '/';
   Directory directory(searched);
-  std::vector<FoundFile> found;
   // A file in a folder whose path cannot be represented cannot be opened by name.
-  if (!IsRepresentable(searched)) return found;
+  if (!IsRepresentable(searched)) return;
   for (const DirectoryEntry& entry : directory.Entries()) {
     if (!MatchesWildcard(entry.name, pattern) || !IsRepresentable(entry.name)) continue;
-    FileProbe probe = directory.ProbeFile(entry);
-    if (probe.can_open) found.push_back({entry.name, probe.attributes});
+    if (directory.CanOpenFile(entry)) visit(directory, entry);
   }
-  return found;
 }
 
 FileNameArray ListFilesInFolder(const std::string& folder, const std::string& pattern) {
-  std::vector<FoundFile> found = FindFiles(folder, pattern);
-  FileNameArray names;
-  names.reserve(found.size() + 1);
-  names.emplace_back();
-  for (FoundFile& file : found) names.push_back(std::move(file.name));
+  FileNameArray names = {""};
+  ForEachFile(folder, pattern,
+              [&](const Directory&, const DirectoryEntry& entry) { names.push_back(entry.name); });
   return names;
 }
 

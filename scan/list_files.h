@@ -1,8 +1,11 @@
 // Listing the files of one folder by wildcard pattern.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/directory_access.h"
 
 namespace tailsweep {
 
@@ -17,15 +20,11 @@ using FileNameArray = std::vector<std::string>;
 // cannot be searched.
 FileNameArray ListFilesInFolder(const std::string& folder, const std::string& pattern);
 
-// One file found by FindFiles: its bare name and its attribute word.
-struct FoundFile {
-  std::string name;
-  int attributes = 0;
-};
-
-// What ListFilesInFolder lists, in the same order, with each file's attribute
-// word. Throws PlatformError when the folder cannot be searched.
-std::vector<FoundFile> FindFiles(const std::string& folder, const std::string& pattern);
+// Calls `visit` with the open folder and the entry of each file that
+// ListFilesInFolder lists, in the same order. Throws PlatformError when the
+// folder cannot be searched.
+void ForEachFile(const std::string& folder, const std::string& pattern,
+                 const std::function<void(const Directory&, const DirectoryEntry&)>& visit);
 
 // True for an existing regular file that can be opened (following links) and
 // whose path the system's character set can represent; false for a folder, a

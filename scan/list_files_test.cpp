@@ -38,10 +38,6 @@ TEST(ListFilesInFolder, NamesOfOpenableMatchingFiles) {
   EXPECT_EQ(ListFilesInFolder(dir.path(), "*.pdf"), Names{""});
   EXPECT_EQ(ListFilesInFolder(dir.path(), "../*"), Names{""});
   EXPECT_EQ(ListFilesInFolder(dir.path(), "*.*").size(), 7u);
-
-  std::vector<FoundFile> found = FindFiles(dir.path(), ".hidden.*");
-  ASSERT_EQ(found.size(), 1u);
-  EXPECT_EQ(found[0].attributes, 34);
 }
 
 TEST(ListFilesInFolder, ManyFilesFillPositionsOneToN) {

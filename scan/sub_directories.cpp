@@ -1,6 +1,7 @@
 #include "scan/sub_directories.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "app/error_report.h"
@@ -13,7 +14,12 @@ namespace tailsweep {
 
 namespace {
 
-using SeenFolders = std::set<FolderIdentity>;
+// What one walk has learnt: the folders collected so far, and the facts of
+// each collected folder as its parent's listing gave them.
+struct WalkMemory {
+  std::set<FolderIdentity> seen;
+  std::map<std::string, FolderFacts> known;
+};
 
 // Step numbers shown by the collector's error reports.
 namespace step {
@@ -26,9 +32,16 @@ constexpr int kAppendFound = 114;
 constexpr int kHiddenSystemFolder = 22;
 constexpr int kHiddenSystemLinkedFolder = 1046;
 
-bool IsLeftOut(const std::string& folder) {
+// Whether the attribute rule leaves `folder` out. A collected folder that is
+// still the same folder keeps the word its parent's listing gave it.
+bool IsLeftOut(const std::string& folder, const WalkMemory& memory) {
   if (IsRootFolder(folder)) return false;
-  int word = AttributesOfPath(folder);
+  int word = -1;
+  auto known = memory.known.find(folder);
+  if (known != memory.known.end() && IdentityOfFolder(folder) == known->second.identity)
+    word = known->second.attributes;
+  else
+    word = AttributesOfPath(folder);
   return word == kHiddenSystemFolder || word == kHiddenSystemLinkedFolder;
 }
 
@@ -41,21 +54,23 @@ void ForgetUnreadable(FolderList& folders, const std::string& folder, const Plat
 }
 
 // Appends the direct sub-folders of `folder` to `found`.
-void ListSubFolders(Host& host, const std::string& folder, SeenFolders& seen, FolderList& found) {
+void ListSubFolders(Host& host, const std::string& folder, WalkMemory& memory,
+                    FolderList& found) {
   Directory directory(folder);
-  seen.insert(directory.Identity());
+  memory.seen.insert(directory.Identity());
   for (const DirectoryEntry& entry : directory.Entries()) {
-    std::optional<FolderIdentity> identity = directory.SubFolder(entry);
-    if (!identity) continue;
+    std::optional<FolderFacts> facts = directory.SubFolder(entry);
+    if (!facts) continue;
     host.DoEvents();
     const std::string& name = entry.name;
     if (name.size() > kMaxNameLength || HasUnsupportedNameChars(name)) continue;
-    if (!seen.insert(*identity).second) continue;  // reached already, through a link
+    if (!memory.seen.insert(facts->identity).second) continue;  // reached before, by a link
     found.push_back(folder + name + "/");
+    memory.known[found.back()] = *facts;
   }
 }
 
-void Collect(Host& host, FolderList& folders, bool recurse, SeenFolders& seen) {
+void Collect(Host& host, FolderList& folders, bool recurse, WalkMemory& memory) {
   Trap trap(host, label::kSubDirectories);
   FolderList found;
   // Once a listing has begun, failures are silent: the folder is dropped.
@@ -68,14 +83,14 @@ void Collect(Host& host, FolderList& folders, bool recurse, SeenFolders& seen) {
     try {
       if (listing_begun) {
         host.DoEvents();
-        left_out = IsLeftOut(folder);
+        left_out = IsLeftOut(folder, memory);
       } else {
         trap.Step(step::kYield, [&] { host.DoEvents(); });
-        trap.Step(step::kAttributes, [&] { left_out = IsLeftOut(folder); });
+        trap.Step(step::kAttributes, [&] { left_out = IsLeftOut(folder, memory); });
       }
       if (left_out) continue;
       listing_begun = true;
-      ListSubFolders(host, folder, seen, found);
+      ListSubFolders(host, folder, memory, found);
     } catch (const PlatformError& e) {
       ForgetUnreadable(folders, folder, e);
     } catch (...) {
@@ -85,7 +100,7 @@ void Collect(Host& host, FolderList& folders, bool recurse, SeenFolders& seen) {
 
   if (recurse && !found.empty()) {
     try {
-      Collect(host, found, true, seen);
+      Collect(host, found, true, memory);
     } catch (...) {
       // Each level reports its own failures; nothing more to do here.
     }
@@ -95,7 +110,7 @@ void Collect(Host& host, FolderList& folders, bool recurse, SeenFolders& seen) {
     if (!IsFolder(folder)) continue;
     trap.Step(step::kYieldFound, [&] { host.DoEvents(); });
     trap.Step(step::kAppendFound, [&] {
-      if (!IsLeftOut(folder)) folders.push_back(folder);
+      if (!IsLeftOut(folder, memory)) folders.push_back(folder);
     });
   }
 }
@@ -103,8 +118,8 @@ void Collect(Host& host, FolderList& folders, bool recurse, SeenFolders& seen) {
 }  // namespace
 
 void GetSubDirectories2016(Host& host, FolderList& folders, bool recurse) {
-  SeenFolders seen;
-  Collect(host, folders, recurse, seen);
+  WalkMemory memory;
+  Collect(host, folders, recurse, memory);
 }
 
 }  // namespace tailsweep
