@@ -1,5 +1,8 @@
 #include "app/startup.h"
 
+#include <unistd.h>
+
+#include <climits>
 #include <ctime>
 #include <random>
 
@@ -44,6 +47,15 @@ double RandomSeededByTimeOfDay() {
   unsigned seconds = static_cast<unsigned>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
   std::mt19937 generator(seconds);
   return std::uniform_real_distribution<double>(0.0, 1.0)(generator);
+}
+
+std::string ProgramFolder() {
+  char path[PATH_MAX + 1];
+  ssize_t length = readlink("/proc/self/exe", path, PATH_MAX);
+  if (length <= 0) return ".";
+  std::string executable(path, static_cast<size_t>(length));
+  size_t slash = executable.rfind('/');
+  return slash == std::string::npos ? "." : executable.substr(0, slash);
 }
 
 void FormLoad(Host& host, SettingsStore& settings, StartupWindow& window,

@@ -72,4 +72,8 @@ std::string DesktopFolderPath(const std::function<std::string()>& desktop_locati
 // A number in [0, 1) from a generator seeded with the seconds since midnight.
 double RandomSeededByTimeOfDay();
 
+// The folder of the running executable, without a final "/" ("" for the
+// root). Files kept beside the program are found by appending "/" and a name.
+std::string ProgramFolder();
+
 }  // namespace tailsweep

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <optional>
 #include <stdexcept>
@@ -229,6 +230,14 @@ TEST(DesktopFolderPath, AddsOneFinalSlashAndFailsWhenUnknown) {
   } catch (const PlatformError& e) {
     EXPECT_EQ(e.number(), 5);
   }
+}
+
+TEST(ProgramFolder, IsTheFolderOfTheRunningExecutable) {
+  std::string folder = ProgramFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder[0], '/');
+  EXPECT_NE(folder.back(), '/');
+  EXPECT_EQ(access((folder + "/app_tests").c_str(), X_OK), 0) << folder;
 }
 
 TEST(RandomSeededByTimeOfDay, StaysInTheUnitInterval) {

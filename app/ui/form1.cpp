@@ -57,6 +57,13 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   close_action_ = [] { std::_Exit(0); };
   BuildControls();
   SetTabOrder();
+  // Frames: a thin rectangle with the caption on its top edge. A skin replaces
+  // this sheet. Set after the controls exist: a control created under a style
+  // sheet does not inherit the window's font.
+  setStyleSheet(QStringLiteral(
+      "QGroupBox { border: 1px solid #b4b4b4; border-radius: 0px; margin-top: 6px; }"
+      "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+      " left: 6px; padding: 0px 2px; }"));
 }
 
 Form1::~Form1() = default;
@@ -84,6 +91,10 @@ void Form1::BuildControls() {
   choose_folder_ = Button(folder_frame_, "PushButton4", "...", 6000, 300, 600, 345);
 
   progress_ = Place(new CaptionedProgressBar(this), "ProgressBar1", 120, 6315, 7800, 405);
+
+  controls_ = {list_,         add_files_, add_all_,        clear_list_,  start_removing_,
+               load_samples_, where_to_save_, overwrite_, save_to_folder_, folder_frame_,
+               folder_box_,   choose_folder_, progress_};
 
   options_ = new QButtonGroup(this);
   options_->addButton(overwrite_);

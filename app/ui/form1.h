@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class QButtonGroup;
 class QGroupBox;
@@ -41,6 +42,9 @@ class Form1 : public QWidget {
   QRadioButton* Option2() const { return save_to_folder_; }
   QLineEdit* Text3() const { return folder_box_; }
   CaptionedProgressBar* ProgressBar1() const { return progress_; }
+
+  // Every control, at every depth, in the order they were created.
+  const std::vector<QWidget*>& Controls() const { return controls_; }
 
   // Assigns an option's selected state as the program does: an option that
   // becomes selected clears the other and emits its click (as a user's click
@@ -88,6 +92,7 @@ class Form1 : public QWidget {
   QPushButton* choose_folder_ = nullptr;
   CaptionedProgressBar* progress_ = nullptr;
   QButtonGroup* options_ = nullptr;
+  std::vector<QWidget*> controls_;
 
   int pointer_shape_ = 0;
   QCursor custom_pointer_;

@@ -101,6 +101,7 @@ QtHost::QtHost(Form1& form) : form_(form) {
 
 int QtHost::MessageBox(const std::string& prompt, int style, const std::string& title) {
   QMessageBox box(&form_);
+  if (!dialog_sheet_.isEmpty()) box.setStyleSheet(dialog_sheet_);
   box.setWindowTitle(FromBytes(title.empty() ? app_title_ : title));
   box.setTextFormat(Qt::PlainText);
   box.setText(PromptText(prompt));
@@ -121,6 +122,7 @@ int QtHost::MessageBox(const std::string& prompt, int style, const std::string& 
 
 std::string QtHost::InputBox(const std::string& prompt, const std::string& default_text) {
   QInputDialog box(&form_);
+  if (!dialog_sheet_.isEmpty()) box.setStyleSheet(dialog_sheet_);
   box.setWindowTitle(FromBytes(app_title_));
   box.setLabelText(PromptText(prompt));
   box.setTextValue(FromBytes(default_text));
@@ -130,6 +132,7 @@ std::string QtHost::InputBox(const std::string& prompt, const std::string& defau
 
 std::string QtHost::OpenFileDialog(const OpenFileRequest& request) {
   QFileDialog dialog(&form_, FromBytes(request.title));
+  if (!dialog_sheet_.isEmpty()) dialog.setStyleSheet(dialog_sheet_);
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   bool several = (request.flags & 0x200) != 0;
@@ -151,6 +154,7 @@ std::string QtHost::OpenFileDialog(const OpenFileRequest& request) {
 
 std::string QtHost::BrowseForFolder(const std::string& prompt, const std::string& initial_folder) {
   QFileDialog dialog(&form_, PromptText(prompt));
+  if (!dialog_sheet_.isEmpty()) dialog.setStyleSheet(dialog_sheet_);
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setOption(QFileDialog::ShowDirsOnly, true);
   dialog.setFileMode(QFileDialog::Directory);

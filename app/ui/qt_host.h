@@ -36,6 +36,9 @@ class QtHost : public Host {
   void SetApplicationTitle(const std::string& title) { app_title_ = title; }
   const std::string& ApplicationTitle() const { return app_title_; }
 
+  // The style sheet of every box and dialog the host opens ("" for none).
+  void SetDialogStyleSheet(const QString& sheet) { dialog_sheet_ = sheet; }
+
   // How addresses and folders reach the desktop (QDesktopServices::openUrl by
   // default); tests replace it so that nothing is ever opened.
   void SetDesktopOpener(std::function<void(const QUrl&)> opener) { opener_ = std::move(opener); }
@@ -44,6 +47,7 @@ class QtHost : public Host {
   Form1& form_;
   std::string app_title_;
   std::function<void(const QUrl&)> opener_;
+  QString dialog_sheet_;
 };
 
 // Texts of the program in Qt and back: byte strings are UTF-8.

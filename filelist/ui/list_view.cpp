@@ -2,6 +2,9 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -10,6 +13,8 @@
 #include <QMouseEvent>
 #include <QUrl>
 #include <stdexcept>
+
+#include "filelist/drop_files.h"
 
 namespace tailsweep {
 
@@ -123,10 +128,36 @@ void ListView::SetListPointer(int shape) {
   list_pointer_ = shape;
   if (shape == 0)
     viewport()->unsetCursor();
-  else if (shape == 99 && has_custom_)
-    viewport()->setCursor(custom_pointer_);
+  else if (shape == 99 && has_drag_pointer_)
+    viewport()->setCursor(drag_pointer_);
   else
     viewport()->setCursor(Qt::ArrowCursor);
+}
+
+bool ListView::LoadDragIcon(const std::string& path) {
+  QPixmap picture(QFile::decodeName(QByteArray::fromStdString(path)));
+  if (picture.isNull()) return false;
+  drag_pointer_ = QCursor(picture, picture.width() / 2, picture.height() / 2);
+  has_drag_pointer_ = true;
+  if (list_pointer_ == 99) SetListPointer(99);
+  return true;
+}
+
+int ListView::CursorScreenY() const {
+  QPoint at = QCursor::pos();
+  QScreen* where = QGuiApplication::screenAt(at);
+  if (!where) where = screen();
+  return where ? at.y() - where->geometry().top() : at.y();
+}
+
+int ListView::ButtonsOf(Qt::MouseButtons buttons) {
+  return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
+         (buttons & Qt::MiddleButton ? 4 : 0);
+}
+
+int ListView::ShiftOf(Qt::KeyboardModifiers modifiers) {
+  return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
+         (modifiers & Qt::AltModifier ? 4 : 0);
 }
 
 std::vector<std::string> ListView::LocalPathsOf(const QMimeData* data) {
@@ -140,19 +171,21 @@ std::vector<std::string> ListView::LocalPathsOf(const QMimeData* data) {
   return paths;
 }
 
-void ListView::dragEnterEvent(QDragEnterEvent* event) {
-  if (LocalPathsOf(event->mimeData()).empty())
+namespace {
+// Accepts a drag that carries local files with the proposed action; refuses
+// anything else, so the platform shows its no-drop pointer.
+void AnswerDragOver(QDragMoveEvent* event) {
+  bool holds_files = !ListView::LocalPathsOf(event->mimeData()).empty();
+  if (DragOverEffect(holds_files, static_cast<int>(event->proposedAction())) == 0)
     event->ignore();
   else
     event->acceptProposedAction();
 }
+}  // namespace
 
-void ListView::dragMoveEvent(QDragMoveEvent* event) {
-  if (LocalPathsOf(event->mimeData()).empty())
-    event->ignore();
-  else
-    event->acceptProposedAction();
-}
+void ListView::dragEnterEvent(QDragEnterEvent* event) { AnswerDragOver(event); }
+
+void ListView::dragMoveEvent(QDragMoveEvent* event) { AnswerDragOver(event); }
 
 void ListView::dropEvent(QDropEvent* event) {
   std::vector<std::string> paths = LocalPathsOf(event->mimeData());
@@ -164,8 +197,15 @@ void ListView::dropEvent(QDropEvent* event) {
   if (handlers_.drop) handlers_.drop(paths);
 }
 
+namespace {
+ListMouse MouseOf(const QMouseEvent* event, Qt::MouseButtons buttons) {
+  return {ListView::ButtonsOf(buttons), ListView::ShiftOf(event->modifiers()),
+          event->position().toPoint()};
+}
+}  // namespace
+
 void ListView::mousePressEvent(QMouseEvent* event) {
-  if (handlers_.mouse_down) handlers_.mouse_down();
+  if (handlers_.mouse_down) handlers_.mouse_down(MouseOf(event, event->button()));
   QTreeView::mousePressEvent(event);
   std::optional<int> clicked = EntryAtPoint(event->position().toPoint());
   if (clicked && handlers_.item_click) handlers_.item_click(*clicked);
@@ -175,13 +215,12 @@ void ListView::mouseMoveEvent(QMouseEvent* event) {
   // With a button held, the move belongs to the reordering: the view's own
   // drag-selection would move the highlight behind its back.
   if (event->buttons() == Qt::NoButton) QTreeView::mouseMoveEvent(event);
-  if (handlers_.mouse_move)
-    handlers_.mouse_move(event->position().toPoint(), event->globalPosition().toPoint());
+  if (handlers_.mouse_move) handlers_.mouse_move(MouseOf(event, event->buttons()));
 }
 
 void ListView::mouseReleaseEvent(QMouseEvent* event) {
   QTreeView::mouseReleaseEvent(event);
-  if (handlers_.mouse_up) handlers_.mouse_up();
+  if (handlers_.mouse_up) handlers_.mouse_up(MouseOf(event, event->button()));
 }
 
 void ListView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -191,7 +230,7 @@ void ListView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void ListView::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Delete) {
-    if (handlers_.delete_key) handlers_.delete_key();
+    if (handlers_.delete_key) handlers_.delete_key(ShiftOf(event->modifiers()));
     event->accept();
     return;
   }

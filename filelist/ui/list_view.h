@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QCursor>
+#include <QMimeData>
 #include <QPoint>
 #include <QTreeView>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "filelist/drag_reorder.h"
 #include "filelist/file_list.h"
 #include "filelist/ui/entry_model.h"
 
@@ -19,20 +21,28 @@ inline constexpr char kListToolTip[] =
     "Drag and drop files here. Double-click item to remove it. Move | line to right and out of "
     "window to reveal full names.";
 
-// What the list's user events call. Indexes are 1-based; positions are in the
-// list's viewport (x, y) and on the screen (global). Unset handlers do nothing.
-// The handlers run inside Qt event handlers: they must not throw.
+// A mouse event as the list's handlers see it: the buttons (1 left, 2 right,
+// 4 middle), the modifier keys (1 Shift, 2 Ctrl, 4 Alt) and the position in
+// the list's viewport.
+struct ListMouse {
+  int button = 0;
+  int shift = 0;
+  QPoint position;
+};
+
+// What the list's user events call. Indexes are 1-based. Unset handlers do
+// nothing. The handlers run inside Qt event handlers: they must not throw.
 struct ListViewHandlers {
   std::function<void(const std::vector<std::string>& paths)> drop;
   std::function<void()> double_click;
-  std::function<void()> delete_key;  // Delete with any modifiers
-  std::function<void()> mouse_down;
-  std::function<void(int index)> item_click;
-  std::function<void(QPoint position, QPoint global_position)> mouse_move;
-  std::function<void()> mouse_up;
+  std::function<void(int shift)> delete_key;  // Delete, with the modifier keys
+  std::function<void(const ListMouse&)> mouse_down;
+  std::function<void(int index)> item_click;  // after mouse_down, when it hit an entry
+  std::function<void(const ListMouse&)> mouse_move;
+  std::function<void(const ListMouse&)> mouse_up;
 };
 
-class ListView : public QTreeView, public FileList {
+class ListView : public QTreeView, public FileList, public ReorderView {
   Q_OBJECT
 
  public:
@@ -59,17 +69,25 @@ class ListView : public QTreeView, public FileList {
   // Scrolls so that entry `index` is shown.
   void EnsureEntryVisible(int index);
 
-  // The list's own pointer: 0 the default, 1 the arrow, 99 the custom picture
-  // (the arrow when none was set).
-  void SetListPointer(int shape);
+  // ReorderView.
+  std::optional<int> HitTest(int x, int y) const override { return EntryAtPoint(QPoint(x, y)); }
+  void EnsureVisible(int index) override { EnsureEntryVisible(index); }
+  // The list's own pointer: 0 the default, 1 the arrow, 99 the drag icon (the
+  // arrow when none was loaded).
+  void SetListPointer(int shape) override;
+  bool LoadDragIcon(const std::string& path) override;
+  int CursorScreenY() const override;
+
   int ListPointer() const { return list_pointer_; }
-  void SetCustomPointer(const QCursor& cursor) { custom_pointer_ = cursor; has_custom_ = true; }
 
   ListViewHandlers& handlers() { return handlers_; }
   EntryModel& model_of_entries() { return model_; }
 
   // The local file paths a drag carries, in order; none for anything else.
   static std::vector<std::string> LocalPathsOf(const QMimeData* data);
+  // Mouse buttons and modifier keys in the numbers the handlers use.
+  static int ButtonsOf(Qt::MouseButtons buttons);
+  static int ShiftOf(Qt::KeyboardModifiers modifiers);
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -86,8 +104,8 @@ class ListView : public QTreeView, public FileList {
 
   EntryModel model_;
   ListViewHandlers handlers_;
-  QCursor custom_pointer_;
-  bool has_custom_ = false;
+  QCursor drag_pointer_;
+  bool has_drag_pointer_ = false;
   int list_pointer_ = 0;
 };
 

@@ -25,7 +25,8 @@ std::unique_ptr<FileList> MakeListView() {
 }
 
 INSTANTIATE_TEST_SUITE_P(ListView, FileListContract,
-                         ::testing::Values(FileListFactory{MakeListView}));
+                         ::testing::Values(FileListFactory{MakeListView}),
+                         [](const auto&) { return std::string("ListView"); });
 
 std::vector<std::string> Texts(const ListView& list) {
   std::vector<std::string> texts;
@@ -181,30 +182,33 @@ TEST(ListViewTest, UserEventsReachTheirHandlersWithOneBasedEntries) {
 
   std::vector<std::string> seen;
   auto& h = list.handlers();
-  h.mouse_down = [&] { seen.push_back("down"); };
+  auto mouse = [](const char* what, const ListMouse& m) {
+    return std::string(what) + " " + std::to_string(m.button) + "/" + std::to_string(m.shift);
+  };
+  h.mouse_down = [&](const ListMouse& m) { seen.push_back(mouse("down", m)); };
   h.item_click = [&](int i) { seen.push_back("click " + std::to_string(i)); };
-  h.mouse_up = [&] { seen.push_back("up"); };
+  h.mouse_up = [&](const ListMouse& m) { seen.push_back(mouse("up", m)); };
   h.double_click = [&] { seen.push_back("double"); };
-  h.delete_key = [&] { seen.push_back("delete"); };
+  h.delete_key = [&](int shift) { seen.push_back("delete " + std::to_string(shift)); };
 
   auto take = [&] { return std::exchange(seen, {}); };
   using Seen = std::vector<std::string>;
 
   QPoint second = list.visualRect(list.model()->index(1, 0)).center();
   QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, second);
-  EXPECT_EQ(take(), (Seen{"down", "click 2", "up"}));
+  EXPECT_EQ(take(), (Seen{"down 1/0", "click 2", "up 1/0"}));
   EXPECT_EQ(list.SelectedEntry(), 2);
   EXPECT_EQ(list.EntryAtPoint(second), 2);
 
   QPoint empty_space(5, 190);
   EXPECT_FALSE(list.EntryAtPoint(empty_space).has_value());
-  QTest::mouseClick(list.viewport(), Qt::RightButton, Qt::NoModifier, empty_space);
-  EXPECT_EQ(take(), (Seen{"down", "up"})) << "no entry, no item click";
+  QTest::mouseClick(list.viewport(), Qt::RightButton, Qt::ControlModifier, empty_space);
+  EXPECT_EQ(take(), (Seen{"down 2/2", "up 2/2"})) << "no entry, no item click";
   QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, empty_space);
   EXPECT_EQ(take().back(), "double");
 
   QTest::keyClick(&list, Qt::Key_Delete, Qt::ShiftModifier);
-  EXPECT_EQ(take(), (Seen{"delete"}));
+  EXPECT_EQ(take(), (Seen{"delete 1"}));
   QTest::keyClick(&list, Qt::Key_Up);
   EXPECT_TRUE(take().empty());
   EXPECT_EQ(list.SelectedEntry(), 1) << "other keys keep the list's own navigation";

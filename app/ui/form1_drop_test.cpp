@@ -1,0 +1,86 @@
+// Dropping onto the list of the started window, with synthesised drag events
+// sent to the list's viewport as the platform sends them.
+#include <gtest/gtest.h>
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+
+#include "app/ui/wired_form_for_test.h"
+#include "filelist/ui/list_view.h"
+
+namespace tailsweep {
+namespace {
+
+class Form1Drop : public ::testing::Test {
+ protected:
+  Form1Drop() : w_(config_.path()) {
+    w_.wiring->FormLoad();
+    w_.form.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&w_.form));
+  }
+
+  // Drags `data` over the list and releases it there; false when the list
+  // refused it at drag-over.
+  bool DragAndDrop(const QMimeData& data) {
+    QWidget* viewport = w_.form.ListView1()->viewport();
+    QPoint at(30, 40);
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                          Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+    if (!enter.isAccepted() || !move.isAccepted()) return false;
+    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &drop);
+    return true;
+  }
+
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> texts;
+    for (int i = 1; i <= w_.form.ListView1()->EntryCount(); ++i)
+      texts.push_back(w_.form.ListView1()->EntryAt(i));
+    return texts;
+  }
+
+  TempDir config_;
+  TempDir files_;
+  WiredForm w_;
+};
+
+TEST_F(Form1Drop, TextAndWebAddressesAreRefusedAtDragOver) {
+  QMimeData text;
+  text.setText(QString::fromStdString(files_.WriteFile("a.txt", "a")));
+  EXPECT_FALSE(DragAndDrop(text));
+  QMimeData web;
+  web.setUrls({QUrl("https://quillmark.example/a.txt")});
+  EXPECT_FALSE(DragAndDrop(web));
+  EXPECT_TRUE(Entries().empty());
+}
+
+TEST_F(Form1Drop, AFileAFolderAndAHiddenFolderLandInOrder) {
+  std::string file = files_.WriteFile("one.txt", "1");
+  files_.WriteFile("tree/a.txt", "a");
+  files_.WriteFile("tree/~skipped.txt", "~");
+  files_.WriteFile("tree/sub/b.txt", "b");
+  files_.WriteFile(".hidden/c.txt", "c");
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file)),
+                QUrl::fromLocalFile(QString::fromStdString(files_ / "tree")),
+                QUrl::fromLocalFile(QString::fromStdString(files_ / ".hidden"))});
+  ASSERT_TRUE(DragAndDrop(data));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{file, files_ / "tree/a.txt",
+                                                 files_ / "tree/sub/b.txt", files_ / ".hidden"}));
+  EXPECT_TRUE(w_.host.messages.empty());
+
+  // The same again, while busy: a drop is not held back, duplicates are kept.
+  w_.form.SetMousePointer(11);
+  ASSERT_TRUE(DragAndDrop(data));
+  EXPECT_EQ(Entries().size(), 8u);
+}
+
+}  // namespace
+}  // namespace tailsweep

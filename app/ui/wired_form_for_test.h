@@ -1,0 +1,102 @@
+// Test help: the real Form1, wired to the real commands and a real settings
+// file in a temporary folder, with its dialogs answered from queues (the
+// window's own parts, pointer, progress bar and options, stay real).
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ui/form1.h"
+#include "app/ui/form1_wiring.h"
+#include "app/ui/qt_host.h"
+#include "app/ui/qt_settings_store.h"
+#include "testsupport/temp_dir.h"
+
+namespace tailsweep {
+
+class ScriptedDialogsHost : public QtHost {
+ public:
+  using QtHost::QtHost;
+
+  struct Message {
+    std::string prompt;
+    int style;
+    std::string title;  // as shown: "" became the application title
+  };
+  std::deque<int> message_answers;
+  std::deque<std::string> input_answers, open_file_answers, folder_answers;
+  std::vector<Message> messages;
+  std::vector<std::string> prompts;  // input boxes and folder choosers
+
+  int MessageBox(const std::string& prompt, int style, const std::string& title) override {
+    messages.push_back({prompt, style, title.empty() ? ApplicationTitle() : title});
+    if (message_answers.empty()) return (style & 7) == msgbox::kYesNo ? msgbox::kYes : msgbox::kOk;
+    int answer = message_answers.front();
+    message_answers.pop_front();
+    return answer;
+  }
+  std::string InputBox(const std::string& prompt, const std::string& default_text) override {
+    prompts.push_back(prompt + " [" + default_text + "]");
+    return Pop(input_answers);
+  }
+  std::string OpenFileDialog(const OpenFileRequest&) override { return Pop(open_file_answers); }
+  std::string BrowseForFolder(const std::string& prompt, const std::string& initial) override {
+    prompts.push_back(prompt + " [" + initial + "]");
+    return Pop(folder_answers);
+  }
+
+  std::vector<std::string> Prompts() const {
+    std::vector<std::string> out;
+    for (const auto& m : messages) out.push_back(m.prompt);
+    return out;
+  }
+
+ private:
+  static std::string Pop(std::deque<std::string>& queue) {
+    if (queue.empty()) return "";
+    std::string value = queue.front();
+    queue.pop_front();
+    return value;
+  }
+};
+
+// One started window. `program_folder` holds no skin, cursor or samples
+// unless a test puts them there.
+struct WiredForm {
+  explicit WiredForm(const std::string& config_folder, const std::string& program_folder = "")
+      : settings(QString::fromStdString(config_folder + "/Tailsweep.ini")), host(form) {
+    form.SetCloseAction([this] { ++closes; });
+    host.SetDesktopOpener([this](const QUrl& url) { opened.push_back(url); });
+    WiringOptions options;
+    options.program_folder = program_folder.empty() ? config_folder : program_folder;
+    options.random = [] { return 0.5; };
+    options.desktop_location = [] { return std::string("/home/tester/Desktop"); };
+    wiring = std::make_unique<Form1Wiring>(form, host, settings, options);
+  }
+
+  // The line "key=value" as it stands in the settings file ("(absent)" when
+  // the key is not there), read from the disk, not from any cache.
+  std::string Stored(const std::string& key) {
+    std::string content = "\n";
+    try {
+      content += ReadWholeFile(settings.FileName().toStdString());
+    } catch (...) {
+      return "(absent)";
+    }
+    size_t at = content.find("\n" + key + "=");
+    if (at == std::string::npos) return "(absent)";
+    size_t begin = at + key.size() + 2;
+    return content.substr(begin, content.find('\n', begin) - begin);
+  }
+
+  QtSettingsStore settings;
+  Form1 form;
+  ScriptedDialogsHost host;
+  std::unique_ptr<Form1Wiring> wiring;
+  std::vector<QUrl> opened;
+  int closes = 0;
+};
+
+}  // namespace tailsweep
