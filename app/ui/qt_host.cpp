@@ -155,6 +155,9 @@ std::string QtHost::OpenFileDialog(const OpenFileRequest& request) {
 std::string QtHost::BrowseForFolder(const std::string& prompt, const std::string& initial_folder) {
   QFileDialog dialog(&form_, PromptText(prompt));
   if (!dialog_sheet_.isEmpty()) dialog.setStyleSheet(dialog_sheet_);
+  // The prompt also stands above the folders, where a window manager that
+  // shows no title still leaves it visible.
+  dialog.setLabelText(QFileDialog::LookIn, PromptText(prompt));
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setOption(QFileDialog::ShowDirsOnly, true);
   dialog.setFileMode(QFileDialog::Directory);

@@ -222,6 +222,7 @@ TEST_F(QtHostDialogs, BrowseForFolderOpensAtTheFolderAndReturnsItWithoutFinalSla
       auto* dialog = qobject_cast<QFileDialog*>(w);
       ASSERT_NE(dialog, nullptr);
       title = dialog->windowTitle();
+      EXPECT_EQ(dialog->labelText(QFileDialog::LookIn), "Please select folder:");
       opened = QDir::cleanPath(dialog->directory().absolutePath());
       if (c.choose.isEmpty()) return dialog->reject();
       dialog->setDirectory(c.choose);
