@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QStyleFactory>
 #include <stdexcept>
 
@@ -63,9 +64,14 @@ void Form1Skin::SetControlBackColor(int index, Color color) {
 
 void Form1Skin::ApplySkinSheet(const std::string& sheet, const SkinScope& scope) {
   QString text = QString::fromUtf8(sheet.data(), static_cast<qsizetype>(sheet.size()));
-  if (scope.portable_base_style) {
+  if (scope.portable_base_style &&
+      QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) {
     if (QStyle* base = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(base);
   }
+  // The program's fonts come first, so that the sheet keeps them unless it
+  // names its own.
+  text.prepend(QStringLiteral(
+      "QWidget { font: bold 9pt \"Arial\"; } QPushButton { font: bold 11.25pt \"Arial\"; }\n"));
   if (scope.window_surface) {
     form_.setStyleSheet(text);
   } else {
