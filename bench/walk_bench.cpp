@@ -25,8 +25,9 @@ int main(int argc, char** argv) {
     AddFilesInFolderTree(host, list, root, "*.*");
   }
 
-  std::printf("| pattern | walk, wall | find, wall | ratio | walk, cpu | find, cpu | ratio | "
-              "entries |\n");
+  std::printf(
+      "| pattern | walk, wall | find, wall | ratio | walk, cpu | find, cpu | ratio | "
+      "entries |\n");
   std::printf("|---|---|---|---|---|---|---|---|\n");
   for (const auto& [pattern, find_name] :
        std::vector<std::pair<std::string, std::string>>{{"*.txt", "*.txt"}, {"*.*", ""}}) {

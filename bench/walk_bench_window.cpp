@@ -29,8 +29,9 @@ int main(int argc, char** argv) {
     AddFilesInFolderTree(host, warm, root, "*.*");
   }
 
-  std::printf("| pattern | into list control (+ first paint) | into VectorFileList | find | "
-              "control / find | same, cpu: control / vector / find |\n");
+  std::printf(
+      "| pattern | into list control (+ first paint) | into VectorFileList | find | "
+      "control / find | same, cpu: control / vector / find |\n");
   std::printf("|---|---|---|---|---|---|\n");
   for (const auto& [pattern, find_name] :
        std::vector<std::pair<std::string, std::string>>{{"*.txt", "*.txt"}, {"*.*", ""}}) {
@@ -49,10 +50,11 @@ int main(int argc, char** argv) {
       AddFilesInFolderTree(host, list, root, pattern);
     });
     bench::Timing find = bench::BestOf(10, [&] { bench::CountFind(root, find_name); });
-    std::printf("| %s | %.1f ms (%d entries) | %.1f ms | %.1f ms | %.2f | %.0f / %.0f / %.0f ms |\n",
-                pattern.c_str(), control.wall * 1e3, entries, vector.wall * 1e3, find.wall * 1e3,
-                control.wall / find.wall, control.processor * 1e3, vector.processor * 1e3,
-                find.processor * 1e3);
+    std::printf(
+        "| %s | %.1f ms (%d entries) | %.1f ms | %.1f ms | %.2f | %.0f / %.0f / %.0f ms |\n",
+        pattern.c_str(), control.wall * 1e3, entries, vector.wall * 1e3, find.wall * 1e3,
+        control.wall / find.wall, control.processor * 1e3, vector.processor * 1e3,
+        find.processor * 1e3);
   }
   return 0;
 }

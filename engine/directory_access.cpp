@@ -1,11 +1,11 @@
 #include "engine/directory_access.h"
 
 #include <dirent.h>
-#include <sys/types.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/sysmacros.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -259,7 +259,8 @@ std::optional<FolderFacts> Directory::SubFolder(const DirectoryEntry& entry) con
   }
   if (!S_ISDIR(info.st_mode)) return std::nullopt;
   FolderFacts facts;
-  facts.identity = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+  facts.identity = {static_cast<std::uint64_t>(info.st_dev),
+                    static_cast<std::uint64_t>(info.st_ino)};
   EntryFacts word;
   word.folder = true;
   word.symbolic_link = kind == EntryKind::kSymbolicLink;
@@ -285,8 +286,7 @@ bool Directory::OnPseudoFileSystem(std::uint64_t device, int fd) const {
 
 std::optional<FolderIdentity> IdentityOfFolder(const std::string& path) {
   struct stat info;
-  if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-    return std::nullopt;
+  if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
   return FolderIdentity{static_cast<std::uint64_t>(info.st_dev),
                         static_cast<std::uint64_t>(info.st_ino)};
 }

@@ -1,6 +1,7 @@
 #include "engine/directory_access.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -8,8 +9,6 @@
 
 #include <algorithm>
 #include <cstring>
-
-#include <gtest/gtest.h>
 
 #include "engine/platform_error.h"
 #include "engine/test_privileges.h"
@@ -43,14 +42,14 @@ TEST(AttributeWord, MapsFactsToBits) {
   pipe.writable = true;
   const Case cases[] = {
       {folder(false, false, false), 16},
-      {folder(true, false, false), 18},    // a dot folder: hidden only, walked
-      {folder(false, false, true), 22},    // on a pseudo file system: hidden and system
-      {folder(false, true, true), 1046},   // a link to such a folder
+      {folder(true, false, false), 18},   // a dot folder: hidden only, walked
+      {folder(false, false, true), 22},   // on a pseudo file system: hidden and system
+      {folder(false, true, true), 1046},  // a link to such a folder
       {folder(false, true, false), 1040},
       {file(false, true, false), 32},
-      {file(true, true, false), 34},       // a writable dot-file: hidden archive
-      {file(true, false, false), 35},      // the same, read-only
-      {file(true, true, true), 1058},      // a link named with a dot
+      {file(true, true, false), 34},   // a writable dot-file: hidden archive
+      {file(true, false, false), 35},  // the same, read-only
+      {file(true, true, true), 1058},  // a link named with a dot
       {file(false, false, false), 33},
       {pipe, 0},
   };
@@ -64,10 +63,9 @@ TEST(PseudoFileSystems, ToldByTypeNumberAndMountType) {
     bool pseudo;
   };
   const Case cases[] = {
-      {0x9fa0, "proc", true},          {0x62656572, "sysfs", true},
-      {0x63677270, "cgroup2", true},   {0x1cd1, "devpts", true},
-      {0x01021994, "devtmpfs", true},  {0x01021994, "tmpfs", false},
-      {0xef53, "ext4", false},         {0x9123683e, "btrfs", false},
+      {0x9fa0, "proc", true},   {0x62656572, "sysfs", true},    {0x63677270, "cgroup2", true},
+      {0x1cd1, "devpts", true}, {0x01021994, "devtmpfs", true}, {0x01021994, "tmpfs", false},
+      {0xef53, "ext4", false},  {0x9123683e, "btrfs", false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(IsPseudoFileSystemType(c.type, c.mount_type), c.pseudo) << c.mount_type;
@@ -94,10 +92,9 @@ TEST(AttributesOfPath, RealEntries) {
     int word;
   };
   const Case cases[] = {
-      {dir / "sub", 16},     {dir / "sub/", 16},       {dir / ".hidden", 18},
-      {dir / "a.txt", 32},   {dir / ".dot", 34},       {dir / "to-sub", 1040},
-      {dir / "to-a", 1056},  {dir / "to-sys", 1046},   {"/sys/kernel", 22},
-      {"/proc/self", 1046},  {"/proc/sys", 22},        {"/", 16},
+      {dir / "sub", 16},   {dir / "sub/", 16},     {dir / ".hidden", 18}, {dir / "a.txt", 32},
+      {dir / ".dot", 34},  {dir / "to-sub", 1040}, {dir / "to-a", 1056},  {dir / "to-sys", 1046},
+      {"/sys/kernel", 22}, {"/proc/self", 1046},   {"/proc/sys", 22},     {"/", 16},
   };
   for (const auto& c : cases) EXPECT_EQ(AttributesOfPath(c.path), c.word) << c.path;
 
@@ -149,9 +146,9 @@ TEST(Directory, ListsAndProbesWithoutOpeningSpecialFiles) {
   std::vector<std::string> names;
   for (const auto& e : folder.Entries()) names.push_back(e.name);
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{".dot", ".hid", "broken", "file.txt", "loop", "pipe",
-                                             "socket", "sub", "to-file", "to-pipe", "to-sub",
-                                             "to-sys"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{".dot", ".hid", "broken", "file.txt", "loop", "pipe",
+                                      "socket", "sub", "to-file", "to-pipe", "to-sub", "to-sys"}));
 
   struct Case {
     std::string name;
@@ -161,10 +158,10 @@ TEST(Directory, ListsAndProbesWithoutOpeningSpecialFiles) {
   };
   // A FIFO without a writer would block an open for reading: finishing proves none happened.
   const Case cases[] = {
-      {"file.txt", true, 32, false}, {".dot", true, 34, false},    {"to-file", true, 1056, false},
-      {"pipe", false, 0, false},     {"socket", false, 0, false},  {"to-pipe", false, 0, false},
+      {"file.txt", true, 32, false}, {".dot", true, 34, false},     {"to-file", true, 1056, false},
+      {"pipe", false, 0, false},     {"socket", false, 0, false},   {"to-pipe", false, 0, false},
       {"sub", false, 16, true},      {"to-sub", false, 1040, true}, {"broken", false, 0, false},
-      {"loop", false, 0, false},     {".hid", false, 18, true},    {"to-sys", false, 1046, true},
+      {"loop", false, 0, false},     {".hid", false, 18, true},     {"to-sys", false, 1046, true},
   };
   for (const auto& entry : folder.Entries()) {
     for (const auto& c : cases) {
@@ -191,7 +188,8 @@ TEST(Directory, ListsAndProbesWithoutOpeningSpecialFiles) {
   EXPECT_FALSE(CanOpenAsFile(dir / "sub"));
   EXPECT_FALSE(CanOpenAsFile("/proc/self/status"));  // a regular file, but on procfs
   EXPECT_FALSE(CanOpenAsFile("/dev/null"));
-  EXPECT_EQ(IdentityOfFolder(dir / "to-sub"), folder.SubFolder({"sub", EntryKind::kFolder})->identity);
+  EXPECT_EQ(IdentityOfFolder(dir / "to-sub"),
+            folder.SubFolder({"sub", EntryKind::kFolder})->identity);
   EXPECT_FALSE(IdentityOfFolder(dir / "file.txt").has_value());
 }
 

@@ -26,11 +26,11 @@ TEST(AddFiles, AppendsTheSelection) {
     Texts entries;
   };
   const Case cases[] = {
-      {"", {}},                                               // cancel
-      {"/data/one.txt", {"/data/one.txt"}},                   // one file: unchanged
-      {"/data//odd.txt", {"/data//odd.txt"}},                 // ... not even normalised
+      {"", {}},                                                  // cancel
+      {"/data/one.txt", {"/data/one.txt"}},                      // one file: unchanged
+      {"/data//odd.txt", {"/data//odd.txt"}},                    // ... not even normalised
       {"/data\0b.txt\0a.txt"s, {"/data/b.txt", "/data/a.txt"}},  // returned order
-      {"/\0x.txt\0y.txt"s, {"/x.txt", "/y.txt"}},              // the root: single separators
+      {"/\0x.txt\0y.txt"s, {"/x.txt", "/y.txt"}},                // the root: single separators
       {"/data\0one.txt\0one.txt"s, {"/data/one.txt", "/data/one.txt"}},
   };
   for (const auto& c : cases) {

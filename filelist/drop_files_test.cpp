@@ -1,10 +1,9 @@
 #include "filelist/drop_files.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
-
-#include <gtest/gtest.h>
 
 #include "engine/directory_access.h"
 #include "testsupport/scripted_host.h"
@@ -26,10 +25,9 @@ TEST(DropFiles, FolderTest) {
     bool folder;
   };
   const Case cases[] = {
-      {folder, true},          {folder + "/", true},    {dir / "to-D", true},
-      {"/", true},             {hidden, false},         {file, false},
-      {dir / "missing", false}, {"", false},            {"/proc", false},
-      {"/sys/kernel", false},
+      {folder, true},   {folder + "/", true},   {dir / "to-D", true},     {"/", true},
+      {hidden, false},  {file, false},          {dir / "missing", false}, {"", false},
+      {"/proc", false}, {"/sys/kernel", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsDroppedFolder(c.path), c.folder) << c.path;
 

@@ -1,8 +1,8 @@
 #include "scan/add_all_files.h"
 
-#include <filesystem>
-
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "engine/directory_access.h"
 #include "testsupport/scripted_host.h"

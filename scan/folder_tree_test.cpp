@@ -1,5 +1,6 @@
 #include "scan/folder_tree.h"
 
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -8,8 +9,6 @@
 #include <algorithm>
 #include <cstring>
 #include <iostream>
-
-#include <gtest/gtest.h>
 
 #include "engine/test_privileges.h"
 #include "testsupport/scripted_host.h"
@@ -46,18 +45,18 @@ TEST(AddFilesInFolderTree, FolderByFolderWithFilters) {
   std::string t = dir.MakeFolder("T");
   dir.WriteFile("T/a.txt", "");
   dir.WriteFile("T/b.doc", "");
-  dir.WriteFile("T/~lock.txt", "");           // "~" names: left out
-  dir.WriteFile("T/.dot.txt", "");            // writable dot-file, 34: left out
-  dir.WriteFile("T/bad\xFF.txt", "");         // not representable: left out
-  dir.WriteFile("T/ctl\x01.txt", "");         // representable: kept, as for any file
+  dir.WriteFile("T/~lock.txt", "");    // "~" names: left out
+  dir.WriteFile("T/.dot.txt", "");     // writable dot-file, 34: left out
+  dir.WriteFile("T/bad\xFF.txt", "");  // not representable: left out
+  dir.WriteFile("T/ctl\x01.txt", "");  // representable: kept, as for any file
   ASSERT_EQ(symlink("a.txt", (dir / "T/.link.txt").c_str()), 0);  // 1058: kept
-  dir.WriteFile("T/.hid/h.txt", "");          // a dot folder is walked
+  dir.WriteFile("T/.hid/h.txt", "");                              // a dot folder is walked
   dir.WriteFile("T/A/A1/deep.txt", "");
   dir.WriteFile("T/A/~x.txt", "");
   ASSERT_EQ(mkfifo((dir / "T/pipe.txt").c_str(), 0644), 0);  // opening it would block
   ASSERT_EQ(symlink("/proc/self", (dir / "T/proc").c_str()), 0);
   ASSERT_EQ(symlink("/sys/kernel", (dir / "T/A/sys").c_str()), 0);
-  ASSERT_EQ(symlink("..", (dir / "T/A/up").c_str()), 0);   // a loop back to T
+  ASSERT_EQ(symlink("..", (dir / "T/A/up").c_str()), 0);  // a loop back to T
 
   Texts txt = SortedWithinRuns(Walk(t, "*.txt"));
   Texts expected = {t + "/.link.txt", t + "/a.txt", t + "/ctl\x01.txt"};
@@ -113,7 +112,7 @@ TEST(AddFilesInFolderTree, UnreadableFolderIsDroppedAndTheWalkGoesOn) {
   dir.MakeFolder("T/N");
   for (const std::string& folder : {dir.path(), t, dir / "T/L/S", dir / "T/M", dir / "T/N"})
     ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
-  ASSERT_EQ(chmod((dir / "T/L").c_str(), 0), 0);  // neither listed nor entered
+  ASSERT_EQ(chmod((dir / "T/L").c_str(), 0), 0);     // neither listed nor entered
   ASSERT_EQ(chmod((dir / "T/N").c_str(), 0444), 0);  // listed, but not entered
 
   int code = testing_support::RunUnprivileged([&] {

@@ -1,11 +1,10 @@
 #include "scan/list_files.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-
-#include <gtest/gtest.h>
 
 #include "engine/platform_error.h"
 #include "testsupport/temp_dir.h"
@@ -80,10 +79,16 @@ TEST(IsExistingFile, OnlyOpenableRegularFiles) {
     bool exists;
   };
   const Case cases[] = {
-      {file, true},          {dir.path(), false},        {dir / "missing", false},
-      {dir / "pipe", false}, {odd, false},                {"", false},
-      {"/dev/null", false},  {"/proc/self/status", false},
-      {file + "/", false},   {dir.path() + "/" + std::string(5000, 'a'), false},
+      {file, true},
+      {dir.path(), false},
+      {dir / "missing", false},
+      {dir / "pipe", false},
+      {odd, false},
+      {"", false},
+      {"/dev/null", false},
+      {"/proc/self/status", false},
+      {file + "/", false},
+      {dir.path() + "/" + std::string(5000, 'a'), false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsExistingFile(c.path), c.exists) << c.path;
 }

@@ -54,8 +54,7 @@ void ForgetUnreadable(FolderList& folders, const std::string& folder, const Plat
 }
 
 // Appends the direct sub-folders of `folder` to `found`.
-void ListSubFolders(Host& host, const std::string& folder, WalkMemory& memory,
-                    FolderList& found) {
+void ListSubFolders(Host& host, const std::string& folder, WalkMemory& memory, FolderList& found) {
   Directory directory(folder);
   memory.seen.insert(directory.Identity());
   for (const DirectoryEntry& entry : directory.Entries()) {

@@ -1,10 +1,9 @@
 #include "scan/sub_directories.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
-
-#include <gtest/gtest.h>
 
 #include "engine/directory_access.h"
 #include "testsupport/scripted_host.h"
@@ -34,7 +33,8 @@ struct Tree {
   FolderList BreadthFirst() const {
     FolderList expected = {t};
     for (size_t i = 0; i < expected.size(); ++i)
-      for (const auto& name : ListingOrder(expected[i])) expected.push_back(expected[i] + name + "/");
+      for (const auto& name : ListingOrder(expected[i]))
+        expected.push_back(expected[i] + name + "/");
     return expected;
   }
 };
@@ -71,16 +71,16 @@ TEST(GetSubDirectories2016, YieldsOncePerFolderAndSubFolder) {
 TEST(GetSubDirectories2016, LeavesOutSystemFoldersOddNamesAndRepeats) {
   TempDir dir;
   std::string t = dir.MakeFolder("T") + "/";
-  dir.MakeFolder("T/.dot/inner");                 // hidden only: walked
-  dir.MakeFolder("T/tab\tname/below");            // control character
-  dir.MakeFolder("T/bad\xFF/below");              // not UTF-8
+  dir.MakeFolder("T/.dot/inner");       // hidden only: walked
+  dir.MakeFolder("T/tab\tname/below");  // control character
+  dir.MakeFolder("T/bad\xFF/below");    // not UTF-8
   dir.MakeFolder("T/what?/below");
   dir.MakeFolder("T/A");
-  ASSERT_EQ(symlink("/sys/kernel", (dir / "T/sys").c_str()), 0);   // 1046
-  ASSERT_EQ(symlink("/proc", (dir / "T/proc").c_str()), 0);        // 1046
-  ASSERT_EQ(symlink("..", (dir / "T/A/up").c_str()), 0);           // back to T
+  ASSERT_EQ(symlink("/sys/kernel", (dir / "T/sys").c_str()), 0);  // 1046
+  ASSERT_EQ(symlink("/proc", (dir / "T/proc").c_str()), 0);       // 1046
+  ASSERT_EQ(symlink("..", (dir / "T/A/up").c_str()), 0);          // back to T
   ASSERT_EQ(symlink(".", (dir / "T/A/self").c_str()), 0);
-  ASSERT_EQ(symlink("../A", (dir / "T/.dot/to-a").c_str()), 0);    // A again
+  ASSERT_EQ(symlink("../A", (dir / "T/.dot/to-a").c_str()), 0);  // A again
   ASSERT_EQ(symlink("loop", (dir / "T/loop").c_str()), 0);
   ASSERT_EQ(symlink("missing", (dir / "T/broken").c_str()), 0);
 
