@@ -89,8 +89,13 @@ void Form1::BuildControls() {
   folder_box_ = Place(new QLineEdit(folder_frame_), "Text3", 240, 300, 5670, 345);
   folder_box_->setAccessibleName(QStringLiteral("Folder"));
   choose_folder_ = Button(folder_frame_, "PushButton4", "...", 6000, 300, 600, 345);
+  // Names for assistive tools: a group box otherwise borrows its parent's title.
+  where_to_save_->setAccessibleName(where_to_save_->title());
+  folder_frame_->setAccessibleName(folder_frame_->title());
+  choose_folder_->setAccessibleDescription(QStringLiteral("Choose the output folder"));
 
   progress_ = Place(new CaptionedProgressBar(this), "ProgressBar1", 120, 6315, 7800, 405);
+  progress_->setAccessibleName(QStringLiteral("Progress"));
 
   controls_ = {list_,         add_files_, add_all_,        clear_list_,  start_removing_,
                load_samples_, where_to_save_, overwrite_, save_to_folder_, folder_frame_,
@@ -100,8 +105,14 @@ void Form1::BuildControls() {
   options_->addButton(overwrite_);
   options_->addButton(save_to_folder_);
   overwrite_->setChecked(true);  // the design-time choice; the load step restores the stored one
-  connect(overwrite_, &QRadioButton::clicked, this, &Form1::option1Clicked);
-  connect(save_to_folder_, &QRadioButton::clicked, this, &Form1::option2Clicked);
+  // An option that becomes selected, by a click, the keyboard, an assistive
+  // tool or the load step, runs its click handling; one that is cleared does not.
+  connect(overwrite_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) emit option1Clicked();
+  });
+  connect(save_to_folder_, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) emit option2Clicked();
+  });
 }
 
 void Form1::SetTabOrder() {
@@ -113,9 +124,7 @@ void Form1::SetTabOrder() {
 
 void Form1::AssignOption(QRadioButton* option, bool selected) {
   if (selected) {
-    if (option->isChecked()) return;
-    option->setChecked(true);
-    emit(option == overwrite_ ? option1Clicked() : option2Clicked());
+    option->setChecked(true);  // fires the click handling when it changes
     return;
   }
   // An exclusive group never lets its checked button go; let go of it briefly.

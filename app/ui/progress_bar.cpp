@@ -13,6 +13,7 @@ CaptionedProgressBar::CaptionedProgressBar(QWidget* parent) : QProgressBar(paren
   refresh_timer_.setSingleShot(true);
   connect(&refresh_timer_, &QTimer::timeout, this, &CaptionedProgressBar::Refresh);
   caption_ = QString::fromLatin1(kIdleCaption);
+  setAccessibleDescription(caption_);
   Refresh();
 }
 

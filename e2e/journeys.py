@@ -1,0 +1,260 @@
+"""End-to-end journeys of the real Tailsweep window, driven through the accessibility bus.
+
+Run by e2e/run inside a private X server and D-Bus session. Each journey starts the
+real binary with a fresh home and settings folder and checks what a user would see:
+the window's controls, message boxes, the list, files on disk and the settings file.
+"""
+
+import os
+import shutil
+import sys
+import tempfile
+import time
+import traceback
+
+import atspi_driver as d
+
+BINARY = os.environ["TAILSWEEP_BINARY"]
+PROGRAM_FOLDER = os.path.dirname(BINARY)
+
+
+def read_settings(home):
+    """The [Tailsweep] values of the settings file, as plain text."""
+    path = os.path.join(home, ".config", "Quillmark", "Tailsweep.ini")
+    values, in_group = {}, False
+    if not os.path.exists(path):
+        return values
+    with open(path, encoding="latin-1") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if line.startswith("["):
+                in_group = line == "[Tailsweep]"
+            elif in_group and "=" in line:
+                key, value = line.split("=", 1)
+                values[key] = value
+    return values
+
+
+def write_file(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def read_file(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def expect(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+class Journey:
+    """A fresh home, a fresh program, and a scratch folder for files."""
+
+    def __enter__(self):
+        self.home = tempfile.mkdtemp(prefix="tailsweep-e2e-home-")
+        self.files = tempfile.mkdtemp(prefix="tailsweep-e2e-files-")
+        self.app = d.App(BINARY, self.home)
+        return self
+
+    def __exit__(self, *exc):
+        self.app.quit()
+        shutil.rmtree(self.home, ignore_errors=True)
+        shutil.rmtree(self.files, ignore_errors=True)
+        return False
+
+    # What the user does and sees.
+    def rows(self):
+        return self.app.list_rows()
+
+    def option(self, name):
+        return self.app.find("radio button", name)
+
+    def folder_box(self):
+        return self.app.find("text", "Folder")
+
+    def set_folder(self, text):
+        d.set_text(self.folder_box(), text)
+        d.wait_for("the folder box to show " + text, lambda: d.text_of(self.folder_box()) == text)
+
+    def press(self, name):
+        self.app.press_button(name)
+
+    def message(self, button="OK"):
+        return self.app.answer_alert(button)
+
+    def add_files(self, folder, names):
+        """Add Files: picks each of `names` of `folder` in Qt's own file dialog,
+        typing its full path into the name box, one dialog per file."""
+        for name in names:
+            self.press("Add Files")
+            dialog = self.app.wait_dialog()
+            title = dialog.name
+            name_box = self.app.find("text", "File name:", dialog)
+            d.set_text(name_box, os.path.join(folder, name))
+            d.press(self.app.find("push button", "Open", dialog))
+            d.wait_for("the file dialog to close",
+                       lambda: self.app.top_level(name=title, role="dialog") is None)
+
+    def choose_folder(self, folder):
+        """Answers the open folder chooser with `folder`."""
+        dialog = self.app.wait_dialog()
+        name_box = d.wait_for("the folder name box",
+                              lambda: (d.find_all(dialog, "text") or [None])[0])
+        d.set_text(name_box, folder)
+        button = d.wait_for("the Choose button", lambda: next(
+            (b for b in d.find_all(dialog, "push button") if b.name in ("Choose", "Open")), None))
+        d.press(button)
+        d.wait_for("the folder chooser to close",
+                   lambda: self.app.top_level(role="dialog") is None)
+
+    def answer_input(self, text):
+        """Answers the open input box with `text` and OK."""
+        dialog = self.app.wait_dialog()
+        title = dialog.name
+        d.set_text(self.app.find("text", None, dialog), text)
+        d.press(self.app.find("push button", "OK", dialog))
+        d.wait_for("the input box to close",
+                   lambda: self.app.top_level(name=title, role="dialog") is None)
+
+
+def first_start(j):
+    expect(d.is_checked(j.option("Save results to this folder")), "folder mode is selected")
+    expect(not d.is_checked(j.option("Overwrite existing files when saving")),
+           "overwrite is not selected")
+    desktop = os.path.join(j.home, "Desktop") + "/"
+    expect(d.text_of(j.folder_box()) == desktop, "the folder box shows the desktop folder")
+    settings = d.wait_for("the settings file", lambda: read_settings(j.home).get("Text3"))
+    values = read_settings(j.home)
+    expect(values.get("Option1") == "False" and values.get("Option2") == "True",
+           "save mode stored: %r" % values)
+    expect(settings == desktop, "Text3 stored: %r" % settings)
+    expect(j.rows() == [], "the list starts empty")
+
+
+def run_refused(j):
+    j.press("Start Removing")
+    expect(j.message() == "No files added.", "empty list refused")
+    write_file(os.path.join(j.files, "a.txt"), b"a\r\n")
+    j.add_files(j.files, ["a.txt"])
+    j.set_folder(os.path.join(j.files, "missing"))
+    j.press("Start Removing")
+    expect(j.message() == "Folder does not exist. Please select another folder.",
+           "missing folder refused")
+    expect(read_file(os.path.join(j.files, "a.txt")) == b"a\r\n", "nothing written")
+    expect(read_settings(j.home).get("Text3") == os.path.join(j.files, "missing"),
+           "the folder box is stored as typed")
+
+
+def add_files_then_run_into_folder(j):
+    src = os.path.join(j.files, "src")
+    out = os.path.join(j.files, "out")
+    os.makedirs(out)
+    write_file(os.path.join(src, "one.txt"), b"one\r\n\r\n")
+    write_file(os.path.join(src, "two.txt"), b"two\n \n")
+    j.add_files(src, ["one.txt", "two.txt"])
+    rows = j.rows()
+    expect(rows == [os.path.join(src, "one.txt"), os.path.join(src, "two.txt")],
+           "both files listed: %r" % rows)
+    j.set_folder(out + "/")
+    j.press("Start Removing")
+    expect(j.message() == "Done.", "the run ends with Done.")
+    expect(read_file(os.path.join(out, "one.txt")) == b"one", "one.txt trimmed into out")
+    expect(read_file(os.path.join(out, "two.txt")) == b"two\n ", "two.txt keeps its blank line")
+    expect(read_file(os.path.join(src, "one.txt")) == b"one\r\n\r\n", "source untouched")
+    expect(j.rows() == rows, "the list is unchanged after the run")
+
+
+def overwrite_with_failing_entry(j):
+    good = os.path.join(j.files, "good.txt")
+    gone = os.path.join(j.files, "gone.txt")
+    write_file(good, b"keep\n\n")
+    write_file(gone, b"x\n")
+    j.add_files(j.files, ["gone.txt", "good.txt"])
+    d.press(j.option("Overwrite existing files when saving"))
+    d.wait_for("overwrite selected", lambda: d.is_checked(
+        j.option("Overwrite existing files when saving")))
+    d.wait_for("the save mode stored", lambda: read_settings(j.home).get("Option1") == "True")
+    os.remove(gone)
+    j.press("Start Removing")
+    report = j.message()
+    expect("gone.txt" in report and "PushButton8_Click at line 116" in report,
+           "the report names the file and step 116: %r" % report)
+    expect(j.message() == "Done.", "the run goes on to Done.")
+    expect(read_file(good) == b"keep", "the other file was trimmed in place")
+
+
+def add_all_files_in_folder(j):
+    tree = os.path.join(j.files, "tree")
+    write_file(os.path.join(tree, "a.txt"), b"a\n")
+    write_file(os.path.join(tree, "b.doc"), b"b\n")
+    write_file(os.path.join(tree, "sub", "c.txt"), b"c\n")
+    write_file(os.path.join(tree, "~lock.txt"), b"l\n")
+    j.press("Add All Files In Folder")
+    j.answer_input("txt")
+    j.choose_folder(tree)
+    rows = d.wait_for("the list to fill", lambda: j.rows() or None)
+    expect(rows == [os.path.join(tree, "a.txt"), os.path.join(tree, "sub", "c.txt")],
+           "the tree's txt files, folder first: %r" % rows)
+    values = read_settings(j.home)
+    expect(values.get("Extension") == "txt" and values.get("LastFolder") == tree,
+           "extension and folder remembered: %r" % values)
+
+
+def samples_loaded_once(j):
+    j.press("Load Sample/Example Files")
+    question = j.message("No")
+    expect(question.startswith("Would you like this software to open the folder"),
+           "the question is asked: %r" % question)
+    rows = j.rows()
+    samples = sorted(os.listdir(os.path.join(PROGRAM_FOLDER, "Samples")))
+    expect(sorted(os.path.basename(r) for r in rows) == samples,
+           "every sample listed once: %r" % rows)
+    j.press("Load Sample/Example Files")
+    j.message("No")
+    expect(j.rows() == rows, "a second load adds nothing")
+
+
+def clear_list(j):
+    j.press("Load Sample/Example Files")
+    j.message("No")
+    expect(len(j.rows()) > 0, "samples listed")
+    j.press("Clear List")
+    d.wait_for("the list to empty", lambda: j.rows() == [])
+
+
+JOURNEYS = [first_start, run_refused, add_files_then_run_into_folder,
+            overwrite_with_failing_entry, add_all_files_in_folder, samples_loaded_once,
+            clear_list]
+
+
+def main():
+    bus = d.start_accessibility_bus()
+    passed = failed = 0
+    only = sys.argv[1:]
+    try:
+        for journey in JOURNEYS:
+            if only and journey.__name__ not in only:
+                continue
+            start = time.monotonic()
+            try:
+                with Journey() as j:
+                    journey(j)
+                passed += 1
+                print("PASS %s (%.1f s)" % (journey.__name__, time.monotonic() - start))
+            except Exception:
+                failed += 1
+                print("FAIL %s" % journey.__name__)
+                traceback.print_exc()
+            sys.stdout.flush()
+    finally:
+        bus.terminate()
+    print("e2e: %d passed, %d failed" % (passed, failed))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
