@@ -29,6 +29,21 @@ QRadioButton {
   background-color: transparent;
 }
 
+/* A sheet that styles radio buttons must draw their indicators too. */
+QRadioButton::indicator {
+  width: 12px;
+  height: 12px;
+  border: 1px solid #7f93a8;
+  border-radius: 7px;
+  background-color: #ffffff;
+}
+
+QRadioButton::indicator:checked {
+  background-color: qradialgradient(cx: 0.5, cy: 0.5, radius: 0.5, fx: 0.5, fy: 0.5,
+                                    stop: 0 #2d4a6b, stop: 0.5 #2d4a6b, stop: 0.6 #ffffff,
+                                    stop: 1 #ffffff);
+}
+
 QPushButton {
   background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #fbfcfe, stop: 1 #d3dde8);
   border: 1px solid #7f93a8;
