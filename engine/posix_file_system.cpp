@@ -253,7 +253,8 @@ std::unique_ptr<File> PosixFileSystem::CreateTempFile(const std::string& folder,
     if (fd < 0) throw Fail(errno, "create a new file in", folder, FileStage::kWrite);
     if (like) {
       // Best effort: the result keeps the replaced file's owner and permissions.
-      if (geteuid() == 0 && fchown(fd, like->owner, like->group) != 0) {
+      bool other_owner = like->owner != geteuid() || like->group != getegid();
+      if (other_owner && geteuid() == 0 && fchown(fd, like->owner, like->group) != 0) {
       }
       if (fchmod(fd, like->permissions) != 0) {
       }
