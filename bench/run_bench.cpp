@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
   std::string base = argc > 1 ? argv[1] : (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
   std::uint64_t big_mib = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1024;
   int small_count = argc > 3 ? std::atoi(argv[3]) : 20000;
-  const int big_repeats = 3;
+  const int big_repeats = 5;
   const int small_repeats = 5;
   std::string work = base + "/tailsweep-bench-XXXXXX";
   Check(mkdtemp(work.data()) != nullptr, "mkdtemp");
@@ -221,6 +221,10 @@ int main(int argc, char** argv) {
   fs::remove_all(work + "/out-cp");
 
   // Many small files.
+  if (small_count <= 0) {
+    fs::remove_all(work);
+    return 0;
+  }
   std::vector<std::string> paths;
   fs::create_directories(work + "/small");
   for (int i = 0; i < small_count; ++i)

@@ -61,6 +61,7 @@ class File {
   virtual ~File() = default;
 
   virtual const std::string& path() const = 0;
+  // What the file is; for a file this layer has not written, as it was opened.
   virtual FileInfo Info() = 0;
   // Reads up to `size` bytes at `offset`; fewer only at the end of the file.
   virtual std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) = 0;

@@ -97,7 +97,12 @@ class PosixFile : public File {
   int fd() const { return fd_; }
   const std::string& path() const override { return path_; }
 
+  // The state seen when the file was opened, until this layer changes it.
+  void KeepInfo(const struct stat& st) { info_ = InfoOf(st); }
+  void Changed() { info_.reset(); }
+
   FileInfo Info() override {
+    if (info_) return *info_;
     struct stat st;
     if (fstat(fd_, &st) != 0) throw Fail(errno, "query", path_, FileStage::kRead);
     return InfoOf(st);
@@ -120,11 +125,13 @@ class PosixFile : public File {
       ssize_t n = ::write(fd_, bytes.data(), bytes.size());
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) throw Fail(errno, "write", path_, FileStage::kWrite);
+      info_.reset();
       bytes.remove_prefix(static_cast<std::size_t>(n));
     }
   }
 
   void Truncate(std::uint64_t size) override {
+    info_.reset();
     while (ftruncate(fd_, static_cast<off_t>(size)) != 0) {
       if (errno != EINTR) throw Fail(errno, "shorten", path_, FileStage::kWrite);
     }
@@ -141,6 +148,7 @@ class PosixFile : public File {
  private:
   int fd_;
   std::string path_;
+  std::optional<FileInfo> info_;
 };
 
 PosixFile& Posix(File& file) {
@@ -161,6 +169,7 @@ std::unique_ptr<File> OpenChecked(const std::string& path, int flags, const stru
   if (!S_ISREG(after.st_mode) || after.st_dev != before.st_dev || after.st_ino != before.st_ino)
     throw FileError(error_number::kPathFileAccessError,
                     "Cannot open \"" + path + "\": it was replaced while being opened.", stage);
+  file->KeepInfo(after);
   return file;
 }
 
@@ -269,6 +278,7 @@ std::unique_ptr<File> PosixFileSystem::CreateTempFile(const std::string& folder,
 void PosixFileSystem::CopyRange(File& from, std::uint64_t offset, std::uint64_t length, File& to) {
   PosixFile& in = Posix(from);
   PosixFile& out = Posix(to);
+  out.Changed();
   loff_t in_offset = static_cast<loff_t>(offset);
   std::uint64_t left = length;
   while (left > 0) {
