@@ -1,4 +1,5 @@
 // tailsweep-cli: the command-line companion of Tailsweep, on the same core.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 
 int main(int argc, char* argv[]) {
   using namespace tailsweep::cli;
+  // A file-size limit must fail the write (reported as "disk full"), not end the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto options = ParseOptions(args, error);

@@ -1,5 +1,6 @@
 // Starts the program: one window, Form1, loaded, centred and shown.
 #include <QApplication>
+#include <csignal>
 
 #include "app/startup.h"
 #include "app/ui/app_icon.h"
@@ -10,6 +11,8 @@
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
+  // A file-size limit must fail the write (reported as "disk full"), not end the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   QApplication::setWindowIcon(tailsweep::ApplicationIcon());
 
   tailsweep::QtSettingsStore settings;
