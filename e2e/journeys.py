@@ -87,17 +87,20 @@ class Journey:
         return self.app.answer_alert(button)
 
     def add_files(self, folder, names):
-        """Add Files: picks each of `names` of `folder` in Qt's own file dialog,
-        typing its full path into the name box, one dialog per file."""
-        for name in names:
-            self.press("Add Files")
-            dialog = self.app.wait_dialog()
-            title = dialog.name
-            name_box = self.app.find("text", "File name:", dialog)
-            d.set_text(name_box, os.path.join(folder, name))
-            d.press(self.app.find("push button", "Open", dialog))
-            d.wait_for("the file dialog to close",
-                       lambda: self.app.top_level(name=title, role="dialog") is None)
+        """Add Files in Qt's own file dialog: types the folder's path and opens it,
+        then types the names (one, or several in quotes) and opens them."""
+        self.press("Add Files")
+        dialog = self.app.wait_dialog()
+        title = dialog.name
+        name_box = self.app.find("text", "File name:", dialog)
+        d.set_text(name_box, folder)
+        d.press(self.app.find("push button", "Open", dialog))
+        d.wait_for("the folder to open", lambda: d.text_of(name_box) == "")
+        d.set_text(name_box, names[0] if len(names) == 1
+                   else " ".join('"%s"' % n for n in names))
+        d.press(self.app.find("push button", "Open", dialog))
+        d.wait_for("the file dialog to close",
+                   lambda: self.app.top_level(name=title, role="dialog") is None)
 
     def choose_folder(self, folder):
         """Answers the open folder chooser with `folder`."""

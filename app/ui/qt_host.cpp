@@ -7,7 +7,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -95,6 +97,31 @@ std::string SelectionText(const QStringList& files) {
   return text;
 }
 
+namespace {
+
+// Qt's file dialog prefers the rows selected in its view to the names typed
+// into its name box. After a folder was opened by typing its path, the view
+// can keep a stale selection of one row, and a typed list of several names
+// would come back as that one file. A typed list of names wins here.
+class FileOpenDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+
+ protected:
+  void accept() override {
+    auto* name_box = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* view = findChild<QListView*>(QStringLiteral("listView"));
+    if (name_box && view && view->selectionModel() && name_box->text().count(u'"') >= 4) {
+      QString typed = name_box->text();
+      view->selectionModel()->clearSelection();
+      name_box->setText(typed);
+    }
+    QFileDialog::accept();
+  }
+};
+
+}  // namespace
+
 QtHost::QtHost(Form1& form) : form_(form) {
   opener_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 }
@@ -131,7 +158,7 @@ std::string QtHost::InputBox(const std::string& prompt, const std::string& defau
 }
 
 std::string QtHost::OpenFileDialog(const OpenFileRequest& request) {
-  QFileDialog dialog(&form_, FromBytes(request.title));
+  FileOpenDialog dialog(&form_, FromBytes(request.title));
   if (!dialog_sheet_.isEmpty()) dialog.setStyleSheet(dialog_sheet_);
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);

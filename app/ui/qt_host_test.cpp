@@ -147,6 +147,7 @@ TEST_F(QtHostDialogs, OpenFileDialogReturnsTheSelectionInOneString) {
     QString typed;  // "" cancels
     int capacity;
     std::string expected;  // "!" expects error 20476
+    bool folder_typed_first = false;  // the folder opened by typing its path, as a user may
   };
   const Case cases[] = {
       {"", 30000, ""},
@@ -157,6 +158,8 @@ TEST_F(QtHostDialogs, OpenFileDialogReturnsTheSelectionInOneString) {
       {"\"a.txt\" \"b.txt\"", static_cast<int>(dir.path().size()) + 13, "!"},
       {"\"a.txt\" \"b.txt\"", static_cast<int>(dir.path().size()) + 14,
        dir.path() + "\0a.txt\0b.txt"s},
+      {"\"a.txt\" \"b.txt\"", 30000, dir.path() + "\0a.txt\0b.txt"s, true},
+      {"\"b.txt\" \"noext\" \"a.txt\"", 30000, dir.path() + "\0b.txt\0noext\0a.txt"s, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed.toStdString() + " capacity " + std::to_string(c.capacity));
@@ -174,9 +177,14 @@ TEST_F(QtHostDialogs, OpenFileDialogReturnsTheSelectionInOneString) {
       ASSERT_NE(edit, nullptr);
       name_box = edit->text();
       if (c.typed.isEmpty()) return dialog->reject();
-      dialog->setDirectory(QString::fromStdString(dir.path()));
+      if (c.folder_typed_first) {
+        edit->setText(QString::fromStdString(dir.path()));
+        QMetaObject::invokeMethod(dialog, "accept");  // opens the folder
+      } else {
+        dialog->setDirectory(QString::fromStdString(dir.path()));
+      }
       edit->setText(c.typed);
-      static_cast<QDialog*>(dialog)->accept();
+      QMetaObject::invokeMethod(dialog, "accept");
     });
     std::string answer;
     int error = 0;
