@@ -167,10 +167,13 @@ class App:
         """Waits for a message box, presses `button`, returns its texts joined."""
         alert, texts = self.wait_alert(timeout)
         press(self.find("push button", button, alert))
-        # Gone, or replaced by the next message box (a new object).
-        wait_for("the message box to close",
-                 lambda: all(a is not alert for a in self.top_levels()))
+        # Gone, or replaced by the next message box with another text.
+        wait_for("the message box to close", lambda: self._alert_texts() != texts)
         return "\n".join(texts)
+
+    def _alert_texts(self):
+        alert = self.top_level(role="alert")
+        return None if alert is None else [a.name for a in find_all(alert, "label") if a.name]
 
     def wait_dialog(self, timeout=DEFAULT_TIMEOUT):
         return wait_for("a dialog", lambda: self.top_level(role="dialog")
