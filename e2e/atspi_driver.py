@@ -22,7 +22,11 @@ def start_accessibility_bus():
     """Starts the AT-SPI bus in the current D-Bus session; returns the process."""
     launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(0.3)
+    ask = ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+           "org.a11y.Bus.GetAddress"]
+    wait_for("the accessibility bus", lambda: subprocess.run(
+        ask, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0)
+    wait_for("the accessibility registry", lambda: pyatspi.Registry.getDesktop(0) is not None)
     return launcher
 
 
@@ -125,9 +129,18 @@ class App:
         })
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
         env.update(extra_env or {})
-        self.process = subprocess.Popen([binary], env=env, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
-        self.app = wait_for("the application on the bus", self._find_app)
+        # A program that starts while the bus is still settling may never show up
+        # on it; it then gets one more start.
+        for attempt in (1, 2):
+            self.process = subprocess.Popen([binary], env=env, stdout=subprocess.DEVNULL,
+                                            stderr=subprocess.DEVNULL)
+            try:
+                self.app = wait_for("the application on the bus", self._find_app)
+                break
+            except DriverError:
+                self.quit()
+                if attempt == 2:
+                    raise
         self.window = wait_for("the main window", lambda: self.top_level("Tailsweep"))
 
     def _find_app(self):
