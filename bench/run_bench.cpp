@@ -20,39 +20,24 @@
 #include <string>
 #include <vector>
 
-#include "app/host.h"
+#include "app/headless_host.h"
 #include "engine/removal_run.h"
 #include "filelist/file_list.h"
 
 namespace {
 
 using tailsweep::FileList;
-using tailsweep::Host;
-using tailsweep::OpenFileRequest;
+using tailsweep::HeadlessHost;
 using tailsweep::VectorFileList;
 namespace fs = std::filesystem;
 
-// A window that shows nothing and answers nothing.
-class QuietHost : public Host {
+// A window that shows nothing; any message but "Done." is printed.
+class QuietHost : public HeadlessHost {
  public:
   int MessageBox(const std::string& prompt, int, const std::string&) override {
     if (prompt != tailsweep::kDoneMessage) std::fprintf(stderr, "message: %s\n", prompt.c_str());
-    return 1;
+    return tailsweep::msgbox::kOk;
   }
-  std::string InputBox(const std::string&, const std::string&) override { return ""; }
-  std::string OpenFileDialog(const OpenFileRequest&) override { return ""; }
-  std::string BrowseForFolder(const std::string&, const std::string&) override { return ""; }
-  int MousePointer() const override { return 0; }
-  void SetMousePointer(int) override {}
-  void SetProgressValue(double) override {}
-  void SetProgressCaption(const std::string&) override {}
-  bool OverwriteSelected() const override { return overwrite; }
-  std::string OutputFolderText() const override { return folder; }
-  void DoEvents() override {}
-  void OpenWithDesktop(const std::string&) override {}
-
-  bool overwrite = true;
-  std::string folder;
 };
 
 struct Timing {
@@ -143,7 +128,7 @@ void WriteTextFile(const std::string& path, std::uint64_t size) {
 void Run(FileList& list, bool overwrite, const std::string& folder) {
   QuietHost host;
   host.overwrite = overwrite;
-  host.folder = folder;
+  host.output_folder = folder;
   tailsweep::RunSummary summary = tailsweep::PushButton8_Click(host, list);
   Check(summary.reports == 0 && summary.entries_written == list.EntryCount(), "run");
 }

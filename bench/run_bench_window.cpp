@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/headless_host.h"
 #include "app/ui/form1.h"
 #include "app/ui/progress_bar.h"
 #include "app/ui/qt_host.h"
@@ -27,28 +28,6 @@ using namespace tailsweep;
 namespace fs = std::filesystem;
 
 namespace {
-
-// A host for the core run: folder mode, no window, no messages.
-class NullHost : public Host {
- public:
-  explicit NullHost(std::string folder) : folder_(std::move(folder)) {}
-  int MessageBox(const std::string&, int, const std::string&) override { return msgbox::kOk; }
-  std::string InputBox(const std::string&, const std::string&) override { return ""; }
-  std::string OpenFileDialog(const OpenFileRequest&) override { return ""; }
-  std::string BrowseForFolder(const std::string&, const std::string&) override { return ""; }
-  int MousePointer() const override { return pointer_; }
-  void SetMousePointer(int shape) override { pointer_ = shape; }
-  void SetProgressValue(double) override {}
-  void SetProgressCaption(const std::string&) override {}
-  bool OverwriteSelected() const override { return false; }
-  std::string OutputFolderText() const override { return folder_; }
-  void DoEvents() override {}
-  void OpenWithDesktop(const std::string&) override {}
-
- private:
-  std::string folder_;
-  int pointer_ = 0;
-};
 
 // The window's host with the closing "Done." answered at once.
 class QuietWindowHost : public QtHost {
@@ -99,7 +78,8 @@ int main(int argc, char** argv) {
   std::string out = root + "/out";
   fs::create_directories(out);
 
-  NullHost core_host(out);
+  HeadlessHost core_host;  // folder mode, no window, no messages
+  core_host.output_folder = out;
   VectorFileList core_list(paths);
   PushButton8_Click(core_host, core_list);  // warm the caches
   double core = BestSeconds(3, [&] { PushButton8_Click(core_host, core_list); });

@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/host.h"
+#include "app/headless_host.h"
 
 namespace tailsweep::bench {
 
@@ -44,21 +44,7 @@ inline void EnsureTree(const std::string& root) {
 }
 
 // A host whose every answer is "cancel" and whose yields do nothing.
-class QuietHost : public Host {
- public:
-  int MessageBox(const std::string&, int, const std::string&) override { return msgbox::kOk; }
-  std::string InputBox(const std::string&, const std::string&) override { return ""; }
-  std::string OpenFileDialog(const OpenFileRequest&) override { return ""; }
-  std::string BrowseForFolder(const std::string&, const std::string&) override { return ""; }
-  int MousePointer() const override { return 0; }
-  void SetMousePointer(int) override {}
-  void SetProgressValue(double) override {}
-  void SetProgressCaption(const std::string&) override {}
-  bool OverwriteSelected() const override { return false; }
-  std::string OutputFolderText() const override { return ""; }
-  void DoEvents() override {}
-  void OpenWithDesktop(const std::string&) override {}
-};
+using QuietHost = HeadlessHost;
 
 // Processor time (user + system) of this process and of its waited-for children.
 inline double ProcessorSeconds() {
