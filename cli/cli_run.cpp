@@ -10,6 +10,7 @@
 #include "engine/file_queries.h"
 #include "engine/file_trimming.h"
 #include "engine/platform_error.h"
+#include "engine/removal_run.h"
 #include "filelist/file_list.h"
 #include "filelist/path_rules.h"
 #include "scan/folder_tree.h"
@@ -81,7 +82,7 @@ std::uint64_t ProcessFile(const Options& options, const std::string& path) {
     case Mode::kInPlace:
       return TrimFileInPlace(path);
     case Mode::kTo:
-      return TrimFileInto(path, NormalizePath(options.to_folder + "/" + FileNameOfPath(path)));
+      return TrimFileInto(path, OutputPathInFolder(options.to_folder, path));
     case Mode::kDryRun:
     case Mode::kCheck:
     case Mode::kNone:
