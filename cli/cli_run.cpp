@@ -5,12 +5,14 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "cli/cli_host.h"
 #include "engine/file_queries.h"
 #include "engine/file_trimming.h"
 #include "engine/platform_error.h"
 #include "engine/removal_run.h"
+#include "engine/run_ledger.h"
 #include "filelist/file_list.h"
 #include "filelist/path_rules.h"
 #include "scan/folder_tree.h"
@@ -77,12 +79,13 @@ void CollectFiles(const Options& options, CliHost& host, FileList& files) {
 }
 
 // Handles one file; returns the bytes removed (or that would be).
-std::uint64_t ProcessFile(const Options& options, const std::string& path) {
+std::uint64_t ProcessFile(const Options& options, const std::string& path, RunLedger& ledger) {
   switch (options.mode) {
     case Mode::kInPlace:
       return TrimFileInPlace(path);
     case Mode::kTo:
-      return TrimFileInto(path, OutputPathInFolder(options.to_folder, path));
+      return TrimFileInto(DefaultFileSystem(), path, OutputPathInFolder(options.to_folder, path),
+                          &ledger);
     case Mode::kDryRun:
     case Mode::kCheck:
     case Mode::kNone:
@@ -94,9 +97,8 @@ std::uint64_t ProcessFile(const Options& options, const std::string& path) {
 void PrintSummary(const Options& options, const Tally& tally, std::FILE* out) {
   bool changes = options.mode == Mode::kTo || options.mode == Mode::kInPlace;
   std::fprintf(out, "%d file%s: %d %s, %d unchanged, %d failed, %llu bytes %s\n", tally.files,
-               tally.files == 1 ? "" : "s", tally.trimmed,
-               changes ? "trimmed" : "would be trimmed", tally.unchanged, tally.failed,
-               static_cast<unsigned long long>(tally.bytes),
+               tally.files == 1 ? "" : "s", tally.trimmed, changes ? "trimmed" : "would be trimmed",
+               tally.unchanged, tally.failed, static_cast<unsigned long long>(tally.bytes),
                changes ? "removed" : "would be removed");
 }
 
@@ -112,6 +114,14 @@ int Run(const Options& options, std::FILE* out, std::FILE* errors) {
   VectorFileList files;
   CollectFiles(options, host, files);
 
+  // Results never replace a file of the run, nor an earlier result.
+  RunLedger ledger;
+  if (options.mode == Mode::kTo) {
+    std::vector<std::string> paths;
+    for (int i = 1; i <= files.EntryCount(); ++i) paths.push_back(files.EntryAt(i));
+    ledger.AddSources(DefaultFileSystem(), paths);
+  }
+
   Tally tally;
   Progress progress(errors);
   const int total = files.EntryCount();
@@ -120,7 +130,7 @@ int Run(const Options& options, std::FILE* out, std::FILE* errors) {
     progress.Show(i, total, FileNameOfPath(path));
     ++tally.files;
     try {
-      std::uint64_t removed = ProcessFile(options, path);
+      std::uint64_t removed = ProcessFile(options, path, ledger);
       tally.bytes += removed;
       if (removed == 0) {
         ++tally.unchanged;

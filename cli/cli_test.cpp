@@ -1,10 +1,13 @@
 // Runs the real tailsweep-cli binary on real files, as a user would.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "engine/test_privileges.h"
 #include "testsupport/temp_dir.h"
 
 namespace tailsweep {
@@ -21,8 +24,8 @@ class CliTest : public ::testing::Test {
   // Runs tailsweep-cli with `args` (already shell-quoted where needed).
   Result Cli(const std::string& args) {
     std::string out = dir_ / ".out", err = dir_ / ".err";
-    std::string command = std::string("'") + TAILSWEEP_CLI + "' " + args + " >'" + out +
-                          "' 2>'" + err + "' </dev/null";
+    std::string command = std::string("'") + TAILSWEEP_CLI + "' " + args + " >'" + out + "' 2>'" +
+                          err + "' </dev/null";
     int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadWholeFile(out), ReadWholeFile(err)};
   }
@@ -58,6 +61,43 @@ TEST_F(CliTest, ToFolderLeavesSourcesAlone) {
   EXPECT_NE(missing.err.find("nowhere"), std::string::npos);
 }
 
+// A result never replaces a file of the same run: the second of two files
+// with one name, or a source that sits in the output folder.
+TEST_F(CliTest, ToFolderNeverReplacesFilesOfTheRun) {
+  dir_.WriteFile("x/readme.txt", "from x\n");
+  dir_.WriteFile("y/readme.txt", "from y\n");
+  dir_.MakeFolder("out");
+  Result twins = Cli("--to " + Q(dir_ / "out") + " " + Q(dir_ / "x/readme.txt") + " " +
+                     Q(dir_ / "y/readme.txt"));
+  EXPECT_EQ(twins.status, 1);
+  EXPECT_EQ(Content("out/readme.txt"), "from x");
+  EXPECT_NE(twins.err.find(dir_ / "x/readme.txt"), std::string::npos) << twins.err;
+  EXPECT_NE(twins.err.find(dir_ / "y/readme.txt"), std::string::npos) << twins.err;
+
+  dir_.WriteFile("d/readme.txt", "top\n");
+  dir_.WriteFile("d/sub/readme.txt", "sub\n");
+  Result nested = Cli("--to " + Q(dir_ / "d") + " " + Q(dir_ / "d/sub/readme.txt") + " " +
+                      Q(dir_ / "d/readme.txt"));
+  EXPECT_EQ(nested.status, 1);
+  EXPECT_EQ(Content("d/readme.txt"), "top");
+  EXPECT_EQ(Content("d/sub/readme.txt"), "sub\n");
+  EXPECT_EQ(nested.out, "2 files: 1 trimmed, 0 unchanged, 1 failed, 1 bytes removed\n");
+}
+
+// An output the user may not write is a failure naming it; it keeps its
+// content.
+TEST_F(CliTest, UnwritableOutputFailsNamingIt) {
+  dir_.WriteFile("src/a.txt", "new\n");
+  std::string output = dir_.WriteFile("out/a.txt", "former");
+  testing_support::ImmutableFile immutable(output);
+  if (!immutable.ok()) ASSERT_EQ(chmod(output.c_str(), 0444), 0);
+  if (!immutable.ok() && geteuid() == 0) GTEST_SKIP() << "no immutable flag here";
+  Result r = Cli("--to " + Q(dir_ / "out") + " " + Q(dir_ / "src/a.txt"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find(output), std::string::npos) << r.err;
+  EXPECT_EQ(Content("out/a.txt"), "former");
+}
+
 TEST_F(CliTest, DryRunAndCheckChangeNothing) {
   dir_.WriteFile("t/a.txt", "a\r\n");
   dir_.WriteFile("t/b.txt", "b");
@@ -75,7 +115,8 @@ TEST_F(CliTest, DryRunAndCheckChangeNothing) {
   Cli("-i " + Q(dir_ / "t"));
   Result clean = Cli("-c " + Q(dir_ / "t"));
   EXPECT_EQ(clean.status, 0);
-  EXPECT_EQ(clean.out, "3 files: 0 would be trimmed, 3 unchanged, 0 failed, 0 bytes would be removed\n");
+  EXPECT_EQ(clean.out,
+            "3 files: 0 would be trimmed, 3 unchanged, 0 failed, 0 bytes would be removed\n");
 }
 
 TEST_F(CliTest, ExtensionFiltersFolderArgumentsOnly) {

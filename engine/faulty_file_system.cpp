@@ -1,6 +1,7 @@
 #include "engine/faulty_file_system.h"
 
 #include <cerrno>
+#include <utility>
 
 namespace tailsweep {
 
@@ -22,6 +23,11 @@ class FaultyFile : public File {
   File& base() { return *base_; }
   const std::string& path() const override { return base_->path(); }
   FileInfo Info() override { return base_->Info(); }
+
+  std::uint64_t CurrentSize() override {
+    if (auto hook = std::exchange(switches_.before_size_query, nullptr)) hook(path());
+    return base_->CurrentSize();
+  }
 
   // The number of bytes from `offset` that can be read before the bad byte.
   std::uint64_t ReadableFrom(std::uint64_t offset, std::uint64_t size) const {
@@ -98,12 +104,23 @@ std::unique_ptr<File> FaultyFileSystem::CreateNewFile(const std::string& path) {
   return file;
 }
 
-std::unique_ptr<File> FaultyFileSystem::CreateTempFile(const std::string& folder,
-                                                       const std::string& final_name,
-                                                       const FileInfo* like) {
-  auto file = Wrap(base_.CreateTempFile(folder, final_name, like));
+std::unique_ptr<File> FaultyFileSystem::OpenExistingForWriting(const std::string& path) {
+  auto file = Wrap(base_.OpenExistingForWriting(path));
   if (file) ++opened_for_writing;
   return file;
+}
+
+std::unique_ptr<File> FaultyFileSystem::CreateResultFile(const std::string& output_path,
+                                                         const FileInfo* like) {
+  auto file = Wrap(base_.CreateResultFile(output_path, like));
+  if (file) ++opened_for_writing;
+  return file;
+}
+
+void FaultyFileSystem::NameResultFile(File& result, NameMode mode) {
+  if (fail_naming && Applies(result.path()))
+    throw FileError(ErrorFromErrno(EIO, "create", result.path()), FileStage::kWrite);
+  base_.NameResultFile(dynamic_cast<FaultyFile&>(result).base(), mode);
 }
 
 void FaultyFileSystem::CopyRange(File& from, std::uint64_t offset, std::uint64_t length, File& to) {
@@ -112,17 +129,14 @@ void FaultyFileSystem::CopyRange(File& from, std::uint64_t offset, std::uint64_t
   auto& out = dynamic_cast<FaultyFile&>(to);
   // Copy what the switches allow with the real call, then fail like a disk.
   std::uint64_t allowed = std::min(in.ReadableFrom(offset, length), out.WritableNow(length));
-  base_.CopyRange(in.base(), offset, allowed, out.base());
+  std::uint64_t first = midway_through_copy ? allowed / 2 : allowed;
+  base_.CopyRange(in.base(), offset, first, out.base());
+  if (auto hook = std::exchange(midway_through_copy, nullptr)) hook();
+  base_.CopyRange(in.base(), offset + first, allowed - first, out.base());
   out.AddWritten(allowed);
   if (allowed == length) return;
   if (in.ReadableFrom(offset, length) == allowed) throw ReadFault(in.path());
   throw WriteFault(out.path());
-}
-
-void FaultyFileSystem::Rename(const std::string& from, const std::string& to) {
-  if (fail_rename && Applies(to))
-    throw FileError(ErrorFromErrno(EIO, "replace", to), FileStage::kWrite);
-  base_.Rename(from, to);
 }
 
 }  // namespace tailsweep

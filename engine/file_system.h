@@ -52,6 +52,8 @@ struct FileInfo {
   std::uint32_t permissions = 0;  // the mode's 07777 bits
   std::uint32_t owner = 0;
   std::uint32_t group = 0;
+  std::uint64_t hard_links = 1;
+  bool owned_by_runner = false;  // the owner is the user this program runs as
   bool is_link = false;  // the path itself is a symbolic link (the rest describes its target)
 };
 
@@ -63,9 +65,13 @@ class File {
   virtual const std::string& path() const = 0;
   // What the file is; for a file this layer has not written, as it was opened.
   virtual FileInfo Info() = 0;
+  // The file's size now, which another program may have changed since it
+  // was opened.
+  virtual std::uint64_t CurrentSize() = 0;
   // Reads up to `size` bytes at `offset`; fewer only at the end of the file.
   virtual std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) = 0;
-  // Writes all of `bytes` at the end (files opened for writing).
+  // Writes all of `bytes` at the file's position, which starts at 0 and
+  // follows the writes (files opened for writing).
   virtual void Write(std::string_view bytes) = 0;
   // Cuts the file to `size` bytes (files opened for writing or update).
   virtual void Truncate(std::uint64_t size) = 0;
@@ -82,10 +88,6 @@ class FileSystem {
   // What is at `path`, following links; none when nothing is there or it
   // cannot be queried. Never throws.
   virtual std::optional<FileInfo> Stat(const std::string& path) = 0;
-
-  // The path a write to `path` lands on: the target of a symbolic link, else
-  // `path` itself (also for a dangling link). Never throws.
-  virtual std::string ResolveLink(const std::string& path) = 0;
 
   // Opens a regular file for reading. Read-stage failures: missing 53, a
   // folder 53 (told apart in the description), no permission 70, any other
@@ -106,22 +108,33 @@ class FileSystem {
   // link too) is already there.
   virtual std::unique_ptr<File> CreateNewFile(const std::string& path) = 0;
 
-  // Creates a new, hidden, uniquely named empty file in `folder` for a result
-  // that will replace `final_name`; it takes the permissions (and, where
-  // allowed, the owner) of `like` when given.
-  virtual std::unique_ptr<File> CreateTempFile(const std::string& folder,
-                                               const std::string& final_name,
-                                               const FileInfo* like) = 0;
+  // Opens the existing regular file at `path` (through a link) for writing
+  // as the user, without changing it: permission bits, ownership, immutable
+  // files, read-only mounts and the kernel's link protections all decide
+  // here. A link that a stranger (neither the user nor the folder's owner)
+  // placed in a sticky world-writable folder is refused. Write-stage
+  // failures: missing 53, no permission 70, a folder or special file 75.
+  virtual std::unique_ptr<File> OpenExistingForWriting(const std::string& path) = 0;
 
-  // Copies `length` bytes of `from`, starting at `offset`, to the end of `to`,
+  // Creates an empty file for the result that will be named `output_path`,
+  // in that path's folder but with no name yet (where the file system cannot
+  // do that, under a hidden temporary name beside it). Its path() is
+  // `output_path`, so failures name the output. It takes the permissions,
+  // group and (where allowed) owner of `like` when given. Destroyed before it
+  // is named, it leaves nothing behind. Write-stage failures: a missing
+  // folder 76, no permission 70.
+  virtual std::unique_ptr<File> CreateResultFile(const std::string& output_path,
+                                                 const FileInfo* like) = 0;
+
+  // Gives a complete result file from CreateResultFile its name, path().
+  // kNew fails (58) when anything, a link too, is at that name by now;
+  // kReplace replaces the file there in one step.
+  enum class NameMode { kNew, kReplace };
+  virtual void NameResultFile(File& result, NameMode mode) = 0;
+
+  // Copies `length` bytes of `from`, starting at `offset`, to `to` at its position,
   // in the kernel where it can. Failures are tagged with the side that failed.
   virtual void CopyRange(File& from, std::uint64_t offset, std::uint64_t length, File& to) = 0;
-
-  // Renames `from` over `to` in one step (write stage).
-  virtual void Rename(const std::string& from, const std::string& to) = 0;
-
-  // Removes a file; failures are ignored (cleaning up after a failure).
-  virtual void RemoveFile(const std::string& path) = 0;
 };
 
 // The operating system's file system, shared by the program.

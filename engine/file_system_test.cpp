@@ -81,10 +81,14 @@ TEST_P(FileSystemContract, RefusalsCarryNumberStageAndPath) {
        FileStage::kWrite, pipe, "it is a pipe"},
       {"new file in missing folder", [&] { fs_->CreateNewFile(dir_ / "none/a"); }, 76,
        FileStage::kWrite, dir_ / "none", "does not exist"},
-      {"temp file in missing folder", [&] { fs_->CreateTempFile(dir_ / "none", "a", nullptr); }, 76,
-       FileStage::kWrite, dir_ / "none", "does not exist"},
-      {"rename into missing folder", [&] { fs_->Rename(file, dir_ / "none/a"); }, 76,
-       FileStage::kWrite, dir_ / "none", "does not exist"},
+      {"result file in missing folder", [&] { fs_->CreateResultFile(dir_ / "none/a", nullptr); },
+       76, FileStage::kWrite, dir_ / "none", "does not exist"},
+      {"existing output missing", [&] { fs_->OpenExistingForWriting(dir_ / "none"); }, 53,
+       FileStage::kWrite, dir_ / "none", "No such file"},
+      {"existing output a folder", [&] { fs_->OpenExistingForWriting(folder); }, 75,
+       FileStage::kWrite, folder, "it is a folder"},
+      {"existing output a pipe", [&] { fs_->OpenExistingForWriting(pipe); }, 75, FileStage::kWrite,
+       pipe, "it is a pipe"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -168,20 +172,92 @@ TEST_P(FileSystemContract, CopyRangeIntoNewAndAppendedFiles) {
   EXPECT_EQ(shorter->stage(), FileStage::kRead);
 }
 
-TEST_P(FileSystemContract, TempFileTakesPermissionsAndRenamesOver) {
+TEST_P(FileSystemContract, ResultFileCarriesANameOnlyWhenComplete) {
   std::string target = dir_.WriteFile("target.txt", "old");
   ASSERT_EQ(chmod(target.c_str(), 0640), 0);
   FileInfo like = *fs_->Stat(target);
-  auto temp = fs_->CreateTempFile(dir_.path(), "target.txt", &like);
-  std::string temp_path = temp->path();
-  EXPECT_EQ(FolderOfPath(temp_path), dir_.path());
-  EXPECT_EQ(temp_path.substr(dir_.path().size() + 1, 1), ".");
-  temp->Write("new");
-  temp->Close();
-  fs_->Rename(temp_path, target);
+  {
+    auto abandoned = fs_->CreateResultFile(target, &like);
+    EXPECT_EQ(abandoned->path(), target);
+    abandoned->Write("half");
+  }
+  EXPECT_EQ(NamesIn(dir_.path()), std::vector<std::string>{"target.txt"});
+
+  auto result = fs_->CreateResultFile(target, &like);
+  result->Write("new");
+  EXPECT_EQ(ReadWholeFile(target), "old");
+  fs_->NameResultFile(*result, FileSystem::NameMode::kReplace);
+  result->Close();
   EXPECT_EQ(ReadWholeFile(target), "new");
   EXPECT_EQ(fs_->Stat(target)->permissions, 0640u);
-  EXPECT_FALSE(fs_->Stat(temp_path).has_value());
+
+  auto fresh = fs_->CreateResultFile(dir_ / "fresh.txt", nullptr);
+  fresh->Write("f");
+  EXPECT_FALSE(fs_->Stat(dir_ / "fresh.txt").has_value());
+  fs_->NameResultFile(*fresh, FileSystem::NameMode::kNew);
+  fresh->Close();
+  EXPECT_EQ(ReadWholeFile(dir_ / "fresh.txt"), "f");
+
+  // A new result never replaces what appeared at its name meanwhile.
+  auto late = fs_->CreateResultFile(dir_ / "late.txt", nullptr);
+  late->Write("mine");
+  dir_.WriteFile("late.txt", "theirs");
+  auto failure = FailureOf([&] { fs_->NameResultFile(*late, FileSystem::NameMode::kNew); });
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->number(), 58);
+  EXPECT_NE(failure->description().find(dir_ / "late.txt"), std::string::npos);
+  late.reset();
+  EXPECT_EQ(ReadWholeFile(dir_ / "late.txt"), "theirs");
+  EXPECT_EQ(NamesIn(dir_.path()),
+            (std::vector<std::string>{"fresh.txt", "late.txt", "target.txt"}));
+}
+
+TEST_P(FileSystemContract, ExistingOutputOpensUnchangedAndOnlyAsTheUserMay) {
+  std::string file = dir_.WriteFile("out.txt", "xyz");
+  auto out = fs_->OpenExistingForWriting(file);
+  EXPECT_EQ(ReadWholeFile(file), "xyz");
+  out->Write("ab");
+  out->Close();
+  EXPECT_EQ(ReadWholeFile(file), "abz");
+
+  ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+  int number = RunUnprivileged([&] {
+    auto failure = FailureOf([&] { fs_->OpenExistingForWriting(file); });
+    if (!failure || failure->stage() != FileStage::kWrite) return 1;
+    return failure->number();
+  });
+  EXPECT_EQ(number, 70);
+}
+
+// In a sticky world-writable folder a link is followed only when the user or
+// the folder's owner made it.
+TEST_P(FileSystemContract, StrangersLinkInSharedFolderIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give files to other users";
+  std::string shared = dir_.MakeFolder("shared");
+  std::string elsewhere = dir_.WriteFile("elsewhere.txt", "precious\n");
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  ASSERT_EQ(chown(shared.c_str(), 65532, 65532), 0);
+  struct Case {
+    std::string what;
+    uid_t link_owner;
+    bool refused;
+  };
+  for (const Case& c : {Case{"stranger's link", 65533, true},
+                        Case{"folder owner's link", 65532, false}, Case{"own link", 0, false}}) {
+    SCOPED_TRACE(c.what);
+    std::string link = shared + "/out.txt";
+    unlink(link.c_str());
+    ASSERT_EQ(symlink(elsewhere.c_str(), link.c_str()), 0);
+    ASSERT_EQ(lchown(link.c_str(), c.link_owner, c.link_owner), 0);
+    auto failure = FailureOf([&] { fs_->OpenExistingForWriting(link); });
+    EXPECT_EQ(failure.has_value(), c.refused);
+    if (failure) {
+      EXPECT_EQ(failure->number(), 70);
+      EXPECT_NE(failure->description().find(link), std::string::npos);
+    }
+  }
+  EXPECT_EQ(ReadWholeFile(elsewhere), "precious\n");
 }
 
 TEST_P(FileSystemContract, StatTellsLinksAndIdentity) {
@@ -199,9 +275,8 @@ TEST_P(FileSystemContract, StatTellsLinksAndIdentity) {
   EXPECT_FALSE(fs_->Stat(dir_ / "dangling").has_value());
   EXPECT_FALSE(fs_->Stat(dir_ / "none").has_value());
   EXPECT_EQ(fs_->Stat(dir_.path())->kind, FileKind::kFolder);
-  EXPECT_EQ(fs_->ResolveLink(dir_ / "soft.txt"), file);
-  EXPECT_EQ(fs_->ResolveLink(file), file);
-  EXPECT_EQ(fs_->ResolveLink(dir_ / "dangling"), dir_ / "dangling");
+  EXPECT_EQ(plain->hard_links, 2u);
+  EXPECT_TRUE(plain->owned_by_runner);
 }
 
 // A full disk, made real with a file-size limit (which gives EFBIG).
@@ -210,6 +285,7 @@ TEST_P(FileSystemContract, FileSizeLimitIsDiskFull61) {
   auto in = fs_->OpenForReading(source);
   auto write_out = fs_->OpenForWriting(dir_ / "w.txt", FileSystem::WriteMode::kCreateOrEmpty);
   auto copy_out = fs_->CreateNewFile(dir_ / "c.txt");
+  auto result_out = fs_->CreateResultFile(dir_ / "r.txt", nullptr);
 
   struct sigaction ignore {
   }, previous{};
@@ -222,20 +298,31 @@ TEST_P(FileSystemContract, FileSizeLimitIsDiskFull61) {
   setrlimit(RLIMIT_FSIZE, &limit);
   auto write_failure = FailureOf([&] { write_out->Write(std::string(8192, 'y')); });
   auto copy_failure = FailureOf([&] { fs_->CopyRange(*in, 0, 8192, *copy_out); });
+  auto result_failure = FailureOf([&] { fs_->CopyRange(*in, 0, 8192, *result_out); });
   setrlimit(RLIMIT_FSIZE, &saved);
   sigaction(SIGXFSZ, &previous, nullptr);
 
-  for (const auto& failure : {write_failure, copy_failure}) {
+  for (const auto& failure : {write_failure, copy_failure, result_failure}) {
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->number(), 61);
     EXPECT_EQ(failure->stage(), FileStage::kWrite);
   }
+  // The report names the output the user knows, never a temporary name.
+  EXPECT_NE(result_failure->description().find(dir_ / "r.txt\""), std::string::npos)
+      << result_failure->description();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     All, FileSystemContract,
     ::testing::Values(
         Implementation{"Posix", [](FileSystem&) { return std::make_unique<PosixFileSystem>(); }},
+        // Where results cannot start nameless and the kernel cannot copy (an
+        // output folder on another kind of file system).
+        Implementation{"PosixNamedTempAndPlainCopy",
+                       [](FileSystem&) {
+                         return std::make_unique<PosixFileSystem>(PosixFileSystem::Options{
+                             .unnamed_results = false, .kernel_copy = false});
+                       }},
         Implementation{"FaultyWithSwitchesOff",
                        [](FileSystem& real) { return std::make_unique<FaultyFileSystem>(real); }}),
     [](const auto& info) { return info.param.name; });

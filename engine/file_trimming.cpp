@@ -4,7 +4,6 @@
 
 #include "engine/text_blocks.h"
 #include "engine/trailing_breaks.h"
-#include "filelist/path_rules.h"
 
 namespace tailsweep {
 
@@ -57,12 +56,23 @@ MeasuredFile MeasuredFile::Open(FileSystem& fs, const std::string& path, Access 
 
 void MeasuredFile::TrimInPlace() {
   if (!writable_) throw std::logic_error("MeasuredFile::TrimInPlace needs Access::kInPlace.");
-  if (breaks_ > 0) file_->Truncate(kept());
+  ShortenMeasured(*file_);
 }
 
-void MeasuredFile::WriteInto(File& out) {
-  fs_->CopyRange(*file_, 0, kept(), out);
-  out.Close();
+void MeasuredFile::ShortenMeasured(File& file) {
+  // Measure again while the size moves; a file that never settles is left
+  // as it is rather than cut by a guess.
+  for (int attempt = 0;; ++attempt) {
+    std::uint64_t size = file.CurrentSize();
+    if (size == info_.size) break;
+    if (attempt == 100)
+      throw FileError(error_number::kPathFileAccessError,
+                      "Cannot shorten \"" + path_ + "\": another program keeps changing it.",
+                      FileStage::kWrite);
+    info_.size = size;
+    breaks_ = MeasureTail(file, size);
+  }
+  if (breaks_ > 0) file.Truncate(kept());
 }
 
 void MeasuredFile::TrimSameFileAt(const std::string& output_path) {
@@ -72,38 +82,48 @@ void MeasuredFile::TrimSameFileAt(const std::string& output_path) {
     throw FileError(error_number::kPathFileAccessError,
                     "Cannot write \"" + output_path + "\": it was replaced while being written.",
                     FileStage::kWrite);
-  if (breaks_ > 0) update->Truncate(kept());
+  ShortenMeasured(*update);
 }
 
-void MeasuredFile::WriteKeptTo(const std::string& output_path) {
+FileIdentity MeasuredFile::WriteNewOutput(const std::string& output_path) {
+  auto result = fs_->CreateResultFile(output_path, nullptr);
+  fs_->CopyRange(*file_, 0, kept(), *result);
+  fs_->NameResultFile(*result, FileSystem::NameMode::kNew);
+  FileIdentity written = result->Info().identity;
+  result->Close();
+  return written;
+}
+
+FileIdentity MeasuredFile::ReplaceOutput(const std::string& output_path, const FileInfo& existing,
+                                         RunLedger* ledger) {
+  // Opening it for writing asks the kernel whether this user may change it.
+  auto out = fs_->OpenExistingForWriting(output_path);
+  FileInfo target = out->Info();
+  if (ledger) ledger->CheckReplace(target.identity, output_path, path_, info_.identity);
+  if (!existing.is_link && target.owned_by_runner && target.hard_links == 1) {
+    auto result = fs_->CreateResultFile(output_path, &target);
+    fs_->CopyRange(*file_, 0, kept(), *result);
+    fs_->NameResultFile(*result, FileSystem::NameMode::kReplace);
+    FileIdentity written = result->Info().identity;
+    result->Close();
+    return written;
+  }
+  // A link stays a link and another owner's file keeps its owner, mode and
+  // links, as a copy over it would: the kept prefix, then the cut.
+  fs_->CopyRange(*file_, 0, kept(), *out);
+  out->Truncate(kept());
+  out->Close();
+  return target.identity;
+}
+
+void MeasuredFile::WriteKeptTo(const std::string& output_path, RunLedger* ledger) {
   std::optional<FileInfo> existing = fs_->Stat(output_path);
   if (existing && existing->identity == info_.identity) return TrimSameFileAt(output_path);
   if (existing && existing->kind != FileKind::kRegular)
     throw NotARegularOutput(output_path, existing->kind);
-  std::string target = existing && existing->is_link ? fs_->ResolveLink(output_path) : output_path;
-
-  if (!existing) {
-    // Nothing to keep: write the new file under its own name, removing it again
-    // when it cannot be completed.
-    if (auto created = fs_->CreateNewFile(target)) {
-      try {
-        WriteInto(*created);
-      } catch (...) {
-        fs_->RemoveFile(target);
-        throw;
-      }
-      return;
-    }
-  }
-  auto temp = fs_->CreateTempFile(FolderOfPath(target), FileNameOfPath(target),
-                                  existing ? &*existing : nullptr);
-  try {
-    WriteInto(*temp);
-    fs_->Rename(temp->path(), target);
-  } catch (...) {
-    fs_->RemoveFile(temp->path());
-    throw;
-  }
+  FileIdentity written =
+      existing ? ReplaceOutput(output_path, *existing, ledger) : WriteNewOutput(output_path);
+  if (ledger) ledger->AddResult(written, path_, info_.identity);
 }
 
 std::uint64_t MeasureTrailingBreaks(FileSystem& fs, const std::string& path) {
@@ -125,9 +145,9 @@ std::uint64_t TrimFileInPlace(const std::string& path) {
 }
 
 std::uint64_t TrimFileInto(FileSystem& fs, const std::string& source,
-                           const std::string& output_path) {
+                           const std::string& output_path, RunLedger* ledger) {
   MeasuredFile file = MeasuredFile::Open(fs, source, MeasuredFile::Access::kReadOnly);
-  file.WriteKeptTo(output_path);
+  file.WriteKeptTo(output_path, ledger);
   return file.trailing_breaks();
 }
 

@@ -1,8 +1,8 @@
 // Removing the trailing CR/LF run of whole files, without holding them: the
 // run is found by reading only the file's tail (going back block by block when
 // the tail is all breaks), the file itself is shortened in place, or its kept
-// prefix is copied in the kernel into a new file that replaces the output only
-// when complete. Shared by the window's run and the command line.
+// prefix is copied in the kernel into a new file that gets the output's name
+// only when complete. Shared by the window's run and the command line.
 //
 // Regular files only: a folder, pipe, device or socket is refused before it is
 // opened. Failures throw FileError, whose stage() tells a source that could
@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/file_system.h"
+#include "engine/run_ledger.h"
 
 namespace tailsweep {
 
@@ -33,19 +34,32 @@ class MeasuredFile {
   std::uint64_t kept() const { return info_.size - breaks_; }
 
   // Shortens the file to kept(); nothing happens to it when nothing goes.
+  // When another program changed its size since it was measured (a log
+  // being written), it is measured again first: only bytes measured as the
+  // trailing run are ever cut.
   // REQUIRES: opened with Access::kInPlace.
   void TrimInPlace();
 
-  // Writes the kept prefix to `output_path`: created when missing, otherwise
-  // replaced (a link is followed) by a new file only once that is complete,
-  // so a failure leaves the former output and never a partial one. When the
-  // output is the source itself (same device and inode), trims it in place.
-  void WriteKeptTo(const std::string& output_path);
+  // Writes the kept prefix to `output_path`, where the user's own rights
+  // decide (an existing output is opened for writing as the user first):
+  // - a new output is complete before it carries its name;
+  // - an existing regular file of the user's with one link is replaced by
+  //   the complete result in one step;
+  // - any other existing output (a link, another owner's file, a file with
+  //   several links) is rewritten through its own descriptor, keeping owner,
+  //   mode and links: the one case a failure can leave half-written;
+  // - the source itself (same device and inode) is trimmed in place.
+  // With a `ledger`, a result never replaces another entry's source or an
+  // earlier result of the run, and the written result is noted there.
+  void WriteKeptTo(const std::string& output_path, RunLedger* ledger = nullptr);
 
  private:
   MeasuredFile(FileSystem& fs, std::string path, std::unique_ptr<File> file);
-  void WriteInto(File& out);
+  void ShortenMeasured(File& file);
   void TrimSameFileAt(const std::string& output_path);
+  FileIdentity WriteNewOutput(const std::string& output_path);
+  FileIdentity ReplaceOutput(const std::string& output_path, const FileInfo& existing,
+                             RunLedger* ledger);
 
   FileSystem* fs_;
   std::string path_;
@@ -68,7 +82,7 @@ std::uint64_t TrimFileInPlace(const std::string& path);
 // (see MeasuredFile::WriteKeptTo); the source is never changed unless it is
 // the output. Returns the bytes removed.
 std::uint64_t TrimFileInto(FileSystem& fs, const std::string& source,
-                           const std::string& output_path);
+                           const std::string& output_path, RunLedger* ledger = nullptr);
 std::uint64_t TrimFileInto(const std::string& source, const std::string& output_path);
 
 }  // namespace tailsweep

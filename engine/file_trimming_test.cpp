@@ -15,15 +15,6 @@
 namespace tailsweep {
 namespace {
 
-// The names in a folder, hidden ones included (a left-over temporary file shows).
-std::vector<std::string> NamesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 struct TrimCase {
   std::string name;
   std::string text;
@@ -44,6 +35,12 @@ std::vector<TrimCase> TrimCases() {
       {"only breaks, several blocks", std::string(2 * B + 7, '\r'), 2 * B + 7},
       {"run starts in the first block", std::string(B - 1, 'z') + std::string(B + 3, '\n'), B + 3},
       {"all byte values", std::string("\0\x0d\xff\x0a\x85 ", 6) + "\r", 1},
+      // The tail is read backwards from the end, 4096 bytes and then 65536 at
+      // a time: a break just before each read edge must stay.
+      {"break before the first read edge",
+       std::string(5000, 'a') + "\n" + std::string(4095, 'b') + "\n", 1},
+      {"break before the second read edge",
+       std::string(5000, 'a') + "\n" + std::string(65535, 'b') + std::string(4097, '\n'), 4097},
   };
 }
 
@@ -120,7 +117,7 @@ TEST(FileTrimming, FailuresHalfWayLeaveTheFormerOutput) {
   const Case cases[] = {
       {"read error", [](FaultyFileSystem& f) { f.fail_read_at = 100000; }, FileStage::kRead},
       {"write error", [](FaultyFileSystem& f) { f.fail_writes_at = 100000; }, FileStage::kWrite},
-      {"rename error", [](FaultyFileSystem& f) { f.fail_rename = true; }, FileStage::kWrite},
+      {"naming error", [](FaultyFileSystem& f) { f.fail_naming = true; }, FileStage::kWrite},
   };
   for (const bool output_exists : {true, false}) {
     for (const auto& c : cases) {
@@ -131,14 +128,14 @@ TEST(FileTrimming, FailuresHalfWayLeaveTheFormerOutput) {
       c.arm(faulty);
       try {
         TrimFileInto(faulty, source, out + "/a.txt");
-        if (c.name != "rename error" || output_exists) ADD_FAILURE() << "no failure";
+        ADD_FAILURE() << "no failure";
       } catch (const FileError& e) {
         EXPECT_EQ(e.stage(), c.stage);
       }
       if (output_exists) {
         EXPECT_EQ(ReadWholeFile(out + "/a.txt"), "former");
         EXPECT_EQ(NamesIn(out), std::vector<std::string>{"a.txt"});
-      } else if (c.name != "rename error") {  // a new output is written without a rename
+      } else {
         EXPECT_EQ(NamesIn(out), std::vector<std::string>{});
       }
     }

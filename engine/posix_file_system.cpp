@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -37,6 +38,8 @@ FileInfo InfoOf(const struct stat& st) {
   info.permissions = st.st_mode & 07777;
   info.owner = st.st_uid;
   info.group = st.st_gid;
+  info.hard_links = static_cast<std::uint64_t>(st.st_nlink);
+  info.owned_by_runner = st.st_uid == geteuid();
   return info;
 }
 
@@ -92,10 +95,17 @@ class PosixFile : public File {
   PosixFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
   ~PosixFile() override {
     if (fd_ >= 0) ::close(fd_);
+    if (!temp_name_.empty()) ::unlink(temp_name_.c_str());
   }
 
   int fd() const { return fd_; }
   const std::string& path() const override { return path_; }
+
+  // A result file not yet named: nameless (O_TMPFILE), or under a hidden
+  // temporary name that is removed unless the file gets its final name.
+  bool unnamed = false;
+  const std::string& temp_name() const { return temp_name_; }
+  void SetTempName(std::string name) { temp_name_ = std::move(name); }
 
   // The state seen when the file was opened, until this layer changes it.
   void KeepInfo(const struct stat& st) { info_ = InfoOf(st); }
@@ -106,6 +116,12 @@ class PosixFile : public File {
     struct stat st;
     if (fstat(fd_, &st) != 0) throw Fail(errno, "query", path_, FileStage::kRead);
     return InfoOf(st);
+  }
+
+  std::uint64_t CurrentSize() override {
+    struct stat st;
+    if (fstat(fd_, &st) != 0) throw Fail(errno, "query", path_, FileStage::kRead);
+    return static_cast<std::uint64_t>(st.st_size);
   }
 
   std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override {
@@ -149,6 +165,7 @@ class PosixFile : public File {
   int fd_;
   std::string path_;
   std::optional<FileInfo> info_;
+  std::string temp_name_;
 };
 
 PosixFile& Posix(File& file) {
@@ -180,6 +197,78 @@ struct stat StatForOpening(const std::string& path, FileStage stage) {
   return st;
 }
 
+// A link at an output name in a sticky world-writable folder (like /tmp) is
+// followed only when the user or the folder's owner made it: the rule that
+// protects shared folders, kept here because not every system enables it.
+void RefuseStrangersLink(const std::string& path, const struct stat& link) {
+  std::string folder = FolderOfPath(path);
+  struct stat st;
+  if (::stat(folder.c_str(), &st) != 0) return;  // the open that follows reports it
+  bool shared = (st.st_mode & S_ISVTX) && (st.st_mode & S_IWOTH);
+  if (shared && link.st_uid != geteuid() && link.st_uid != st.st_uid)
+    throw FileError(error_number::kPermissionDenied,
+                    "Cannot write \"" + path +
+                        "\": it is a link that another user placed in the shared folder \"" +
+                        folder + "\".",
+                    FileStage::kWrite);
+}
+
+// Naming a nameless file goes through /proc/self/fd, which a chroot or a
+// container may lack.
+bool ProcessFdLinksWork() {
+  static const bool works = ::access("/proc/self/fd", X_OK) == 0;
+  return works;
+}
+
+// A hidden name beside `output_path` that no one else is likely to use.
+std::string TempNameFor(const std::string& output_path) {
+  static std::atomic<std::uint64_t> counter{0};
+  std::uint64_t mix =
+      static_cast<std::uint64_t>(getpid()) * 0x9E3779B97F4A7C15ull ^
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+      (counter.fetch_add(1) << 20);
+  std::string folder = FolderOfPath(output_path);
+  std::string name = output_path.substr(output_path.find_last_of('/') + 1);
+  // Keep the hidden name within the file system's limit of 255 bytes.
+  return (folder == "/" ? "" : folder) + "/." + name.substr(0, 200) + ".tailsweep-" +
+         std::to_string(mix % 1000000007);
+}
+
+FileError CreateFailure(int errno_value, const std::string& output_path) {
+  if (errno_value == ENOENT || errno_value == ENOTDIR) return MissingFolder(output_path);
+  return Fail(errno_value, "create", output_path, FileStage::kWrite);
+}
+
+FileError NameFailure(int errno_value, const std::string& output_path) {
+  if (errno_value == EEXIST)
+    return FileError(error_number::kFileAlreadyExists,
+                     "Cannot create \"" + output_path +
+                         "\": a file or link of that name appeared while the result was written.",
+                     FileStage::kWrite);
+  return CreateFailure(errno_value, output_path);
+}
+
+// Renames without replacing anything at `to`; where the file system cannot
+// promise that in one call, a hard link and an unlink do the same.
+int RenameWithoutReplacing(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  if (::link(from.c_str(), to.c_str()) != 0) return -1;
+  ::unlink(from.c_str());
+  return 0;
+}
+
+// Best effort: a replacement keeps the replaced file's group, owner (only
+// root may give a file away) and permissions. The owner goes first, since
+// changing it clears the set-user-ID bits.
+void TakeOwnerAndPermissions(int fd, const FileInfo& like) {
+  uid_t owner = geteuid() == 0 ? like.owner : static_cast<uid_t>(-1);
+  if (fchown(fd, owner, like.group) != 0) {
+  }
+  if (fchmod(fd, like.permissions) != 0) {
+  }
+}
+
 }  // namespace
 
 std::optional<FileInfo> PosixFileSystem::Stat(const std::string& path) {
@@ -190,16 +279,6 @@ std::optional<FileInfo> PosixFileSystem::Stat(const std::string& path) {
   FileInfo info = InfoOf(st);
   info.is_link = true;
   return info;
-}
-
-std::string PosixFileSystem::ResolveLink(const std::string& path) {
-  struct stat st;
-  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char* resolved = realpath(path.c_str(), nullptr);
-  if (!resolved) return path;
-  std::string result(resolved);
-  std::free(resolved);
-  return result;
 }
 
 std::unique_ptr<File> PosixFileSystem::OpenForReading(const std::string& path) {
@@ -243,36 +322,86 @@ std::unique_ptr<File> PosixFileSystem::CreateNewFile(const std::string& path) {
   return std::make_unique<PosixFile>(fd, path);
 }
 
-std::unique_ptr<File> PosixFileSystem::CreateTempFile(const std::string& folder,
-                                                      const std::string& final_name,
-                                                      const FileInfo* like) {
-  static std::atomic<std::uint64_t> counter{0};
-  // Keep the hidden name within the file system's limit of 255 bytes.
-  std::string stem = "." + final_name.substr(0, 200) + ".tailsweep-";
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::uint64_t mix =
-        static_cast<std::uint64_t>(getpid()) * 0x9E3779B97F4A7C15ull ^
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-        (counter.fetch_add(1) << 20);
-    std::string path =
-        (folder == "/" ? "" : folder) + "/" + stem + std::to_string(mix % 1000000007);
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, like ? 0600 : 0666);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0 && errno == ENOENT) throw MissingFolder(folder + "/" + final_name);
-    if (fd < 0) throw Fail(errno, "create a new file in", folder, FileStage::kWrite);
-    if (like) {
-      // Best effort: the result keeps the replaced file's owner and permissions.
-      bool other_owner = like->owner != geteuid() || like->group != getegid();
-      if (other_owner && geteuid() == 0 && fchown(fd, like->owner, like->group) != 0) {
-      }
-      if (fchmod(fd, like->permissions) != 0) {
-      }
+std::unique_ptr<File> PosixFileSystem::OpenExistingForWriting(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) throw Fail(errno, "write", path, FileStage::kWrite);
+  if (S_ISLNK(st.st_mode)) RefuseStrangersLink(path, st);
+  if (::stat(path.c_str(), &st) != 0) throw Fail(errno, "write", path, FileStage::kWrite);
+  CheckRegularFile(path, st, FileStage::kWrite);
+  // No O_TRUNC and no O_CREAT: opening changes nothing, it only asks the
+  // kernel whether this user may write this file.
+  auto file = OpenChecked(path, O_WRONLY, st, FileStage::kWrite);
+  if (!file) throw Fail(errno, "write", path, FileStage::kWrite);
+  return file;
+}
+
+std::unique_ptr<File> PosixFileSystem::CreateResultFile(const std::string& output_path,
+                                                        const FileInfo* like) {
+  std::string folder = FolderOfPath(output_path);
+  std::unique_ptr<PosixFile> file;
+  if (options_.unnamed_results && ProcessFdLinksWork()) {
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      file = std::make_unique<PosixFile>(fd, output_path);
+      file->unnamed = true;
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+      throw CreateFailure(errno, output_path);
     }
-    return std::make_unique<PosixFile>(fd, path);
   }
-  throw FileError(error_number::kPathFileAccessError,
-                  "Cannot create a new file in \"" + folder + "\": every name tried was taken.",
-                  FileStage::kWrite);
+  if (!file) {
+    // No nameless files here: a hidden, exclusively created name beside the
+    // output, removed again unless the result gets its final name.
+    for (int attempt = 0; attempt < 100 && !file; ++attempt) {
+      std::string temp = TempNameFor(output_path);
+      int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, like ? 0600 : 0666);
+      if (fd < 0 && errno == EEXIST) continue;
+      if (fd < 0) throw CreateFailure(errno, output_path);
+      file = std::make_unique<PosixFile>(fd, output_path);
+      file->SetTempName(temp);
+    }
+    if (!file)
+      throw FileError(
+          error_number::kPathFileAccessError,
+          "Cannot create \"" + output_path + "\": every temporary name tried was taken.",
+          FileStage::kWrite);
+  }
+  if (like) TakeOwnerAndPermissions(file->fd(), *like);
+  return file;
+}
+
+void PosixFileSystem::NameResultFile(File& result, NameMode mode) {
+  PosixFile& file = Posix(result);
+  const std::string& path = file.path();
+  if (file.unnamed) {
+    std::string self = "/proc/self/fd/" + std::to_string(file.fd());
+    if (mode == NameMode::kNew) {
+      if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0)
+        throw NameFailure(errno, path);
+    } else {
+      // The complete file gets a temporary name only for the instant of the
+      // rename over the output.
+      std::string temp;
+      for (int attempt = 0; attempt < 100 && temp.empty(); ++attempt) {
+        std::string candidate = TempNameFor(path);
+        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0)
+          temp = candidate;
+        else if (errno != EEXIST)
+          throw NameFailure(errno, path);
+      }
+      if (temp.empty()) throw NameFailure(EEXIST, path);
+      file.SetTempName(temp);
+      file.unnamed = false;
+    }
+  }
+  if (!file.unnamed) {
+    const std::string& temp = file.temp_name();
+    int done = mode == NameMode::kNew ? RenameWithoutReplacing(temp, path)
+                                      : ::rename(temp.c_str(), path.c_str());
+    if (done != 0) throw NameFailure(errno, path);
+    file.SetTempName("");
+  }
+  file.unnamed = false;
+  file.Changed();
 }
 
 void PosixFileSystem::CopyRange(File& from, std::uint64_t offset, std::uint64_t length, File& to) {
@@ -283,6 +412,7 @@ void PosixFileSystem::CopyRange(File& from, std::uint64_t offset, std::uint64_t 
   std::uint64_t left = length;
   while (left > 0) {
     std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(left, 1u << 30));
+    if (!options_.kernel_copy) break;
     ssize_t n = copy_file_range(in.fd(), &in_offset, out.fd(), nullptr, chunk, 0);
     if (n > 0) {
       left -= static_cast<std::uint64_t>(n);
@@ -310,14 +440,6 @@ void PosixFileSystem::CopyRange(File& from, std::uint64_t offset, std::uint64_t 
     left -= got;
   }
 }
-
-void PosixFileSystem::Rename(const std::string& from, const std::string& to) {
-  if (::rename(from.c_str(), to.c_str()) == 0) return;
-  if (errno == ENOENT) throw MissingFolder(to);
-  throw Fail(errno, "replace", to, FileStage::kWrite);
-}
-
-void PosixFileSystem::RemoveFile(const std::string& path) { ::unlink(path.c_str()); }
 
 FileSystem& DefaultFileSystem() {
   static PosixFileSystem file_system;

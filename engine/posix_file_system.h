@@ -7,17 +7,29 @@ namespace tailsweep {
 
 class PosixFileSystem : public FileSystem {
  public:
+  // Ways of working that the machine usually offers; tests turn them off to
+  // reach the code that runs where it does not.
+  struct Options {
+    bool unnamed_results = true;  // results start as nameless files (O_TMPFILE)
+    bool kernel_copy = true;      // copies run in the kernel (copy_file_range)
+  };
+
+  PosixFileSystem() = default;
+  explicit PosixFileSystem(Options options) : options_(options) {}
+
   std::optional<FileInfo> Stat(const std::string& path) override;
-  std::string ResolveLink(const std::string& path) override;
   std::unique_ptr<File> OpenForReading(const std::string& path) override;
   std::unique_ptr<File> OpenForUpdate(const std::string& path) override;
   std::unique_ptr<File> OpenForWriting(const std::string& path, WriteMode mode) override;
   std::unique_ptr<File> CreateNewFile(const std::string& path) override;
-  std::unique_ptr<File> CreateTempFile(const std::string& folder, const std::string& final_name,
-                                       const FileInfo* like) override;
+  std::unique_ptr<File> OpenExistingForWriting(const std::string& path) override;
+  std::unique_ptr<File> CreateResultFile(const std::string& output_path,
+                                         const FileInfo* like) override;
+  void NameResultFile(File& result, NameMode mode) override;
   void CopyRange(File& from, std::uint64_t offset, std::uint64_t length, File& to) override;
-  void Rename(const std::string& from, const std::string& to) override;
-  void RemoveFile(const std::string& path) override;
+
+ private:
+  Options options_;
 };
 
 }  // namespace tailsweep

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "app/error_report.h"
 #include "engine/file_queries.h"
 #include "engine/file_trimming.h"
+#include "engine/run_ledger.h"
 #include "filelist/path_rules.h"
 
 namespace tailsweep {
@@ -44,9 +46,40 @@ void ShowMessage(Host& host, const std::string& text) {
   host.MessageBox(text, msgbox::kOkOnly, "");
 }
 
+// What the run keeps between entries for writing into a folder.
+struct FolderWrites {
+  // Filled at the first entry written into a folder, from the whole list.
+  std::optional<RunLedger> ledger;
+  // The last folder text found to name a folder.
+  std::string checked_folder;
+};
+
+RunLedger& LedgerOf(FolderWrites& writes, FileSystem& fs, const FileList& list) {
+  if (!writes.ledger) {
+    std::vector<std::string> paths;
+    paths.reserve(static_cast<std::size_t>(list.EntryCount()));
+    for (int i = 1; i <= list.EntryCount(); ++i) paths.push_back(list.EntryAt(i));
+    writes.ledger.emplace();
+    writes.ledger->AddSources(fs, paths);
+  }
+  return *writes.ledger;
+}
+
+// The folder text may have changed (or been emptied) while events ran:
+// nothing is written outside a folder the user named.
+void CheckOutputFolder(FolderWrites& writes, const std::string& folder, const std::string& source) {
+  if (!folder.empty() && folder == writes.checked_folder) return;
+  if (!IsFolder(folder))
+    throw FileError(error_number::kPathNotFound,
+                    "Cannot write the result of \"" + source + "\": the output folder \"" + folder +
+                        "\" does not exist.",
+                    FileStage::kWrite);
+  writes.checked_folder = folder;
+}
+
 // Steps 116 to 134 for one file. Returns the bytes removed, or none on failure.
-std::optional<std::uint64_t> TrimEntry(Host& host, Trap& trap, FileSystem& fs,
-                                       const std::string& path) {
+std::optional<std::uint64_t> TrimEntry(Host& host, Trap& trap, FileSystem& fs, const FileList& list,
+                                       FolderWrites& writes, const std::string& path) {
   // The save mode decides how the file is opened; no events run between here
   // and the write, so it is the mode the write sees.
   bool overwrite = host.OverwriteSelected();
@@ -64,10 +97,17 @@ std::optional<std::uint64_t> TrimEntry(Host& host, Trap& trap, FileSystem& fs,
   if (overwrite) {
     written = RunFileStep(trap, 128, 128, [&] { file->TrimInPlace(); });
   } else {
+    std::string folder;
     std::string output;
-    trap.Step(130, [&] { output = host.OutputFolderText() + "/" + FileNameOfPath(path); });
+    trap.Step(130, [&] {
+      folder = host.OutputFolderText();
+      output = folder + "/" + FileNameOfPath(path);
+    });
     trap.Step(132, [&] { output = NormalizePath(output); });
-    written = RunFileStep(trap, 134, 134, [&] { file->WriteKeptTo(output); });
+    written = RunFileStep(trap, 134, 134, [&] {
+      CheckOutputFolder(writes, folder, path);
+      file->WriteKeptTo(output, &LedgerOf(writes, fs, list));
+    });
   }
   if (!written) return std::nullopt;
   return file->trailing_breaks();
@@ -101,6 +141,7 @@ RunSummary PushButton8_Click(Host& host, FileList& list, FileSystem& fs) {
 
   int n = 0;
   trap.Step(104, [&] { n = list.EntryCount(); });
+  FolderWrites folder_writes;
   // The next entry's position. Events run once per entry and may remove or
   // move entries; the run follows the entry it read, not its old position.
   int next = 1;
@@ -130,7 +171,7 @@ RunSummary PushButton8_Click(Host& host, FileList& list, FileSystem& fs) {
     if (!index) continue;
     next = *index + 1;
 
-    if (auto removed = TrimEntry(host, trap, fs, path)) {
+    if (auto removed = TrimEntry(host, trap, fs, list, folder_writes, path)) {
       ++summary.entries_written;
       summary.bytes_removed += *removed;
     }

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <regex>
 
 #include "app/error_report.h"
@@ -170,7 +171,7 @@ TEST_F(RemovalRun, FolderModeNamesAndReplacesOutputs) {
   const std::size_t B = TextBlockSize;
   std::string long_text = "\r\n" + std::string(B - 4, 'a') + "\r\n" + std::string(5000, 'b');
   std::string first = dir_.WriteFile("x/a.txt", "first\n");
-  std::string second = dir_.WriteFile("y/a.txt", long_text + "\n\r\n");
+  std::string second = dir_.WriteFile("y/long.txt", long_text + "\n\r\n");
   std::string empty = dir_.WriteFile("y/empty.txt", "");
   std::string breaks = dir_.WriteFile("y/breaks.txt", "\r\n\r\n");
   dir_.WriteFile("out/breaks.txt", "former content");
@@ -179,17 +180,122 @@ TEST_F(RemovalRun, FolderModeNamesAndReplacesOutputs) {
     SCOPED_TRACE(box);
     FolderMode(box);
     Run();
-    EXPECT_EQ(ReadWholeFile(out_ + "/a.txt"), long_text);  // the second entry wins
+    EXPECT_EQ(ReadWholeFile(out_ + "/a.txt"), "first");
+    EXPECT_EQ(ReadWholeFile(out_ + "/long.txt"), long_text);
     EXPECT_EQ(ReadWholeFile(out_ + "/empty.txt"), "");
     EXPECT_EQ(ReadWholeFile(out_ + "/breaks.txt"), "");
     EXPECT_EQ(ReadWholeFile(first), "first\n");  // sources untouched
     EXPECT_EQ(ReadWholeFile(second), long_text + "\n\r\n");
   }
   EXPECT_EQ(ReportSteps(), std::vector<int>{});
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(out_)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "breaks.txt", "empty.txt"}));
+  EXPECT_EQ(NamesIn(out_),
+            (std::vector<std::string>{"a.txt", "breaks.txt", "empty.txt", "long.txt"}));
+}
+
+// A result never replaces a file of the same run: another entry's source
+// (the output folder holds a source) or a result written earlier (two
+// entries of the same name). The entry is reported at step 134, naming both
+// paths, and the run goes on.
+TEST_F(RemovalRun, ResultsNeverReplaceFilesOfTheSameRun) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> entries;  // relative to the test folder
+    std::string folder;
+    std::map<std::string, std::string> expected;  // file -> content after the run
+    std::vector<std::string> reported;            // paths the one report names
+  };
+  const Case cases[] = {
+      {"source in the output folder first",
+       {"d/readme.txt", "d/sub/readme.txt"},
+       "d",
+       {{"d/readme.txt", "top"}, {"d/sub/readme.txt", "sub\n"}},
+       {"d/readme.txt", "d/sub/readme.txt"}},
+      {"source in the output folder last",
+       {"d/sub/readme.txt", "d/readme.txt"},
+       "d",
+       {{"d/readme.txt", "top"}, {"d/sub/readme.txt", "sub\n"}},
+       {"d/readme.txt", "d/sub/readme.txt"}},
+      {"two entries of the same name",
+       {"x/readme.txt", "y/readme.txt"},
+       "out",
+       {{"out/readme.txt", "from x"}},
+       {"out/readme.txt", "x/readme.txt", "y/readme.txt"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host_ = ScriptedHost();
+    dir_.WriteFile("d/readme.txt", "top\n");
+    dir_.WriteFile("d/sub/readme.txt", "sub\n");
+    dir_.WriteFile("x/readme.txt", "from x\n");
+    dir_.WriteFile("y/readme.txt", "from y\n");
+    fs::remove(out_ + "/readme.txt");
+    list_.ClearEntries();
+    for (const auto& entry : c.entries) list_.AppendEntry(dir_ / entry);
+    FolderMode(dir_ / c.folder);
+    RunSummary summary = Run();
+    for (const auto& [file, content] : c.expected)
+      EXPECT_EQ(ReadWholeFile(dir_ / file), content) << file;
+    EXPECT_EQ(ReportSteps(), std::vector<int>{134});
+    for (const auto& path : c.reported)
+      EXPECT_NE(host_.Reports().at(0).find(dir_ / path), std::string::npos) << path;
+    EXPECT_EQ(summary.entries_written, 1);
+    EXPECT_EQ(host_.PlainMessages(), std::vector<std::string>{kDoneMessage});
+  }
+
+  // The same file listed twice writes the same result twice: no report.
+  host_ = ScriptedHost();
+  list_ = VectorFileList({dir_ / "x/readme.txt", dir_ / "x/readme.txt"});
+  FolderMode(out_);
+  Run();
+  EXPECT_EQ(ReportSteps(), std::vector<int>{});
+  EXPECT_EQ(ReadWholeFile(out_ + "/readme.txt"), "from x");
+}
+
+// The folder box emptied while the run lets events through: the next
+// entries are reported, and nothing is written outside a folder the user
+// named (an empty box must not become the root folder).
+TEST_F(RemovalRun, FolderBoxEmptiedDuringTheRunWritesNothingElsewhere) {
+  std::string unique = "tailsweep-emptied-box-" + std::to_string(getpid()) + ".txt";
+  std::string first = dir_.WriteFile("src/first.txt", "1\n");
+  std::string second = dir_.WriteFile("src/" + unique, "2\n");
+  list_ = VectorFileList({first, second});
+  FolderMode(out_);
+  int events = 0;
+  host_.on_do_events = [&] {
+    if (++events == 2) host_.output_folder = "";
+  };
+  Run();
+  EXPECT_EQ(ReadWholeFile(out_ + "/first.txt"), "1");
+  EXPECT_FALSE(fs::exists("/" + unique));
+  EXPECT_EQ(ReportSteps(), std::vector<int>{134});
+  EXPECT_NE(host_.Reports().at(0).find(second), std::string::npos);
+  EXPECT_EQ(host_.PlainMessages(), std::vector<std::string>{kDoneMessage});
+}
+
+// An output the user may not write is reported at step 134 and keeps its
+// content; the run goes on to "Done.".
+TEST_F(RemovalRun, ReadOnlyOutputReportsStep134AndTheRunGoesOn) {
+  std::string locked_source = dir_.WriteFile("src/locked.txt", "new\r\n");
+  std::string next = dir_.WriteFile("src/next.txt", "next\n");
+  std::string locked_output = dir_.WriteFile("out/locked.txt", "former");
+  ASSERT_EQ(chmod(locked_output.c_str(), 0444), 0);
+  list_ = VectorFileList({locked_source, next});
+  FolderMode(out_);
+  if (geteuid() == 0) {
+    for (const auto& path : {dir_.path(), dir_ / "src", out_})
+      ASSERT_EQ(chmod(path.c_str(), 0777), 0);
+    ASSERT_EQ(chown(locked_output.c_str(), 65534, 65534), 0);
+  }
+  int code = testing_support::RunUnprivileged([&] {
+    Run();
+    bool seen = ReportSteps() == std::vector<int>{134} &&
+                host_.Reports().at(0).find(locked_output) != std::string::npos &&
+                host_.PlainMessages() == std::vector<std::string>{kDoneMessage};
+    return seen ? 0 : 1;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ReadWholeFile(locked_output), "former");
+  EXPECT_EQ(ReadWholeFile(out_ + "/next.txt"), "next");
 }
 
 TEST_F(RemovalRun, OutputThatIsTheSourceIsTrimmedInPlace) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tailsweep {
 
@@ -24,6 +25,10 @@ class TempDir {
  private:
   std::string path_;
 };
+
+// The names in a folder, sorted, hidden ones included (so a left-over
+// temporary file shows).
+std::vector<std::string> NamesIn(const std::string& folder);
 
 // The whole content of a file; throws std::runtime_error when it cannot be read.
 std::string ReadWholeFile(const std::string& path);

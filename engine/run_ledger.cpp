@@ -1,0 +1,46 @@
+#include "engine/run_ledger.h"
+
+namespace tailsweep {
+
+namespace {
+
+FileError WouldReplace(const std::string& output, const std::string& what,
+                       const std::string& source) {
+  return FileError(error_number::kFileAlreadyExists,
+                   "Cannot write \"" + output + "\": it would replace " + what +
+                       " with the result of \"" + source + "\".",
+                   FileStage::kWrite);
+}
+
+}  // namespace
+
+void RunLedger::AddSource(const FileIdentity& file, const std::string& path) {
+  sources_.try_emplace(file, path);
+}
+
+void RunLedger::AddSources(FileSystem& fs, const std::vector<std::string>& paths) {
+  sources_.reserve(sources_.size() + paths.size());
+  for (const std::string& path : paths)
+    if (auto info = fs.Stat(path)) AddSource(info->identity, path);
+}
+
+void RunLedger::CheckReplace(const FileIdentity& existing, const std::string& output,
+                             const std::string& source, const FileIdentity& source_file) const {
+  if (existing == source_file) return;  // the source itself: trimmed in place
+  if (auto result = results_.find(existing); result != results_.end()) {
+    // The same file listed twice writes the same result again: harmless.
+    if (result->second.source_file == source_file) return;
+    throw WouldReplace(
+        output, "the result written earlier in this run from \"" + result->second.source + "\"",
+        source);
+  }
+  if (auto other = sources_.find(existing); other != sources_.end())
+    throw WouldReplace(output, "\"" + other->second + "\", a file of this run's list", source);
+}
+
+void RunLedger::AddResult(const FileIdentity& result, const std::string& source,
+                          const FileIdentity& source_file) {
+  results_[result] = Result{source_file, source};
+}
+
+}  // namespace tailsweep

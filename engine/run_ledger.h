@@ -1,0 +1,47 @@
+// What one run has touched, so that no entry's result ever replaces another
+// entry's source or a result that the same run wrote earlier (two entries of
+// the same name from different folders, or a folder that holds a source and
+// is also the output folder).
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/file_system.h"
+
+namespace tailsweep {
+
+class RunLedger {
+ public:
+  // Notes the file listed as `path`; the first path of a file is kept.
+  void AddSource(const FileIdentity& file, const std::string& path);
+
+  // Notes every path that names a file now; a missing one is skipped.
+  void AddSources(FileSystem& fs, const std::vector<std::string>& paths);
+
+  // Throws a write-stage FileError (58) naming the paths involved when the
+  // result of `source` (the file `source_file`) must not replace the
+  // existing file `existing` at `output`.
+  void CheckReplace(const FileIdentity& existing, const std::string& output,
+                    const std::string& source, const FileIdentity& source_file) const;
+
+  // Notes that the result of `source` is now the file `result`.
+  void AddResult(const FileIdentity& result, const std::string& source,
+                 const FileIdentity& source_file);
+
+ private:
+  struct Hash {
+    std::size_t operator()(const FileIdentity& id) const {
+      return std::hash<std::uint64_t>()(id.inode * 31 + id.device);
+    }
+  };
+  struct Result {
+    FileIdentity source_file;
+    std::string source;
+  };
+  std::unordered_map<FileIdentity, std::string, Hash> sources_;
+  std::unordered_map<FileIdentity, Result, Hash> results_;
+};
+
+}  // namespace tailsweep

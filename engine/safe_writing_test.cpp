@@ -1,0 +1,240 @@
+// The rules that keep writing results safe: the user's own rights decide,
+// links are never resolved by hand, nothing partial carries a final name,
+// and in place never cuts what was not measured.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/faulty_file_system.h"
+#include "engine/file_trimming.h"
+#include "engine/posix_file_system.h"
+#include "engine/test_privileges.h"
+#include "testsupport/temp_dir.h"
+
+namespace tailsweep {
+namespace {
+
+using testing_support::RunUnprivileged;
+
+constexpr uid_t kRunner = 65534;    // the unprivileged user the code runs as
+constexpr uid_t kStranger = 65533;  // another user
+
+// Runs `action` as the unprivileged user: the error number it failed with at
+// the write stage, 0 when it succeeded, or 1 for any other outcome.
+int WriteFailureAsRunner(const std::function<void()>& action) {
+  return RunUnprivileged([&] {
+    try {
+      action();
+    } catch (const FileError& e) {
+      return e.stage() == FileStage::kWrite ? e.number() : 1;
+    } catch (...) {
+      return 1;
+    }
+    return 0;
+  });
+}
+
+uid_t OwnerOf(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 ? st.st_uid : static_cast<uid_t>(-1);
+}
+
+class SafeWriting : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to act as other users";
+    ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
+    source_ = dir_.WriteFile("src/a.txt", "result\r\n\r\n");
+    ASSERT_EQ(chmod(FolderOfPath(source_).c_str(), 0755), 0);
+  }
+
+  TempDir dir_;
+  std::string source_;
+};
+
+// Opening the output for writing as the user is the check: an output the
+// user may not write is never replaced, whatever the folder allows.
+TEST_F(SafeWriting, OutputTheUserMayNotWriteKeepsItsContent) {
+  struct Case {
+    std::string name;
+    std::string folder;
+    uid_t folder_owner;
+    mode_t folder_mode;
+    uid_t file_owner;
+    mode_t file_mode;
+  };
+  const Case cases[] = {
+      {"own read-only output in own folder", "own", kRunner, 0755, kRunner, 0444},
+      {"another user's file in a world-writable folder", "open", 0, 0777, kStranger, 0644},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out = dir_.MakeFolder(c.folder);
+    std::string output = dir_.WriteFile(c.folder + "/a.txt", "former");
+    ASSERT_EQ(chown(out.c_str(), c.folder_owner, c.folder_owner), 0);
+    ASSERT_EQ(chmod(out.c_str(), c.folder_mode), 0);
+    ASSERT_EQ(chown(output.c_str(), c.file_owner, c.file_owner), 0);
+    ASSERT_EQ(chmod(output.c_str(), c.file_mode), 0);
+
+    EXPECT_EQ(WriteFailureAsRunner([&] { TrimFileInto(source_, output); }), 70);
+    EXPECT_EQ(ReadWholeFile(output), "former");
+    EXPECT_EQ(OwnerOf(output), c.file_owner);
+    EXPECT_EQ(NamesIn(out), std::vector<std::string>{"a.txt"});
+  }
+}
+
+// A link at the output name is followed only through the kernel, as the
+// user; a stranger's link in a shared sticky folder is refused, and nothing
+// is ever created outside the output folder.
+TEST_F(SafeWriting, LinkAtTheOutputNameIsNeverResolvedByHand) {
+  std::string shared = dir_.MakeFolder("shared");
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  std::string home = dir_.MakeFolder("home");
+  std::string victim = dir_.WriteFile("home/notes.txt", "the runner's own notes\n");
+  ASSERT_EQ(chown(home.c_str(), kRunner, kRunner), 0);
+  ASSERT_EQ(chown(victim.c_str(), kRunner, kRunner), 0);
+  std::string link = shared + "/a.txt";
+  ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
+
+  ASSERT_EQ(lchown(link.c_str(), kStranger, kStranger), 0);
+  EXPECT_EQ(WriteFailureAsRunner([&] { TrimFileInto(source_, link); }), 70);
+  EXPECT_EQ(ReadWholeFile(victim), "the runner's own notes\n");
+
+  // The user's own link: written through, in place; the link stays a link.
+  ASSERT_EQ(lchown(link.c_str(), kRunner, kRunner), 0);
+  EXPECT_EQ(WriteFailureAsRunner([&] { TrimFileInto(source_, link); }), 0);
+  EXPECT_EQ(ReadWholeFile(victim), "result");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(OwnerOf(victim), kRunner);
+  EXPECT_EQ(NamesIn(home), std::vector<std::string>{"notes.txt"});
+  EXPECT_EQ(NamesIn(shared), std::vector<std::string>{"a.txt"});
+}
+
+// An output with several hard links, or owned by someone else, is rewritten
+// through its descriptor: owner, mode and links stay.
+TEST_F(SafeWriting, SharedOrForeignOutputsAreRewrittenKeepingOwnerModeAndLinks) {
+  std::string out = dir_.MakeFolder("out");
+  std::string linked = dir_.WriteFile("out/linked.txt", "former, longer than the result");
+  std::string twin = dir_ / "out/twin.txt";
+  ASSERT_EQ(link(linked.c_str(), twin.c_str()), 0);
+  std::string foreign = dir_.WriteFile("out/foreign.txt", "x");
+  ASSERT_EQ(chown(foreign.c_str(), kStranger, kStranger), 0);
+  ASSERT_EQ(chmod(foreign.c_str(), 0664), 0);
+
+  TrimFileInto(source_, linked);
+  EXPECT_EQ(ReadWholeFile(twin), "result");
+  EXPECT_EQ(std::filesystem::hard_link_count(linked), 2u);
+
+  TrimFileInto(source_, foreign);  // as root, who may write it
+  EXPECT_EQ(ReadWholeFile(foreign), "result");
+  EXPECT_EQ(OwnerOf(foreign), kStranger);
+  struct stat st;
+  ASSERT_EQ(stat(foreign.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0664u);
+  EXPECT_EQ(NamesIn(out), (std::vector<std::string>{"foreign.txt", "linked.txt", "twin.txt"}));
+}
+
+// Half-way through writing, the output folder shows nothing new under the
+// output's name: a new output does not exist yet, a replaced one still holds
+// its former content, and no temporary name is visible.
+TEST(ResultNaming, NothingPartialCarriesTheOutputsName) {
+  TempDir dir;
+  PosixFileSystem real;
+  std::string source = dir.WriteFile("src/a.txt", std::string(300000, 'x') + "\n");
+  std::string out = dir.MakeFolder("out");
+  std::string output = out + "/a.txt";
+  for (bool exists : {false, true}) {
+    SCOPED_TRACE(exists ? "replacing" : "new output");
+    if (exists) dir.WriteFile("out/a.txt", "former");
+    FaultyFileSystem watched(real);
+    std::vector<std::string> midway_names;
+    std::string midway_content;
+    watched.midway_through_copy = [&] {
+      midway_names = NamesIn(out);
+      if (exists) midway_content = ReadWholeFile(output);
+    };
+    TrimFileInto(watched, source, output);
+    EXPECT_EQ(midway_names,
+              exists ? std::vector<std::string>{"a.txt"} : std::vector<std::string>{});
+    if (exists) EXPECT_EQ(midway_content, "former");
+    EXPECT_EQ(ReadWholeFile(output), std::string(300000, 'x'));
+    EXPECT_EQ(NamesIn(out), std::vector<std::string>{"a.txt"});
+  }
+}
+
+// Another program appends to the file between measuring and cutting (a log
+// being written): what it appended stays, and only the newly measured
+// trailing run goes.
+TEST(LiveFiles, DataAppendedWhileTrimmingIsNeverCut) {
+  TempDir dir;
+  PosixFileSystem real;
+  struct Case {
+    std::string name;
+    std::string appended;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"line appended", "more\n", "log\n\n\nmore"},
+      {"breaks appended", "\r\n", "log"},
+      {"text without break appended", "tail", "log\n\n\ntail"},
+  };
+  for (const auto& c : cases) {
+    for (bool into_itself : {false, true}) {
+      SCOPED_TRACE(c.name + (into_itself ? ", output is the source" : ", in place"));
+      std::string path = dir.WriteFile("log.txt", "log\n\n\n");
+      FaultyFileSystem live(real);
+      live.before_size_query = [&](const std::string&) {
+        FILE* f = std::fopen(path.c_str(), "ab");
+        std::fputs(c.appended.c_str(), f);
+        std::fclose(f);
+      };
+      if (into_itself)
+        TrimFileInto(live, path, path);
+      else
+        TrimFileInPlace(live, path);
+      EXPECT_EQ(ReadWholeFile(path), c.expected);
+    }
+  }
+}
+
+// The plain read-and-write copy, used where the kernel cannot copy (another
+// kind of file system), moves every byte of a file larger than its buffer.
+TEST(PlainCopy, LargeResultIsCopiedWhole) {
+  TempDir dir;
+  std::string text;
+  for (std::size_t i = 0; i < (1u << 18) + 1; ++i) text.push_back(static_cast<char>(i * 7 % 251));
+  text.back() = 'z';
+  std::string source = dir.WriteFile("src/big.txt", text + "\r\n\n");
+  std::string out = dir.MakeFolder("out");
+  for (bool exists : {false, true}) {
+    SCOPED_TRACE(exists ? "replacing" : "new output");
+    PosixFileSystem plain(PosixFileSystem::Options{.unnamed_results = true, .kernel_copy = false});
+    EXPECT_EQ(TrimFileInto(plain, source, out + "/big.txt"), 3u);
+    EXPECT_TRUE(ReadWholeFile(out + "/big.txt") == text);
+  }
+}
+
+// The same into a folder on another file system, where the kernel copy
+// refuses and the plain copy takes over by itself.
+TEST(PlainCopy, OutputOnAnotherFileSystem) {
+  struct stat tmp, shm;
+  TempDir dir;
+  if (stat(dir.path().c_str(), &tmp) != 0 || stat("/dev/shm", &shm) != 0 ||
+      tmp.st_dev == shm.st_dev)
+    GTEST_SKIP() << "no second file system at /dev/shm here";
+  char pattern[] = "/dev/shm/tailsweep-test-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  std::string out = pattern;
+  std::string text(300001, 'q');
+  std::string source = dir.WriteFile("big.txt", text + "\n");
+  EXPECT_EQ(TrimFileInto(source, out + "/big.txt"), 1u);
+  bool same = ReadWholeFile(out + "/big.txt") == text;
+  std::filesystem::remove_all(out);
+  EXPECT_TRUE(same);
+}
+
+}  // namespace
+}  // namespace tailsweep
