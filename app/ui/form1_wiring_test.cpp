@@ -12,6 +12,7 @@
 #include "app/ui/guarded.h"
 #include "app/ui/progress_bar.h"
 #include "app/ui/wired_form_for_test.h"
+#include "engine/test_privileges.h"
 #include "filelist/ui/list_view.h"
 
 namespace tailsweep {
@@ -110,6 +111,27 @@ TEST_F(Form1Commands, ARunFromTheWindowTrimsEveryFileAndResetsTheBar) {
   EXPECT_EQ(w_.form.ProgressBar1()->Caption(), "Progress Bar");
   EXPECT_EQ(w_.form.ProgressBar1()->Position(), 0);
   EXPECT_EQ(w_.form.MousePointer(), 0);
+}
+
+// An output the user may not change (here immutable, which binds root too)
+// is reported at its write step, keeps its content, and the run goes on.
+TEST_F(Form1Commands, AnOutputThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
+  std::string out = files_.MakeFolder("out");
+  std::string locked = files_.WriteFile("out/a.txt", "former");
+  testing_support::ImmutableFile immutable(locked);
+  if (!immutable.ok()) GTEST_SKIP() << "needs root and a file system with the immutable flag";
+  List().AppendEntry(files_.WriteFile("src/a.txt", "a\r\n"));
+  List().AppendEntry(files_.WriteFile("src/b.txt", "b\n"));
+  w_.form.Text3()->setText(QString::fromStdString(out));
+
+  Click(w_.form.PushButton8());
+  std::vector<std::string> prompts = w_.host.Prompts();
+  ASSERT_EQ(prompts.size(), 2u);
+  EXPECT_NE(prompts[0].find("at line 134"), std::string::npos) << prompts[0];
+  EXPECT_NE(prompts[0].find(locked), std::string::npos) << prompts[0];
+  EXPECT_EQ(prompts[1], "Done.");
+  EXPECT_EQ(ReadWholeFile(locked), "former");
+  EXPECT_EQ(ReadWholeFile(out + "/b.txt"), "b");
 }
 
 TEST_F(Form1Commands, OptionClicksAndTheFolderChooserStoreTheirValues) {
