@@ -22,6 +22,7 @@
 
 #include "app/headless_host.h"
 #include "engine/removal_run.h"
+#include "engine/run_ledger.h"
 #include "filelist/file_list.h"
 
 namespace {
@@ -241,6 +242,18 @@ int main(int argc, char** argv) {
   Row("small files, into a folder (replacing outputs)", run_over, cp_over, "cp");
   Row("  cp -r, new outputs", cp_new);
   Row("  cp -r, over existing outputs", cp_over);
+
+  // What a run into a folder spends first on learning every entry's identity,
+  // so that no result replaces a file of the run.
+  Timing identities = MedianPair(small_repeats,
+                                 {nullptr,
+                                  [&] {
+                                    tailsweep::RunLedger ledger;
+                                    ledger.AddSources(tailsweep::DefaultFileSystem(), paths);
+                                  }},
+                                 {nullptr, [] {}})
+                          .first;
+  Row("  identity check of every entry", identities, run_new, "of the run");
 
   std::printf("\npeak memory of the run (maxrss): %.1f MiB; of cp: %.1f MiB\n",
               PeakKiB(RUSAGE_SELF) / 1024.0, PeakKiB(RUSAGE_CHILDREN) / 1024.0);
