@@ -115,12 +115,11 @@ int Run(const Options& options, std::FILE* out, std::FILE* errors) {
   CollectFiles(options, host, files);
 
   // Results never replace a file of the run, nor an earlier result.
-  RunLedger ledger;
-  if (options.mode == Mode::kTo) {
+  RunLedger ledger(DefaultFileSystem(), [&files] {
     std::vector<std::string> paths;
     for (int i = 1; i <= files.EntryCount(); ++i) paths.push_back(files.EntryAt(i));
-    ledger.AddSources(DefaultFileSystem(), paths);
-  }
+    return paths;
+  });
 
   Tally tally;
   Progress progress(errors);

@@ -53,7 +53,9 @@ struct FileInfo {
   std::uint32_t owner = 0;
   std::uint32_t group = 0;
   std::uint64_t hard_links = 1;
-  bool owned_by_runner = false;  // the owner is the user this program runs as
+  // The owner is the user this program runs as (told by Stat and by
+  // OpenExistingForWriting only).
+  bool owned_by_runner = false;
   bool is_link = false;  // the path itself is a symbolic link (the rest describes its target)
 };
 

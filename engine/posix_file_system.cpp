@@ -39,7 +39,6 @@ FileInfo InfoOf(const struct stat& st) {
   info.owner = st.st_uid;
   info.group = st.st_gid;
   info.hard_links = static_cast<std::uint64_t>(st.st_nlink);
-  info.owned_by_runner = st.st_uid == geteuid();
   return info;
 }
 
@@ -109,6 +108,11 @@ class PosixFile : public File {
 
   // The state seen when the file was opened, until this layer changes it.
   void KeepInfo(const struct stat& st) { info_ = InfoOf(st); }
+  // Tells whether the user this program runs as owns the file (asked only
+  // where it matters: a user id query per file is not free).
+  void NoteOwner() {
+    if (info_) info_->owned_by_runner = info_->owner == geteuid();
+  }
   void Changed() { info_.reset(); }
 
   FileInfo Info() override {
@@ -274,10 +278,11 @@ void TakeOwnerAndPermissions(int fd, const FileInfo& like) {
 std::optional<FileInfo> PosixFileSystem::Stat(const std::string& path) {
   struct stat st;
   if (lstat(path.c_str(), &st) != 0) return std::nullopt;
-  if (!S_ISLNK(st.st_mode)) return InfoOf(st);
-  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  bool is_link = S_ISLNK(st.st_mode);
+  if (is_link && ::stat(path.c_str(), &st) != 0) return std::nullopt;
   FileInfo info = InfoOf(st);
-  info.is_link = true;
+  info.is_link = is_link;
+  info.owned_by_runner = st.st_uid == geteuid();
   return info;
 }
 
@@ -332,6 +337,7 @@ std::unique_ptr<File> PosixFileSystem::OpenExistingForWriting(const std::string&
   // kernel whether this user may write this file.
   auto file = OpenChecked(path, O_WRONLY, st, FileStage::kWrite);
   if (!file) throw Fail(errno, "write", path, FileStage::kWrite);
+  static_cast<PosixFile&>(*file).NoteOwner();
   return file;
 }
 

@@ -48,7 +48,8 @@ void ShowMessage(Host& host, const std::string& text) {
 
 // What the run keeps between entries for writing into a folder.
 struct FolderWrites {
-  // Filled at the first entry written into a folder, from the whole list.
+  // Made at the first entry written into a folder; it learns the whole
+  // list's files when a result first meets an existing output.
   std::optional<RunLedger> ledger;
   // The last folder text found to name a folder.
   std::string checked_folder;
@@ -56,11 +57,12 @@ struct FolderWrites {
 
 RunLedger& LedgerOf(FolderWrites& writes, FileSystem& fs, const FileList& list) {
   if (!writes.ledger) {
-    std::vector<std::string> paths;
-    paths.reserve(static_cast<std::size_t>(list.EntryCount()));
-    for (int i = 1; i <= list.EntryCount(); ++i) paths.push_back(list.EntryAt(i));
-    writes.ledger.emplace();
-    writes.ledger->AddSources(fs, paths);
+    writes.ledger.emplace(fs, [&list] {
+      std::vector<std::string> paths;
+      paths.reserve(static_cast<std::size_t>(list.EntryCount()));
+      for (int i = 1; i <= list.EntryCount(); ++i) paths.push_back(list.EntryAt(i));
+      return paths;
+    });
   }
   return *writes.ledger;
 }

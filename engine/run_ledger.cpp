@@ -1,5 +1,7 @@
 #include "engine/run_ledger.h"
 
+#include <utility>
+
 namespace tailsweep {
 
 namespace {
@@ -25,8 +27,9 @@ void RunLedger::AddSources(FileSystem& fs, const std::vector<std::string>& paths
 }
 
 void RunLedger::CheckReplace(const FileIdentity& existing, const std::string& output,
-                             const std::string& source, const FileIdentity& source_file) const {
+                             const std::string& source, const FileIdentity& source_file) {
   if (existing == source_file) return;  // the source itself: trimmed in place
+  if (auto entries = std::exchange(entries_, nullptr)) AddSources(*fs_, entries());
   if (auto result = results_.find(existing); result != results_.end()) {
     // The same file listed twice writes the same result again: harmless.
     if (result->second.source_file == source_file) return;

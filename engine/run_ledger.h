@@ -4,6 +4,7 @@
 // is also the output folder).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,6 +15,15 @@ namespace tailsweep {
 
 class RunLedger {
  public:
+  using EntryPaths = std::function<std::vector<std::string>()>;
+
+  RunLedger() = default;
+  // Learns the sources from `entries` (every entry's path, asked for then)
+  // only when a result first meets an existing file at its output: until
+  // then no result can replace anything, and a run of new outputs pays
+  // nothing for the check.
+  RunLedger(FileSystem& fs, EntryPaths entries) : fs_(&fs), entries_(std::move(entries)) {}
+
   // Notes the file listed as `path`; the first path of a file is kept.
   void AddSource(const FileIdentity& file, const std::string& path);
 
@@ -24,7 +34,7 @@ class RunLedger {
   // result of `source` (the file `source_file`) must not replace the
   // existing file `existing` at `output`.
   void CheckReplace(const FileIdentity& existing, const std::string& output,
-                    const std::string& source, const FileIdentity& source_file) const;
+                    const std::string& source, const FileIdentity& source_file);
 
   // Notes that the result of `source` is now the file `result`.
   void AddResult(const FileIdentity& result, const std::string& source,
@@ -40,6 +50,8 @@ class RunLedger {
     FileIdentity source_file;
     std::string source;
   };
+  FileSystem* fs_ = nullptr;
+  EntryPaths entries_;  // cleared once asked
   std::unordered_map<FileIdentity, std::string, Hash> sources_;
   std::unordered_map<FileIdentity, Result, Hash> results_;
 };
