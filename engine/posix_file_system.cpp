@@ -266,8 +266,11 @@ int RenameWithoutReplacing(const std::string& from, const std::string& to) {
 // root may give a file away) and permissions. The owner goes first, since
 // changing it clears the set-user-ID bits.
 void TakeOwnerAndPermissions(int fd, const FileInfo& like) {
-  uid_t owner = geteuid() == 0 ? like.owner : static_cast<uid_t>(-1);
-  if (fchown(fd, owner, like.group) != 0) {
+  bool root = geteuid() == 0;
+  uid_t owner = root ? like.owner : static_cast<uid_t>(-1);
+  if ((root && like.owner != 0) || like.group != getegid()) {
+    if (fchown(fd, owner, like.group) != 0) {
+    }
   }
   if (fchmod(fd, like.permissions) != 0) {
   }
@@ -329,13 +332,17 @@ std::unique_ptr<File> PosixFileSystem::CreateNewFile(const std::string& path) {
 
 std::unique_ptr<File> PosixFileSystem::OpenExistingForWriting(const std::string& path) {
   struct stat st;
-  if (lstat(path.c_str(), &st) != 0) throw Fail(errno, "write", path, FileStage::kWrite);
-  if (S_ISLNK(st.st_mode)) RefuseStrangersLink(path, st);
   if (::stat(path.c_str(), &st) != 0) throw Fail(errno, "write", path, FileStage::kWrite);
   CheckRegularFile(path, st, FileStage::kWrite);
   // No O_TRUNC and no O_CREAT: opening changes nothing, it only asks the
-  // kernel whether this user may write this file.
-  auto file = OpenChecked(path, O_WRONLY, st, FileStage::kWrite);
+  // kernel whether this user may write this file. A link is followed only
+  // once the shared-folder rule has let it through.
+  auto file = OpenChecked(path, O_WRONLY | O_NOFOLLOW, st, FileStage::kWrite);
+  if (!file && errno == ELOOP) {
+    struct stat link;
+    if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) RefuseStrangersLink(path, link);
+    file = OpenChecked(path, O_WRONLY, st, FileStage::kWrite);
+  }
   if (!file) throw Fail(errno, "write", path, FileStage::kWrite);
   static_cast<PosixFile&>(*file).NoteOwner();
   return file;
