@@ -76,6 +76,10 @@ void Form1Wiring::FormLoad() {
   Handle([&] { tailsweep::FormLoad(host_, settings_, *this, services); });
 }
 
+void Form1Wiring::AddCommandLinePaths(const std::vector<std::string>& paths) {
+  Handle([&] { AddDroppedPaths(host_, *form_.ListView1(), paths); });
+}
+
 void Form1Wiring::ConnectButtons() {
   ListView& list = *form_.ListView1();
   QObject::connect(form_.PushButton1(), &QPushButton::clicked, &form_,

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/settings_store.h"
 #include "app/skin_engine.h"
@@ -36,6 +37,9 @@ class Form1Wiring : public StartupWindow, public OutputTargetView {
 
   // Form_Load: the start-up sequence, before the window is first shown.
   void FormLoad();
+
+  // The paths given on the command line, appended as a drop of them would be.
+  void AddCommandLinePaths(const std::vector<std::string>& paths);
 
   // StartupWindow.
   void SetCaption(const std::string& caption) override;

@@ -1,7 +1,17 @@
-// Starts the program: one window, Form1, loaded, centred and shown.
-#include <QApplication>
-#include <csignal>
+// Starts the program: one window, Form1, loaded, centred and shown; then the
+// paths given on the command line are added to its list.
+#include <unistd.h>
 
+#include <QApplication>
+#include <QTimer>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/program_arguments.h"
+#include "app/program_files.h"
 #include "app/startup.h"
 #include "app/ui/app_icon.h"
 #include "app/ui/form1.h"
@@ -9,8 +19,43 @@
 #include "app/ui/qt_host.h"
 #include "app/ui/qt_settings_store.h"
 
+namespace {
+
+std::string WorkingFolder() {
+  char buffer[PATH_MAX + 1];
+  return getcwd(buffer, sizeof buffer) ? buffer : "";
+}
+
+// Prints the help or the version and answers true when one was asked for.
+bool PrintedHelpOrVersion(const tailsweep::ProgramArguments& arguments) {
+  if (arguments.help) {
+    std::fputs(tailsweep::kProgramUsage, stdout);
+    return true;
+  }
+  if (arguments.version) {
+    std::puts("tailsweep " TAILSWEEP_VERSION);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
+  std::string error;
+  // --help and --version need no display. Qt's own options (-platform ...) make
+  // this first reading fail; they are judged once Qt has taken its options.
+  auto early = tailsweep::ParseProgramArguments({argv + 1, argv + argc}, WorkingFolder(), error);
+  if (early && PrintedHelpOrVersion(*early)) return 0;
+
+  QApplication app(argc, argv);  // removes the options Qt knows from argv
+  auto arguments = tailsweep::ParseProgramArguments({argv + 1, argv + argc}, WorkingFolder(), error);
+  if (!arguments) {
+    std::fprintf(stderr, "tailsweep: %s\n\n%s", error.c_str(), tailsweep::kProgramUsage);
+    return 2;
+  }
+  if (PrintedHelpOrVersion(*arguments)) return 0;
+
   // A file-size limit must fail the write (reported as "disk full"), not end the program.
   std::signal(SIGXFSZ, SIG_IGN);
   QApplication::setWindowIcon(tailsweep::ApplicationIcon());
@@ -19,11 +64,13 @@ int main(int argc, char* argv[]) {
   tailsweep::Form1 form;
   tailsweep::QtHost host(form);
   tailsweep::WiringOptions options;
-  options.program_folder = tailsweep::ProgramFolder();
+  options.program_folder = tailsweep::ProgramFilesFolder(tailsweep::ProgramFolder());
   tailsweep::Form1Wiring wiring(form, host, settings, options);
 
   wiring.FormLoad();
   form.CenterOnScreen();
   form.show();
+  if (!arguments->paths.empty())
+    QTimer::singleShot(0, &form, [&] { wiring.AddCommandLinePaths(arguments->paths); });
   return app.exec();
 }
