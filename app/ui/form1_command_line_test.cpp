@@ -25,7 +25,8 @@ std::vector<std::string> EntriesOf(WiredForm& w) {
 void Drop(WiredForm& w, const std::vector<std::string>& paths) {
   QMimeData data;
   QList<QUrl> urls;
-  for (const std::string& path : paths) urls.append(QUrl::fromLocalFile(QString::fromStdString(path)));
+  for (const std::string& path : paths)
+    urls.append(QUrl::fromLocalFile(QString::fromStdString(path)));
   data.setUrls(urls);
   QWidget* viewport = w.form.ListView1()->viewport();
   QPoint at(30, 40);
@@ -61,9 +62,9 @@ TEST(Form1CommandLine, PathsFillTheListAsADropOfThemDoes) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&from_drop.form));
   Drop(from_drop, arguments->paths);
 
-  std::vector<std::string> expected = {files / "one.txt",     files / "tree/a.txt",
+  std::vector<std::string> expected = {files / "one.txt",        files / "tree/a.txt",
                                        files / "tree/sub/b.txt", files / "missing.txt",
-                                       files / ".hidden",     files / "one.txt"};
+                                       files / ".hidden",        files / "one.txt"};
   EXPECT_EQ(EntriesOf(from_command_line), expected);
   EXPECT_EQ(EntriesOf(from_drop), expected);
   EXPECT_EQ(from_command_line.host.Prompts(), from_drop.host.Prompts());

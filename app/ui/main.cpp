@@ -49,7 +49,8 @@ int main(int argc, char* argv[]) {
   if (early && PrintedHelpOrVersion(*early)) return 0;
 
   QApplication app(argc, argv);  // removes the options Qt knows from argv
-  auto arguments = tailsweep::ParseProgramArguments({argv + 1, argv + argc}, WorkingFolder(), error);
+  auto arguments =
+      tailsweep::ParseProgramArguments({argv + 1, argv + argc}, WorkingFolder(), error);
   if (!arguments) {
     std::fprintf(stderr, "tailsweep: %s\n\n%s", error.c_str(), tailsweep::kProgramUsage);
     return 2;

@@ -22,7 +22,8 @@ std::string UseTemporaryHome() {
   }
   const std::string home = pattern;
   setenv("HOME", home.c_str(), 1);
-  for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+  for (const char* name :
+       {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
     std::string folder = home + "/" + name;
     std::filesystem::create_directory(folder);
     setenv(name, folder.c_str(), 1);
