@@ -60,6 +60,8 @@ int main(int argc, char* argv[]) {
   // A file-size limit must fail the write (reported as "disk full"), not end the program.
   std::signal(SIGXFSZ, SIG_IGN);
   QApplication::setWindowIcon(tailsweep::ApplicationIcon());
+  // Ties the window to its menu entry (the desktop file's name, without ".desktop").
+  QGuiApplication::setDesktopFileName("org.example.quillmark.Tailsweep");
 
   tailsweep::QtSettingsStore settings;
   tailsweep::Form1 form;
