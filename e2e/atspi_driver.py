@@ -116,7 +116,7 @@ def is_checked(acc):
 class App:
     """One run of the real tailsweep binary with its own home and settings folder."""
 
-    def __init__(self, binary, home, extra_env=None):
+    def __init__(self, binary, home, extra_env=None, args=None, cwd=None):
         self.home = home
         env = dict(os.environ)
         env.update({
@@ -132,7 +132,8 @@ class App:
         # A program that starts while the bus is still settling may never show up
         # on it; it then gets one more start.
         for attempt in (1, 2):
-            self.process = subprocess.Popen([binary], env=env, stdout=subprocess.DEVNULL,
+            self.process = subprocess.Popen([binary] + (args or []), env=env, cwd=cwd,
+                                            stdout=subprocess.DEVNULL,
                                             stderr=subprocess.DEVNULL)
             try:
                 self.app = wait_for("the application on the bus", self._find_app)

@@ -16,6 +16,10 @@ import atspi_driver as d
 
 BINARY = os.environ["TAILSWEEP_BINARY"]
 PROGRAM_FOLDER = os.path.dirname(BINARY)
+# The program's own files: beside a built program, under ../share/tailsweep of an
+# installed one.
+OWN_FILES = (PROGRAM_FOLDER if os.path.isdir(os.path.join(PROGRAM_FOLDER, "Samples"))
+             else os.path.normpath(os.path.join(PROGRAM_FOLDER, "..", "share", "tailsweep")))
 
 
 def read_settings(home):
@@ -59,6 +63,12 @@ class Journey:
         self.files = tempfile.mkdtemp(prefix="tailsweep-e2e-files-")
         self.app = d.App(BINARY, self.home)
         return self
+
+    def restart_with(self, args):
+        """Starts the program afresh, in the same home, with these arguments and
+        the scratch folder as its working folder."""
+        self.app.quit()
+        self.app = d.App(BINARY, self.home, args=args, cwd=self.files)
 
     def __exit__(self, *exc):
         self.app.quit()
@@ -213,9 +223,9 @@ def samples_loaded_once(j):
     expect(question.startswith("Would you like this software to open the folder"),
            "the question is asked: %r" % question)
     rows = j.rows()
-    samples = sorted(os.listdir(os.path.join(PROGRAM_FOLDER, "Samples")))
-    expect(sorted(os.path.basename(r) for r in rows) == samples,
-           "every sample listed once: %r" % rows)
+    folder = os.path.join(OWN_FILES, "Samples")
+    samples = sorted(os.path.join(folder, name) for name in os.listdir(folder))
+    expect(sorted(rows) == samples, "every sample listed once, from %s: %r" % (folder, rows))
     j.press("Load Sample/Example Files")
     j.message("No")
     expect(j.rows() == rows, "a second load adds nothing")
@@ -229,9 +239,21 @@ def clear_list(j):
     d.wait_for("the list to empty", lambda: j.rows() == [])
 
 
+def paths_on_the_command_line(j):
+    write_file(os.path.join(j.files, "one.txt"), b"1\n")
+    write_file(os.path.join(j.files, "tree", "a.txt"), b"a\n")
+    write_file(os.path.join(j.files, "tree", "~lock.txt"), b"l\n")
+    write_file(os.path.join(j.files, "tree", "sub", "b.txt"), b"b\n")
+    j.restart_with(["one.txt", os.path.join(j.files, "tree")])
+    expected = [os.path.join(j.files, "one.txt"), os.path.join(j.files, "tree", "a.txt"),
+                os.path.join(j.files, "tree", "sub", "b.txt")]
+    rows = d.wait_for("the list to fill", lambda: j.rows() if len(j.rows()) == 3 else None)
+    expect(rows == expected, "the file, then the folder's files: %r" % rows)
+
+
 JOURNEYS = [first_start, run_refused, add_files_then_run_into_folder,
             overwrite_with_failing_entry, add_all_files_in_folder, samples_loaded_once,
-            clear_list]
+            clear_list, paths_on_the_command_line]
 
 
 def main():
