@@ -12,7 +12,8 @@ TEST(ParseProgramArguments, PathsBecomeAbsoluteAndKeepTheirOrder) {
   };
   const Case cases[] = {
       {{}, {}},
-      {{"/home/me/a.txt", "notes", "../b.txt"}, {"/home/me/a.txt", "/work/notes", "/work/../b.txt"}},
+      {{"/home/me/a.txt", "notes", "../b.txt"},
+       {"/home/me/a.txt", "/work/notes", "/work/../b.txt"}},
       {{"-"}, {"/work/-"}},
       {{"--", "-x", "--help"}, {"/work/-x", "/work/--help"}},
       {{"a b.txt", ""}, {"/work/a b.txt"}},
