@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <utility>
 
 #include "engine/platform_error.h"
 
@@ -100,6 +101,11 @@ bool IsPseudoFileSystemAt(const std::string& path, std::uint64_t device) {
   long type = static_cast<long>(info.f_type);
   if (type != kTmpfsType && type != kRamfsType) return IsPseudoFileSystemType(type, "");
   return IsPseudoFileSystemType(type, MountTypeOf(device));
+}
+
+std::function<void(const std::string&)>& BeforeFileAttributes() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
 }
 
 EntryKind KindOf(unsigned char d_type) {
@@ -209,7 +215,12 @@ bool Directory::CanOpenFile(const DirectoryEntry& entry) const {
   return regular && !pseudo;
 }
 
+void SetBeforeFileAttributesHook(std::function<void(const std::string& path)> hook) {
+  BeforeFileAttributes() = std::move(hook);
+}
+
 int Directory::FileAttributes(const DirectoryEntry& entry) const {
+  if (BeforeFileAttributes()) BeforeFileAttributes()(Join(path_, entry.name));
   const char* name = entry.name.c_str();
   struct stat own;
   if (fstatat(fd_, name, &own, AT_SYMLINK_NOFOLLOW) != 0)

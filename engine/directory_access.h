@@ -13,6 +13,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -120,6 +121,11 @@ class Directory {
   mutable int searchable_ = -1;  // unknown until first asked
   mutable bool listed_ = false;
 };
+
+// For tests: when set, called with an entry's full path right before
+// Directory::FileAttributes examines it, so that a test can make the file
+// vanish between the listing and the question. Unset in the program.
+void SetBeforeFileAttributesHook(std::function<void(const std::string& path)> hook);
 
 // The identity of the folder a path leads to (following links), or none when
 // it is no folder or cannot be reached. Never throws.

@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <filesystem>
-
 #include "engine/directory_access.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"
+#include "testsupport/walk_changes.h"
 
 namespace tailsweep {
 namespace {
@@ -56,30 +55,27 @@ TEST(DropFiles, PathsLandInDropOrder) {
   EXPECT_TRUE(host.Messages().empty());
 }
 
-TEST(DropFiles, FailureMidDropKeepsEarlierEntries) {
+TEST(DropFiles, AFolderVanishingMidDropIsToldOnceAndEverythingElseLands) {
   TempDir dir;
   std::string a = dir.WriteFile("a.txt", "");
   std::string b = dir.WriteFile("b.txt", "");
   std::string folder = dir.MakeFolder("D");
   dir.WriteFile("D/x.txt", "");
-  dir.MakeFolder("D/S1");
-  dir.MakeFolder("D/S2");
-  // The sub-folder listed first vanishes at the collection's last yield, so
-  // listing its files fails half-way through the walk.
-  std::string first_sub;
-  Directory listing(folder);
-  for (const auto& entry : listing.Entries())
-    if (first_sub.empty() && listing.SubFolder(entry)) first_sub = folder + "/" + entry.name;
+  dir.WriteFile("D/S1/s1.txt", "");
+  dir.WriteFile("D/S2/s2.txt", "");
+  dir.WriteFile("D/S2/S3/s3.txt", "");
+  // S1 vanishes at the collection's last yield, so listing its files fails
+  // half-way through the walk.
+  VectorFileList scratch;
+  int last = CountYields([&](ScriptedHost& dry) { AddDroppedPaths(dry, scratch, {a, folder, b}); });
   ScriptedHost host;
-  int yields = 0;
-  host.on_do_events = [&] {
-    if (++yields == 7) std::filesystem::remove_all(first_sub);
-  };
+  host.on_do_events = RemoveAtYield(folder + "/S1", last);
   VectorFileList list;
   AddDroppedPaths(host, list, {a, folder, b});
-  EXPECT_EQ(list.Texts(), (Texts{a, folder + "/x.txt", b}));
+  EXPECT_EQ(list.Texts(),
+            (Texts{a, folder + "/x.txt", folder + "/S2/s2.txt", folder + "/S2/S3/s3.txt", b}));
   ASSERT_EQ(host.Messages().size(), 1u);
-  EXPECT_NE(host.Messages()[0].find(first_sub), std::string::npos);
+  EXPECT_NE(host.Messages()[0].find(folder + "/S1/"), std::string::npos);
 }
 
 }  // namespace

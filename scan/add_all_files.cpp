@@ -19,7 +19,11 @@ void PushButton5_Click(Host& host, SettingsStore& settings, FileList& list) {
   if (folder.empty()) return;
   trap.Step(114, [&] { settings.SaveSetting(setting::kLastFolder, folder); });
   trap.Step(116, [&] { host.SetMousePointer(pointer::kHourglass); });
-  trap.Step(118, [&] { AddFilesInFolderTree(host, list, folder, "*." + answer); });
+  trap.Step(118, [&] {
+    // A folder or file that changed under the walk is reported at this step.
+    AddFilesInFolderTree(host, list, folder, "*." + answer,
+                         [&](const std::exception_ptr& failure) { trap.Report(failure); });
+  });
   trap.Step(120, [&] { host.SetMousePointer(pointer::kDefault); });
 }
 

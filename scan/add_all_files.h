@@ -17,6 +17,8 @@ inline constexpr char kSelectFolderPrompt[] = "Please select folder:";
 // (remembered under "LastFolder"), then appends every matching file of the
 // folder tree with the busy pointer showing. A failed step is reported under
 // label::kAddAllFiles and the command goes on, so the pointer is always restored.
+// A folder or file that changed under the walk is reported at the walk's step,
+// once, and the walk goes on with the rest of the tree.
 // The answer only ever forms the name pattern "*." + answer.
 void PushButton5_Click(Host& host, SettingsStore& settings, FileList& list);
 

@@ -7,6 +7,7 @@
 #include "engine/directory_access.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"
+#include "testsupport/walk_changes.h"
 
 namespace tailsweep {
 namespace {
@@ -109,26 +110,27 @@ TEST_F(AddAll, SecondRunPreFillsAndListsEveryFileAgain) {
   EXPECT_EQ(list.Texts(), twice);
 }
 
-TEST_F(AddAll, FailedWalkIsReportedAndThePointerRestored) {
+TEST_F(AddAll, AFolderVanishingUnderTheWalkIsReportedAtItsStepAndTheRestIsAdded) {
   dir.WriteFile("T/R/r.txt", "");
-  // The folder listed first after T vanishes during the last yield of the
-  // collection, so listing its files fails.
-  std::string first_sub;
-  Directory listing(t);
-  for (const auto& entry : listing.Entries())
-    if (first_sub.empty() && listing.SubFolder(entry)) first_sub = t + "/" + entry.name;
-  int yields = 0;
-  host.on_do_events = [&] {
-    if (++yields == 7) std::filesystem::remove_all(first_sub);
-  };
+  dir.WriteFile("T/R/RR/rr.txt", "");
+  // S vanishes at the collection's last yield: after it was collected, before
+  // its files are listed.
+  int last = CountYields([&](ScriptedHost& dry) {
+    dry.input_answers = {"txt"};
+    dry.folder_answers = {t};
+    MapSettingsStore scratch_settings;
+    VectorFileList scratch_list;
+    PushButton5_Click(dry, scratch_settings, scratch_list);
+  });
+  host.on_do_events = RemoveAtYield(t + "/S", last);
   Run("txt", t);
   ASSERT_EQ(host.Reports().size(), 1u);
-  EXPECT_NE(host.Reports()[0].find(first_sub), std::string::npos);
+  EXPECT_NE(host.Reports()[0].find("\"" + t + "/S/\""), std::string::npos) << host.Reports()[0];
   EXPECT_NE(host.Reports()[0].find("Form1.PushButton5_Click at line 118"), std::string::npos);
   EXPECT_EQ(Pointers(), (std::vector<double>{11, 0}));
   Texts got = list.Texts();
   std::sort(got.begin(), got.end());
-  EXPECT_EQ(got, (Texts{t + "/a.txt", t + "/c..txt"}));
+  EXPECT_EQ(got, (Texts{t + "/R/RR/rr.txt", t + "/R/r.txt", t + "/a.txt", t + "/c..txt"}));
 }
 
 }  // namespace

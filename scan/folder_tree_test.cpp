@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <cstring>
 #include <iostream>
+#include <optional>
 
 #include "engine/test_privileges.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"
+#include "testsupport/walk_changes.h"
 
 namespace tailsweep {
 namespace {
@@ -125,6 +127,52 @@ TEST(AddFilesInFolderTree, UnreadableFolderIsDroppedAndTheWalkGoesOn) {
     return ::testing::Test::HasFailure() ? 2 : 0;
   });
   EXPECT_EQ(code, 0) << "250 means the child could not drop root";
+}
+
+// A tree B, A, C with A/AA, where one thing vanishes after the folders were
+// collected: everything else is appended and the loss is told once, by name.
+TEST(AddFilesInFolderTree, WhatVanishesUnderTheWalkIsToldOnceAndTheRestIsAppended) {
+  struct Case {
+    std::string vanishing_folder;  // removed at the collection's last yield
+    std::string vanishing_file;    // removed right before its attribute word is read
+    std::string named;             // what the one message names
+    Texts lost;
+  };
+  const Case cases[] = {
+      {"T/B", "", "T/B/", {"T/B/b.txt"}},
+      {"", ".gone", "T/A/.gone", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    TempDir dir;
+    std::string t = dir.MakeFolder("T");
+    const Texts files = {"T/t.txt", "T/B/b.txt", "T/A/a.txt", "T/C/c.txt", "T/A/AA/aa.txt"};
+    for (const std::string& file : files) dir.WriteFile(file, "");
+    dir.WriteFile("T/A/.gone", "");  // a writable dot-file: 34 while it exists
+
+    ScriptedHost host;
+    if (!c.vanishing_folder.empty()) {
+      VectorFileList scratch;
+      int last = CountYields([&](ScriptedHost& h) { AddFilesInFolderTree(h, scratch, t, "*.*"); });
+      host.on_do_events = RemoveAtYield(dir / c.vanishing_folder, last);
+    }
+    std::optional<RemoveBeforeAttributes> file_goes;
+    if (!c.vanishing_file.empty()) file_goes.emplace(c.vanishing_file);
+    VectorFileList list;
+    AddFilesInFolderTree(host, list, t, "*.*");
+    file_goes.reset();
+
+    Texts expected;
+    for (const std::string& file : files)
+      if (std::find(c.lost.begin(), c.lost.end(), file) == c.lost.end())
+        expected.push_back(dir / file);
+    Texts got = list.Texts();
+    std::sort(got.begin(), got.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected);
+    ASSERT_EQ(host.Messages().size(), 1u);
+    EXPECT_NE(host.Messages()[0].find(dir / c.named), std::string::npos) << host.Messages()[0];
+  }
 }
 
 }  // namespace
