@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTest>
 #include <optional>
 
@@ -66,6 +67,27 @@ TEST(Form1Start, StoredOptionsDecideWhichIsSelected) {
     EXPECT_EQ(w.form.Text3()->text(), "") << "a stored empty folder wins";
     EXPECT_EQ(w.Stored("Option1"), c.option1);
     EXPECT_EQ(w.Stored("Option2"), c.option2);
+  }
+}
+
+// The folder box shows a non-ASCII folder as written, whether a user typed it
+// into the file with an editor or an earlier version stored it, and the start
+// leaves it in the file as UTF-8 text.
+TEST(Form1Start, ANonAsciiFolderShowsAsWrittenAndStaysUndamaged) {
+  const std::string folder = "/tmp/caf\xc3\xa9/";
+  for (bool earlier_version : {false, true}) {
+    SCOPED_TRACE(earlier_version ? "stored by the earlier version" : "written by hand");
+    TempDir dir;
+    if (earlier_version) {
+      QSettings earlier(QString::fromStdString(dir / "Tailsweep.ini"), QSettings::IniFormat);
+      earlier.setValue("Tailsweep/Text3", BytesToQString(folder));
+    } else {
+      dir.WriteFile("Tailsweep.ini", "[Tailsweep]\nText3=" + folder + "\n");
+    }
+    WiredForm w(dir.path());
+    w.wiring->FormLoad();
+    EXPECT_EQ(w.form.Text3()->text(), QString::fromUtf8("/tmp/café/"));
+    EXPECT_EQ(w.Stored("Text3"), folder);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QStringList>
+#include <QUtf8StringView>
 #include <QVariant>
 #include <cstdio>
 
@@ -15,6 +16,18 @@ QString KeyInGroup(const std::string& key) {
 }
 
 void Warn(const QString& message) { std::fprintf(stderr, "tailsweep: %s\n", qPrintable(message)); }
+
+// The scrambled sample record is bytes; every other value is text.
+bool HoldsBytes(const std::string& key) { return key == setting::kSnapshot; }
+
+QString ValueToQString(const std::string& key, const std::string& value) {
+  if (HoldsBytes(key)) return BytesToQString(value);
+  return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+}
+
+std::string ValueFromQString(const std::string& key, const QString& text) {
+  return HoldsBytes(key) ? QStringToBytes(text) : TextFromQString(text);
+}
 
 }  // namespace
 
@@ -31,6 +44,22 @@ std::string QStringToBytes(const QString& text) {
   }
   QByteArray latin1 = text.toLatin1();
   return std::string(latin1.constData(), static_cast<size_t>(latin1.size()));
+}
+
+std::string TextFromQString(const QString& text) {
+  bool latin1_only = true;
+  bool beyond_ascii = false;
+  for (QChar c : text) {
+    if (c.unicode() > 255) latin1_only = false;
+    if (c.unicode() >= 0x80) beyond_ascii = true;
+  }
+  if (latin1_only && beyond_ascii) {
+    QByteArray latin1 = text.toLatin1();
+    if (QUtf8StringView(latin1).isValidUtf8())
+      return std::string(latin1.constData(), static_cast<size_t>(latin1.size()));
+  }
+  QByteArray utf8 = text.toUtf8();
+  return std::string(utf8.constData(), static_cast<size_t>(utf8.size()));
 }
 
 QtSettingsStore::QtSettingsStore() {
@@ -80,8 +109,8 @@ std::string QtSettingsStore::GetSetting(const std::string& key, const std::strin
   if (!value.isValid()) return default_value;
   // A hand-written a,b without quotes reads as a list.
   if (value.typeId() == QMetaType::QStringList)
-    return QStringToBytes(value.toStringList().join(QLatin1Char(',')));
-  return QStringToBytes(value.toString());
+    return ValueFromQString(key, value.toStringList().join(QLatin1Char(',')));
+  return ValueFromQString(key, value.toString());
 }
 
 void QtSettingsStore::SaveSetting(const std::string& key, const std::string& value) {
@@ -89,7 +118,7 @@ void QtSettingsStore::SaveSetting(const std::string& key, const std::string& val
     memory_.SaveSetting(key, value);
     return;
   }
-  settings_->setValue(KeyInGroup(key), BytesToQString(value));
+  settings_->setValue(KeyInGroup(key), ValueToQString(key, value));
   settings_->sync();
   if (settings_->status() != QSettings::NoError)
     Warn("cannot write the settings file \"" + file_name_ + "\"; \"" +

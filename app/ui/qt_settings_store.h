@@ -12,9 +12,10 @@ class QSettings;
 
 namespace tailsweep {
 
-// Values are byte strings: each byte is kept as one Latin-1 character, so every
-// byte value comes back exactly. Every write is synced to disk before
-// SaveSetting returns.
+// Values are UTF-8 text in the file, as any editor or tool writes them, except
+// the scrambled sample record ("Snapshot"), whose bytes are kept one Latin-1
+// character each so that every byte value comes back exactly. Every write is
+// synced to disk before SaveSetting returns.
 //
 // A settings file that cannot be read (no permission, a folder in its place)
 // is never written: the store then lives in memory for this session. A file
@@ -49,5 +50,12 @@ class QtSettingsStore : public SettingsStore {
 // 255 (only a hand-edited file holds one) comes back as its UTF-8 bytes.
 QString BytesToQString(const std::string& bytes);
 std::string QStringToBytes(const QString& text);
+
+// A text value as read from the file, as UTF-8 bytes. Earlier versions kept
+// every value as bytes, one Latin-1 character each: a value made only of
+// such characters that spell valid multi-byte UTF-8 is read as those bytes,
+// so a stored non-ASCII folder survives the upgrade. (A hand-written text
+// that happens to look exactly like that, such as "Ã©", reads as "é".)
+std::string TextFromQString(const QString& text);
 
 }  // namespace tailsweep

@@ -26,10 +26,28 @@ class QtSettingsStoreTest : public ::testing::Test {
   TempDir dir_;
 };
 
-TEST_F(QtSettingsStoreTest, ValuesRoundTripThroughTheFileExactly) {
+TEST_F(QtSettingsStoreTest, TheSampleRecordKeepsEveryByteThroughTheFile) {
   const std::string values[] = {
       AllByteValuesFrom1(),
       std::string("zero \0 inside", 13),
+      "",
+      "@Invalid()",
+      "a,b",
+      "\"quoted\"",
+      "x=y;#z[g]",
+      "line\r\nbreaks\r\r",
+      "/tmp/\xc3\xa9t\xc3\xa9/",  // would read as text "/tmp/été/" under any other key
+      "caf\xe9",                  // not UTF-8 at all
+  };
+  for (const std::string& value : values) {
+    SCOPED_TRACE(value);
+    QtSettingsStore(IniPath()).SaveSetting(setting::kSnapshot, value);
+    EXPECT_EQ(QtSettingsStore(IniPath()).GetSetting(setting::kSnapshot, "default"), value);
+  }
+}
+
+TEST_F(QtSettingsStoreTest, TextValuesRoundTripThroughTheFileAsUtf8Text) {
+  const std::string texts[] = {
       "",
       "@Invalid()",
       "@@x",
@@ -41,17 +59,58 @@ TEST_F(QtSettingsStoreTest, ValuesRoundTripThroughTheFileExactly) {
       "/home/me/Desktop/",
       "  blanks around  ",
       "line\r\nbreaks\r\r",
-      "/tmp/\xc3\xa9t\xc3\xa9/",  // UTF-8 bytes of a path
+      "/tmp/caf\xc3\xa9/",
+      "/home/\xe5\xb1\xb1\xe7\x94\xb0/\xf0\x9f\x93\x81/",  // CJK and a character beyond 16 bits
       "True",
   };
-  {
-    QtSettingsStore store(IniPath());
-    for (size_t i = 0; i < std::size(values); ++i)
-      store.SaveSetting("Key" + std::to_string(i), values[i]);
+  const char* keys[] = {setting::kText3,     setting::kLastFolder, setting::kLastFolderDot,
+                        setting::kExtension, setting::kOption1,    setting::kOption2};
+  for (const std::string& text : texts) {
+    for (const char* key : keys) {
+      SCOPED_TRACE(std::string(key) + "=" + text);
+      QtSettingsStore(IniPath()).SaveSetting(key, text);
+      EXPECT_EQ(QtSettingsStore(IniPath()).GetSetting(key, "default"), text);
+    }
   }
-  QtSettingsStore reread(IniPath());
-  for (size_t i = 0; i < std::size(values); ++i)
-    EXPECT_EQ(reread.GetSetting("Key" + std::to_string(i), "default"), values[i]) << "value " << i;
+  // Another tool reads the same text from the file.
+  QtSettingsStore(IniPath()).SaveSetting(setting::kText3, "/tmp/caf\xc3\xa9/");
+  QSettings plain(IniPath(), QSettings::IniFormat);
+  EXPECT_EQ(plain.value("Tailsweep/Text3").toString(), QString::fromUtf8("/tmp/café/"));
+}
+
+// A file written by hand in UTF-8, as any editor saves it.
+TEST_F(QtSettingsStoreTest, HandWrittenUtf8TextReadsAsWritten) {
+  dir_.WriteFile("Tailsweep.ini",
+                 "[Tailsweep]\n"
+                 "Text3=/tmp/caf\xc3\xa9/\n"
+                 "LastFolder=/data/\xe5\xb1\xb1/\n"
+                 "LastFolderDot=/tmp/na\xc3\xafve\n"
+                 "Extension=t\xc3\xa9xt\n"
+                 "Option1=Tr\xc3\xbc\n");
+  QtSettingsStore store(IniPath());
+  EXPECT_EQ(store.GetSetting(setting::kText3, ""), "/tmp/caf\xc3\xa9/");
+  EXPECT_EQ(store.GetSetting(setting::kLastFolder, ""), "/data/\xe5\xb1\xb1/");
+  EXPECT_EQ(store.GetSetting(setting::kLastFolderDot, ""), "/tmp/na\xc3\xafve");
+  EXPECT_EQ(store.GetSetting(setting::kExtension, ""), "t\xc3\xa9xt");
+  EXPECT_EQ(store.GetSetting(setting::kOption1, ""), "Tr\xc3\xbc");
+}
+
+// Earlier versions stored every value as bytes, one Latin-1 character each; a
+// user with a non-ASCII home folder keeps it after the upgrade.
+TEST_F(QtSettingsStoreTest, TextsStoredByTheEarlierVersionReadTheSame) {
+  const std::string texts[] = {"/home/jos\xc3\xa9/Desktop/", "/data/\xe5\xb1\xb1\xe7\x94\xb0/",
+                               "/plain/ascii/"};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    {
+      QSettings earlier(IniPath(), QSettings::IniFormat);
+      earlier.setValue("Tailsweep/Text3", BytesToQString(text));
+      earlier.setValue("Tailsweep/Snapshot", BytesToQString(text));
+    }
+    QtSettingsStore store(IniPath());
+    EXPECT_EQ(store.GetSetting(setting::kText3, ""), text);
+    EXPECT_EQ(store.GetSetting(setting::kSnapshot, ""), text);
+  }
 }
 
 TEST_F(QtSettingsStoreTest, AbsentKeyGivesTheDefaultAndAStoredEmptyValueWins) {
