@@ -1,26 +1,11 @@
 #include "samples/sample_files.h"
 
 #include "engine/file_queries.h"
+#include "samples/sample_record.h"
 #include "samples/scramble.h"
 #include "scan/list_files.h"
 
 namespace tailsweep {
-
-namespace {
-
-std::vector<std::string> SplitAtBars(const std::string& text) {
-  std::vector<std::string> parts;
-  if (text.empty()) return parts;
-  std::size_t start = 0;
-  while (true) {
-    std::size_t bar = text.find('|', start);
-    parts.push_back(text.substr(start, bar - start));
-    if (bar == std::string::npos) return parts;
-    start = bar + 1;
-  }
-}
-
-}  // namespace
 
 std::string SamplesFolderOf(const std::string& program_folder) {
   return program_folder + "/Samples";
@@ -30,11 +15,9 @@ void RecordSampleFiles(const std::string& program_folder, SettingsStore& setting
   std::string folder = SamplesFolderOf(program_folder);
   FileNameArray names{""};
   if (IsFolder(folder)) names = ListFilesInFolder(folder, "*.*");
-  std::string record;
-  for (std::size_t i = 1; i < names.size(); ++i) {
-    if (!record.empty()) record += '|';
-    record += folder + "/" + names[i];
-  }
+  std::vector<std::string> paths;
+  for (std::size_t i = 1; i < names.size(); ++i) paths.push_back(folder + "/" + names[i]);
+  std::string record = SampleRecordOf(paths);
   std::string scrambled = ScrambleText(record, kSampleRecordKey, host);
   settings.SaveSetting(setting::kSnapshot, scrambled);
 }
@@ -60,7 +43,7 @@ void LoadSampleFiles(FileList& list, const std::string& program_folder, Settings
                      Host& host) {
   std::string stored = settings.GetSetting(setting::kSnapshot, BooleanText(false));
   std::string record = UnscrambleText(stored, kSampleRecordKey, host);
-  for (const std::string& path : SplitAtBars(record)) {
+  for (const std::string& path : PathsOfSampleRecord(record)) {
     if (!PathExists(path)) continue;
     if (ListContainsText(list, path)) continue;
     list.AppendEntry(path);

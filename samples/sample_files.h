@@ -19,9 +19,9 @@ inline constexpr char kSampleFolderQuestion[] =
 // program_folder + "/Samples".
 std::string SamplesFolderOf(const std::string& program_folder);
 
-// Lists the Samples folder (a missing folder counts as empty), joins
-// program_folder + "/Samples/" + name with "|" in the lister's order,
-// scrambles the result and stores it as "Snapshot".
+// Lists the Samples folder (a missing folder counts as empty), makes the
+// record (samples/sample_record.h) of program_folder + "/Samples/" + name in
+// the lister's order, scrambles it and stores it as "Snapshot".
 // Throws PlatformError when the folder cannot be listed or the record is
 // longer than 32767 characters; nothing is stored then.
 void RecordSampleFiles(const std::string& program_folder, SettingsStore& settings, Host& host);

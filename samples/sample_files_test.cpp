@@ -35,9 +35,10 @@ Texts ListedSamples(const std::string& program_folder) {
   return paths;
 }
 
-std::string Joined(const Texts& parts) {
+// The record as the current version makes it: "|" before each path.
+std::string Recorded(const Texts& paths) {
   std::string text;
-  for (const auto& part : parts) text += (text.empty() ? "" : "|") + part;
+  for (const auto& path : paths) text += "|" + path;
   return text;
 }
 
@@ -74,7 +75,7 @@ TEST_F(SampleFilesTest, RecordsTheFullPathsScrambledInTheListersOrder) {
 
   Texts listed = ListedSamples(dir_.path());
   EXPECT_EQ(Sorted(listed), (Texts{Sample("a.txt"), Sample("b.txt"), Sample("c.txt")}));
-  std::string record = Joined(listed);
+  std::string record = Recorded(listed);
   std::string stored = settings_.GetSetting(setting::kSnapshot, "");
   ScriptedHost quiet;
   EXPECT_EQ(stored, ScrambleText(record, kSampleRecordKey, quiet));
@@ -109,7 +110,7 @@ TEST_F(SampleFilesTest, FirstStartRecordsAndLaterStartsLeaveTheRecordAlone) {
   RecordSampleFilesAtStart(first, dir_.path(), settings_, host_);
   const std::string stored = settings_.GetSetting(setting::kSnapshot, "");
   EXPECT_EQ(Sorted(ListedSamples(dir_.path())), (Texts{Sample("a.txt"), Sample("b.txt")}));
-  EXPECT_EQ(StoredRecord(settings_), Joined(ListedSamples(dir_.path())));
+  EXPECT_EQ(StoredRecord(settings_), Recorded(ListedSamples(dir_.path())));
   EXPECT_EQ(settings_.saves, 1);
 
   MakeSamples({"later.txt"});
@@ -138,6 +139,42 @@ TEST_F(SampleFilesTest, AStartThatCannotRecordReportsAt108And124AndGoesOn) {
   EXPECT_NE(reports[0].find("Form1.Form_Load at line 108"), std::string::npos) << reports[0];
   EXPECT_NE(reports[1].find("Form1.Form_Load at line 124"), std::string::npos) << reports[1];
   EXPECT_EQ(settings_.saves, 0);
+}
+
+// A program folder, or a sample's name, holding "|": every sample is recorded
+// and loaded.
+TEST(SampleFilesWithBars, APathHoldingABarIsRecordedAndLoadedWhole) {
+  TempDir dir;
+  const std::string program_folder = dir.MakeFolder("Tail|sweep");
+  const Texts names = {"a.txt", "b|c.txt", "ends|", "|begins"};
+  Texts samples;
+  for (const auto& name : names)
+    samples.push_back(dir.WriteFile("Tail|sweep/Samples/" + name, "x\n\n"));
+  MapSettingsStore settings;
+  ScriptedHost host;
+  Trap trap(host, label::kFormLoad);
+  RecordSampleFilesAtStart(trap, program_folder, settings, host);
+  VectorFileList list;
+  host.message_answers = {msgbox::kNo};
+  PushButton3_Click(list, program_folder, settings, host);
+  Texts got = list.Texts();
+  std::sort(got.begin(), got.end());
+  std::sort(samples.begin(), samples.end());
+  EXPECT_EQ(got, samples);
+  EXPECT_EQ(host.Messages(), Texts{kSampleFolderQuestion});
+}
+
+// A record stored by an earlier version, the paths joined by "|", loads as before.
+TEST_F(SampleFilesTest, ARecordOfTheEarlierFormLoadsAsBefore) {
+  MakeSamples({"a.txt", "b.txt"});
+  ScriptedHost quiet;
+  settings_.SaveSetting(
+      setting::kSnapshot,
+      ScrambleText(Sample("a.txt") + "|" + Sample("gone.txt") + "|" + Sample("b.txt"),
+                   kSampleRecordKey, quiet));
+  VectorFileList list;
+  LoadSampleFiles(list, dir_.path(), settings_, host_);
+  EXPECT_EQ(list.Texts(), (Texts{Sample("a.txt"), Sample("b.txt")}));
 }
 
 TEST(ListContainsText, ExactMatchesOnly) {
