@@ -27,8 +27,11 @@ bool HoldsPlainEntry(const std::string& folder) {
 
 }  // namespace
 
-int DragOverEffect(bool holds_file_list, int proposed_effect) {
-  return holds_file_list ? proposed_effect : 0;
+int DropEffectFor(bool offers_file_list, int allowed_effects) {
+  if (!offers_file_list) return drop_effect::kNone;
+  if (allowed_effects & drop_effect::kCopy) return drop_effect::kCopy;
+  if (allowed_effects & drop_effect::kLink) return drop_effect::kLink;
+  return drop_effect::kNone;
 }
 
 bool IsDroppedFolder(const std::string& path) {

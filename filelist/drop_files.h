@@ -9,9 +9,20 @@
 
 namespace tailsweep {
 
-// The drop effect to answer while something is dragged over the list: the
-// proposed one when the drag carries a list of files, none (0) otherwise.
-int DragOverEffect(bool holds_file_list, int proposed_effect);
+// Drop effects, with the platform's values.
+namespace drop_effect {
+inline constexpr int kNone = 0;
+inline constexpr int kCopy = 1;
+inline constexpr int kMove = 2;
+inline constexpr int kLink = 4;
+}  // namespace drop_effect
+
+// The effect to answer a drag with, over the list and at the drop, given
+// whether it offers a list of files and the effects its source allows. The
+// list only reads the paths, so it answers copy (or link, when the source
+// allows no copy) and never move: a source told its files were moved may
+// delete them. None when the drag offers no file list or allows neither.
+int DropEffectFor(bool offers_file_list, int allowed_effects);
 
 // True for a dropped path that is walked as a folder: an existing folder that
 // is neither hidden nor system. For the root ("/"), one entry of it must be

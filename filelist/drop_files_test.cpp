@@ -29,9 +29,28 @@ TEST(DropFiles, FolderTest) {
       {"/proc", false}, {"/sys/kernel", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsDroppedFolder(c.path), c.folder) << c.path;
+}
 
-  EXPECT_EQ(DragOverEffect(true, 3), 3);
-  EXPECT_EQ(DragOverEffect(false, 3), 0);
+TEST(DropFiles, DragsAreAnsweredWithCopyOrLinkNeverMove) {
+  using namespace drop_effect;
+  struct Case {
+    bool offers_file_list;
+    int allowed;
+    int answer;
+  };
+  const Case cases[] = {
+      {true, kCopy | kMove | kLink, kCopy},
+      {true, kCopy | kMove, kCopy},
+      {true, kCopy, kCopy},
+      {true, kMove | kLink, kLink},
+      {true, kLink, kLink},
+      {true, kMove, kNone},
+      {true, kNone, kNone},
+      {false, kCopy | kMove, kNone},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DropEffectFor(c.offers_file_list, c.allowed), c.answer)
+        << c.offers_file_list << " " << c.allowed;
 }
 
 TEST(DropFiles, PathsLandInDropOrder) {

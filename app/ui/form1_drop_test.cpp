@@ -10,6 +10,7 @@
 
 #include "app/ui/wired_form_for_test.h"
 #include "filelist/ui/list_view.h"
+#include "testsupport/walk_changes.h"
 
 namespace tailsweep {
 namespace {
@@ -30,8 +31,7 @@ class Form1Drop : public ::testing::Test {
     QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
                           Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
-                        Qt::NoModifier);
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &move);
     if (!enter.isAccepted() || !move.isAccepted()) return false;
     QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -51,14 +51,16 @@ class Form1Drop : public ::testing::Test {
   WiredForm w_;
 };
 
-TEST_F(Form1Drop, TextAndWebAddressesAreRefusedAtDragOver) {
+TEST_F(Form1Drop, TextIsRefusedAtDragOverAndWebAddressesAddNothing) {
   QMimeData text;
   text.setText(QString::fromStdString(files_.WriteFile("a.txt", "a")));
   EXPECT_FALSE(DragAndDrop(text));
+  // Web addresses come in the same format as files; only local files land.
   QMimeData web;
   web.setUrls({QUrl("https://quillmark.example/a.txt")});
-  EXPECT_FALSE(DragAndDrop(web));
+  DragAndDrop(web);
   EXPECT_TRUE(Entries().empty());
+  EXPECT_TRUE(w_.host.messages.empty());
 }
 
 TEST_F(Form1Drop, AFileAFolderAndAHiddenFolderLandInOrder) {
@@ -80,6 +82,24 @@ TEST_F(Form1Drop, AFileAFolderAndAHiddenFolderLandInOrder) {
   w_.form.SetMousePointer(11);
   ASSERT_TRUE(DragAndDrop(data));
   EXPECT_EQ(Entries().size(), 8u);
+}
+
+// A file that vanishes inside a dropped folder while it is walked: told once,
+// by name, and every other file of the folder lands.
+TEST_F(Form1Drop, AFileVanishingMidWalkIsToldOnceAndTheRestLands) {
+  files_.WriteFile("tree/a.txt", "a");
+  files_.WriteFile("tree/.gone", "");
+  files_.WriteFile("tree/sub/b.txt", "b");
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(files_ / "tree"))});
+  {
+    RemoveBeforeAttributes vanishing(".gone");
+    ASSERT_TRUE(DragAndDrop(data));
+  }
+  EXPECT_EQ(Entries(),
+            (std::vector<std::string>{files_ / "tree/a.txt", files_ / "tree/sub/b.txt"}));
+  ASSERT_EQ(w_.host.messages.size(), 1u);
+  EXPECT_NE(w_.host.messages[0].prompt.find(files_ / "tree/.gone"), std::string::npos);
 }
 
 }  // namespace

@@ -172,29 +172,32 @@ std::vector<std::string> ListView::LocalPathsOf(const QMimeData* data) {
 }
 
 namespace {
-// Accepts a drag that carries local files with the proposed action; refuses
-// anything else, so the platform shows its no-drop pointer.
-void AnswerDragOver(QDragMoveEvent* event) {
-  bool holds_files = !ListView::LocalPathsOf(event->mimeData()).empty();
-  if (DragOverEffect(holds_files, static_cast<int>(event->proposedAction())) == 0)
+// Answers a drag from what it offers, without fetching the addresses (a source
+// with thousands of files would be asked for all of them on every move): copy
+// when it offers a list of files, never move; refused otherwise, so the
+// platform shows its no-drop pointer. True when accepted.
+bool AnswerDrag(QDropEvent* event) {
+  const QMimeData* data = event->mimeData();
+  int effect = DropEffectFor(data && data->hasUrls(), static_cast<int>(event->possibleActions()));
+  if (effect == drop_effect::kNone) {
     event->ignore();
-  else
-    event->acceptProposedAction();
+    return false;
+  }
+  event->setDropAction(static_cast<Qt::DropAction>(effect));
+  event->accept();
+  return true;
 }
 }  // namespace
 
-void ListView::dragEnterEvent(QDragEnterEvent* event) { AnswerDragOver(event); }
+void ListView::dragEnterEvent(QDragEnterEvent* event) { AnswerDrag(event); }
 
-void ListView::dragMoveEvent(QDragMoveEvent* event) { AnswerDragOver(event); }
+void ListView::dragMoveEvent(QDragMoveEvent* event) { AnswerDrag(event); }
 
 void ListView::dropEvent(QDropEvent* event) {
+  if (!AnswerDrag(event)) return;
+  // The addresses are read here, once.
   std::vector<std::string> paths = LocalPathsOf(event->mimeData());
-  if (paths.empty()) {
-    event->ignore();
-    return;
-  }
-  event->acceptProposedAction();
-  if (handlers_.drop) handlers_.drop(paths);
+  if (handlers_.drop && !paths.empty()) handlers_.drop(paths);
 }
 
 namespace {

@@ -116,37 +116,95 @@ std::unique_ptr<QMimeData> UrlData(const QList<QUrl>& urls) {
 struct DragResult {
   bool entered;
   bool moved;
+  Qt::DropAction action;  // as answered to the move
 };
 
-DragResult DragOver(ListView& list, const QMimeData* data) {
+DragResult DragOver(ListView& list, const QMimeData* data, Qt::DropActions allowed = Qt::CopyAction,
+                    Qt::KeyboardModifiers keys = Qt::NoModifier) {
   QPoint at(20, 30);
-  QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+  QDragEnterEvent enter(at, allowed, data, Qt::LeftButton, keys);
   QCoreApplication::sendEvent(list.viewport(), &enter);
-  QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+  QDragMoveEvent move(at, allowed, data, Qt::LeftButton, keys);
   QCoreApplication::sendEvent(list.viewport(), &move);
-  return {enter.isAccepted(), move.isAccepted()};
+  return {enter.isAccepted(), move.isAccepted(), move.dropAction()};
 }
 
-TEST(ListViewTest, AcceptsOnlyDragsThatCarryLocalFiles) {
+// The list reads the paths and never takes files away from their source: a
+// drag offering a file list is answered with copy (link when the source allows
+// no copy), whatever the modifier keys propose; a move-only drag is refused.
+TEST(ListViewTest, AnswersDragsOfferingAFileListWithCopyNeverMove) {
   ListView list;
   list.AddColumnHeader("File(s)");
   auto text = std::make_unique<QMimeData>();
   text->setText("/etc/passwd");
   auto image = std::make_unique<QMimeData>();
   image->setImageData(QImage(4, 4, QImage::Format_RGB32));
-  auto web = UrlData({QUrl("https://quillmark.example/a.txt")});
   auto files = UrlData({QUrl::fromLocalFile("/tmp/a.txt")});
+  const Qt::DropActions all = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
   struct Case {
     const char* name;
     const QMimeData* data;
+    Qt::DropActions allowed;
+    Qt::KeyboardModifiers keys;
     bool accepted;
+    Qt::DropAction action;
   };
-  for (const Case& c : {Case{"text", text.get(), false}, Case{"image", image.get(), false},
-                        Case{"web address", web.get(), false}, Case{"file", files.get(), true}}) {
-    DragResult r = DragOver(list, c.data);
-    EXPECT_EQ(r.entered, c.accepted) << c.name;
-    EXPECT_EQ(r.moved, c.accepted) << c.name;
+  const Case cases[] = {
+      {"text", text.get(), all, Qt::NoModifier, false, Qt::IgnoreAction},
+      {"image", image.get(), all, Qt::NoModifier, false, Qt::IgnoreAction},
+      {"files", files.get(), Qt::CopyAction, Qt::NoModifier, true, Qt::CopyAction},
+      {"files, Shift proposes move", files.get(), all, Qt::ShiftModifier, true, Qt::CopyAction},
+      {"files, Ctrl+Shift proposes link", files.get(), all, Qt::ShiftModifier | Qt::ControlModifier,
+       true, Qt::CopyAction},
+      {"files, no copy allowed", files.get(), Qt::MoveAction | Qt::LinkAction, Qt::ShiftModifier,
+       true, Qt::LinkAction},
+      {"files, only move allowed", files.get(), Qt::MoveAction, Qt::NoModifier, false,
+       Qt::IgnoreAction},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DragResult r = DragOver(list, c.data, c.allowed, c.keys);
+    EXPECT_EQ(r.entered, c.accepted);
+    EXPECT_EQ(r.moved, c.accepted);
+    if (c.accepted) EXPECT_EQ(r.action, c.action);
+
+    std::vector<std::string> dropped;
+    list.handlers().drop = [&](const std::vector<std::string>& paths) { dropped = paths; };
+    QDropEvent drop(QPointF(20, 30), c.allowed, c.data, Qt::LeftButton, c.keys);
+    QCoreApplication::sendEvent(list.viewport(), &drop);
+    EXPECT_EQ(drop.isAccepted(), c.accepted);
+    if (c.accepted) EXPECT_EQ(drop.dropAction(), c.action);
+    EXPECT_EQ(dropped.size(), c.accepted ? 1u : 0u);
   }
+}
+
+// Drag data that counts how often its addresses are fetched from the source.
+class CountingFileList : public QMimeData {
+ public:
+  mutable int fetches = 0;
+
+ protected:
+  QVariant retrieveData(const QString& type, QMetaType meta) const override {
+    if (type == QLatin1String("text/uri-list")) ++fetches;
+    return QMimeData::retrieveData(type, meta);
+  }
+};
+
+TEST(ListViewTest, TheAddressesAreFetchedOnceAtTheDropNotWhileDragging) {
+  ListView list;
+  list.AddColumnHeader("File(s)");
+  CountingFileList data;
+  QList<QUrl> urls;
+  for (int i = 0; i < 2000; ++i) urls << QUrl::fromLocalFile(QString("/tmp/f%1").arg(i));
+  data.setUrls(urls);
+  std::vector<std::string> dropped;
+  list.handlers().drop = [&](const std::vector<std::string>& paths) { dropped = paths; };
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(DragOver(list, &data).moved);
+  EXPECT_EQ(data.fetches, 0);
+  QDropEvent drop(QPointF(20, 30), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(list.viewport(), &drop);
+  EXPECT_EQ(data.fetches, 1);
+  EXPECT_EQ(dropped.size(), 2000u);
 }
 
 TEST(ListViewTest, DropHandsOverTheLocalPathsInOrder) {
@@ -154,9 +212,9 @@ TEST(ListViewTest, DropHandsOverTheLocalPathsInOrder) {
   list.AddColumnHeader("File(s)");
   std::vector<std::vector<std::string>> drops;
   list.handlers().drop = [&](const std::vector<std::string>& paths) { drops.push_back(paths); };
-  auto data = UrlData({QUrl::fromLocalFile("/tmp/b.txt"), QUrl("https://x.example/"),
-                       QUrl::fromLocalFile(QString::fromUtf8("/tmp/dir é")),
-                       QUrl::fromLocalFile("/")});
+  auto data =
+      UrlData({QUrl::fromLocalFile("/tmp/b.txt"), QUrl("https://x.example/"),
+               QUrl::fromLocalFile(QString::fromUtf8("/tmp/dir é")), QUrl::fromLocalFile("/")});
   ASSERT_TRUE(DragOver(list, data.get()).moved);
   QDropEvent drop(QPointF(20, 30), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(list.viewport(), &drop);
@@ -165,8 +223,7 @@ TEST(ListViewTest, DropHandsOverTheLocalPathsInOrder) {
 
   auto text = std::make_unique<QMimeData>();
   text->setText("not files");
-  QDropEvent refused(QPointF(20, 30), Qt::CopyAction, text.get(), Qt::LeftButton,
-                     Qt::NoModifier);
+  QDropEvent refused(QPointF(20, 30), Qt::CopyAction, text.get(), Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(list.viewport(), &refused);
   EXPECT_EQ(drops.size(), 1u);
   EXPECT_TRUE(Texts(list).empty()) << "the control itself adds nothing";
