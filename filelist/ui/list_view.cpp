@@ -197,7 +197,11 @@ void ListView::dropEvent(QDropEvent* event) {
   if (!AnswerDrag(event)) return;
   // The addresses are read here, once.
   std::vector<std::string> paths = LocalPathsOf(event->mimeData());
-  if (handlers_.drop && !paths.empty()) handlers_.drop(paths);
+  if (paths.empty()) {
+    event->ignore();  // web addresses only: nothing was taken
+    return;
+  }
+  if (handlers_.drop) handlers_.drop(paths);
 }
 
 namespace {
