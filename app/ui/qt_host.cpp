@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -99,25 +100,72 @@ std::string SelectionText(const QStringList& files) {
 
 namespace {
 
-// Qt's file dialog prefers the rows selected in its view to the names typed
-// into its name box. After a folder was opened by typing its path, the view
-// can keep a stale selection of one row, and a typed list of several names
-// would come back as that one file. A typed list of names wins here.
+// The files selected in a file dialog's view, in the view's order: their
+// full paths, and the text the dialog puts into its name box for them (one
+// name, or every name in double quotes, separated by blanks; cut, as the box
+// cuts it, at the box's longest text). Folders are left out, as the dialog
+// leaves them out of the box.
+struct ViewSelection {
+  QStringList paths;
+  QString name_box_text;
+};
+
+ViewSelection SelectionOfView(const QListView& view, const QLineEdit& name_box) {
+  ViewSelection selection;
+  QStringList names;
+  for (const QModelIndex& row : view.selectionModel()->selectedRows()) {
+    QString path = row.data(QFileSystemModel::FilePathRole).toString();
+    if (QFileInfo(path).isDir()) continue;
+    selection.paths << path;
+    names << row.data().toString();
+  }
+  if (names.size() > 1)
+    for (QString& name : names) name = u'"' + name + u'"';
+  selection.name_box_text = names.join(u' ').left(name_box.maxLength());
+  return selection;
+}
+
+// Qt's file dialog answers with the rows selected in its view, or with the
+// names in its name box when none is selected. Two cases need more:
+// - Several files selected in the view: the dialog writes their names into the
+//   name box, which holds at most 32767 characters, and a large selection is
+//   cut there. While the box still shows the selection, the selection itself
+//   is the answer, whole.
+// - After a folder was opened by typing its path, the view can keep a stale
+//   selection of one row, and a typed list of several names would come back
+//   as that one file: a typed list of names wins over the view.
 class FileOpenDialog : public QFileDialog {
  public:
   using QFileDialog::QFileDialog;
 
+  // The files picked, as full paths.
+  QStringList PickedFiles() const {
+    return whole_selection_.isEmpty() ? selectedFiles() : whole_selection_;
+  }
+
  protected:
   void accept() override {
+    whole_selection_.clear();
     auto* name_box = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     auto* view = findChild<QListView*>(QStringLiteral("listView"));
-    if (name_box && view && view->selectionModel() && name_box->text().count(u'"') >= 4) {
-      QString typed = name_box->text();
-      view->selectionModel()->clearSelection();
-      name_box->setText(typed);
+    if (name_box && view && view->selectionModel()) {
+      ViewSelection selection = SelectionOfView(*view, *name_box);
+      if (selection.paths.size() > 1 && name_box->text() == selection.name_box_text) {
+        whole_selection_ = selection.paths;
+        QDialog::accept();  // every row is an existing file: nothing for the dialog to check
+        return;
+      }
+      if (name_box->text().count(u'"') >= 4) {
+        QString typed = name_box->text();
+        view->selectionModel()->clearSelection();
+        name_box->setText(typed);
+      }
     }
     QFileDialog::accept();
   }
+
+ private:
+  QStringList whole_selection_;
 };
 
 }  // namespace
@@ -167,10 +215,11 @@ std::string QtHost::OpenFileDialog(const OpenFileRequest& request) {
   dialog.setNameFilters(NameFiltersOf(request.filter));
   dialog.selectFile(QString());  // the name box opens empty
   if (dialog.exec() != QDialog::Accepted) return "";
-  std::string selection = SelectionText(dialog.selectedFiles());
+  QStringList picked = dialog.PickedFiles();
+  std::string selection = SelectionText(picked);
   // The buffer also holds the terminating NULs (two after several names).
   QString counted = QString::fromUtf8(selection.data(), static_cast<qsizetype>(selection.size()));
-  qsizetype needed = counted.size() + (dialog.selectedFiles().size() > 1 ? 2 : 1);
+  qsizetype needed = counted.size() + (picked.size() > 1 ? 2 : 1);
   if (needed > request.max_file_size)
     throw PlatformError(error_number::kSelectionTooLarge,
                         "The selected file names (" + std::to_string(needed) +
@@ -218,9 +267,10 @@ void QtHost::DoEvents() { QCoreApplication::processEvents(); }
 
 void QtHost::OpenWithDesktop(const std::string& folder_or_address) {
   QString target = FromBytes(folder_or_address);
-  QUrl url = target.contains(QLatin1String("://"))
-                 ? QUrl(target)
-                 : QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(folder_or_address)));
+  QUrl url =
+      target.contains(QLatin1String("://"))
+          ? QUrl(target)
+          : QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(folder_or_address)));
   if (opener_) opener_(url);
 }
 

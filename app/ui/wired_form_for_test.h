@@ -29,6 +29,7 @@ class ScriptedDialogsHost : public QtHost {
   std::deque<std::string> input_answers, open_file_answers, folder_answers;
   std::vector<Message> messages;
   std::vector<std::string> prompts;  // input boxes and folder choosers
+  bool real_file_dialog = false;     // show Qt's own file dialog instead of the queue
 
   int MessageBox(const std::string& prompt, int style, const std::string& title) override {
     messages.push_back({prompt, style, title.empty() ? ApplicationTitle() : title});
@@ -41,7 +42,10 @@ class ScriptedDialogsHost : public QtHost {
     prompts.push_back(prompt + " [" + default_text + "]");
     return Pop(input_answers);
   }
-  std::string OpenFileDialog(const OpenFileRequest&) override { return Pop(open_file_answers); }
+  std::string OpenFileDialog(const OpenFileRequest& request) override {
+    if (real_file_dialog) return QtHost::OpenFileDialog(request);
+    return Pop(open_file_answers);
+  }
   std::string BrowseForFolder(const std::string& prompt, const std::string& initial) override {
     prompts.push_back(prompt + " [" + initial + "]");
     return Pop(folder_answers);
