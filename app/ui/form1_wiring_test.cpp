@@ -212,6 +212,36 @@ TEST_F(Form1Commands, DeleteAndDoubleClickRemoveTheCurrentEntryButNotWhileBusy) 
   EXPECT_EQ(Entries(List()), (std::vector<std::string>{"/x/3"}));
 }
 
+// Removal takes the highlighted entry; an entry that only keeps the focus
+// frame after its highlight was cleared is not removed.
+TEST_F(Form1Commands, WithNoHighlightedEntryDoubleClickAndDeleteRemoveNothing) {
+  for (const char* p : {"/x/1", "/x/2", "/x/3"}) List().AppendEntry(p);
+  QPoint second = List().visualRect(List().model()->index(1, 0)).center();
+  QPoint empty_space(second.x(), List().viewport()->height() - 5);
+  ASSERT_FALSE(List().indexAt(empty_space).isValid());
+  struct Case {
+    const char* how;
+    std::function<void()> clear_highlight;
+  };
+  const Case cases[] = {
+      {"Ctrl+click on the entry",
+       [&] { QTest::mouseClick(List().viewport(), Qt::LeftButton, Qt::ControlModifier, second); }},
+      {"click on empty space",
+       [&] { QTest::mouseClick(List().viewport(), Qt::LeftButton, Qt::NoModifier, empty_space); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    QTest::mouseClick(List().viewport(), Qt::LeftButton, Qt::NoModifier, second);
+    ASSERT_EQ(List().SelectedEntry(), 2);
+    c.clear_highlight();
+    ASSERT_EQ(List().currentIndex().row(), 1) << "the focus frame stays on the entry";
+    EXPECT_FALSE(List().SelectedEntry().has_value());
+    QTest::mouseDClick(List().viewport(), Qt::LeftButton, Qt::NoModifier, empty_space);
+    QTest::keyClick(&List(), Qt::Key_Delete);
+    EXPECT_EQ(Entries(List()), (std::vector<std::string>{"/x/1", "/x/2", "/x/3"}));
+  }
+}
+
 TEST_F(Form1Commands, DraggingAnEntryDownMovesItsTextOnePlaceAtATime) {
   for (const char* p : {"/x/1", "/x/2", "/x/3", "/x/4", "/x/5"}) List().AppendEntry(p);
   auto centre = [&](int row) { return List().visualRect(List().model()->index(row, 0)).center(); };

@@ -77,8 +77,11 @@ void ListView::SetEntryText(int index, const std::string& text) {
 }
 
 std::optional<int> ListView::SelectedEntry() const {
+  // The highlighted entry. The focus frame that stays on an entry after its
+  // highlight was cleared (Ctrl+click, a click on empty space) names none.
   QModelIndex current = currentIndex();
-  if (!current.isValid()) return std::nullopt;
+  if (!current.isValid() || !selectionModel()->isRowSelected(current.row(), QModelIndex()))
+    return std::nullopt;
   return current.row() + 1;
 }
 
