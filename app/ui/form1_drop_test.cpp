@@ -39,12 +39,7 @@ class Form1Drop : public ::testing::Test {
     return true;
   }
 
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> texts;
-    for (int i = 1; i <= w_.form.ListView1()->EntryCount(); ++i)
-      texts.push_back(w_.form.ListView1()->EntryAt(i));
-    return texts;
-  }
+  std::vector<std::string> Entries() const { return tailsweep::Entries(*w_.form.ListView1()); }
 
   TempDir config_;
   TempDir files_;

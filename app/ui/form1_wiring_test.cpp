@@ -19,12 +19,6 @@
 namespace tailsweep {
 namespace {
 
-std::vector<std::string> Entries(const ListView& list) {
-  std::vector<std::string> texts;
-  for (int i = 1; i <= list.EntryCount(); ++i) texts.push_back(list.EntryAt(i));
-  return texts;
-}
-
 TEST(Form1Start, FirstStartSelectsSaveToFolderAndStoresTheDefaultsInTheFile) {
   TempDir dir;
   WiredForm w(dir.path());
@@ -172,9 +166,9 @@ TEST_F(Form1Commands, OptionClicksAndTheFolderChooserStoreTheirValues) {
   Click(w_.form.PushButton4());  // cancelled
   EXPECT_EQ(w_.form.Text3()->text(), "/");
   EXPECT_EQ(w_.Stored("LastFolderDot"), "/");
-  EXPECT_EQ(w_.host.prompts,
-            (std::vector<std::string>{"Please select folder: []", "Please select folder: [/srv/results]",
-                                      "Please select folder: [/]"}));
+  EXPECT_EQ(w_.host.prompts, (std::vector<std::string>{"Please select folder: []",
+                                                       "Please select folder: [/srv/results]",
+                                                       "Please select folder: [/]"}));
 }
 
 TEST_F(Form1Commands, AddingCommandsAppendToTheListInOrder) {
@@ -188,8 +182,8 @@ TEST_F(Form1Commands, AddingCommandsAppendToTheListInOrder) {
   w_.host.input_answers = {"txt"};
   w_.host.folder_answers = {files_ / "in"};
   Click(w_.form.PushButton5());
-  EXPECT_EQ(Entries(List()), (std::vector<std::string>{a, a, files_ / "in/b.doc", a,
-                                                       files_ / "in/sub/c.txt"}));
+  EXPECT_EQ(Entries(List()),
+            (std::vector<std::string>{a, a, files_ / "in/b.doc", a, files_ / "in/sub/c.txt"}));
   EXPECT_EQ(w_.Stored("Extension"), "txt");
   EXPECT_EQ(w_.form.MousePointer(), 0);
 

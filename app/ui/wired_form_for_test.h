@@ -12,6 +12,7 @@
 #include "app/ui/form1_wiring.h"
 #include "app/ui/qt_host.h"
 #include "app/ui/qt_settings_store.h"
+#include "filelist/ui/list_view.h"
 #include "testsupport/temp_dir.h"
 
 namespace tailsweep {
@@ -102,5 +103,12 @@ struct WiredForm {
   std::vector<QUrl> opened;
   int closes = 0;
 };
+
+// The texts of the list's entries, in order.
+inline std::vector<std::string> Entries(const ListView& list) {
+  std::vector<std::string> texts;
+  for (int i = 1; i <= list.EntryCount(); ++i) texts.push_back(list.EntryAt(i));
+  return texts;
+}
 
 }  // namespace tailsweep
