@@ -48,23 +48,20 @@ void ShowMessage(Host& host, const std::string& text) {
 
 // What the run keeps between entries for writing into a folder.
 struct FolderWrites {
-  // Made at the first entry written into a folder; it learns the whole
-  // list's files when a result first meets an existing output.
-  std::optional<RunLedger> ledger;
+  // Learns the list's files when a result first meets an existing output.
+  RunLedger ledger;
   // The last folder text found to name a folder.
   std::string checked_folder;
 };
 
-RunLedger& LedgerOf(FolderWrites& writes, FileSystem& fs, const FileList& list) {
-  if (!writes.ledger) {
-    writes.ledger.emplace(fs, [&list] {
-      std::vector<std::string> paths;
-      paths.reserve(static_cast<std::size_t>(list.EntryCount()));
-      for (int i = 1; i <= list.EntryCount(); ++i) paths.push_back(list.EntryAt(i));
-      return paths;
-    });
-  }
-  return *writes.ledger;
+// Every entry's path, as the list holds them when asked.
+RunLedger::EntryPaths PathsOf(const FileList& list) {
+  return [&list] {
+    std::vector<std::string> paths;
+    paths.reserve(static_cast<std::size_t>(list.EntryCount()));
+    for (int i = 1; i <= list.EntryCount(); ++i) paths.push_back(list.EntryAt(i));
+    return paths;
+  };
 }
 
 // The folder text may have changed (or been emptied) while events ran:
@@ -80,8 +77,8 @@ void CheckOutputFolder(FolderWrites& writes, const std::string& folder, const st
 }
 
 // Steps 116 to 134 for one file. Returns the bytes removed, or none on failure.
-std::optional<std::uint64_t> TrimEntry(Host& host, Trap& trap, FileSystem& fs, const FileList& list,
-                                       FolderWrites& writes, const std::string& path) {
+std::optional<std::uint64_t> TrimEntry(Host& host, Trap& trap, FileSystem& fs, FolderWrites& writes,
+                                       const std::string& path) {
   // The save mode decides how the file is opened; no events run between here
   // and the write, so it is the mode the write sees.
   bool overwrite = host.OverwriteSelected();
@@ -108,7 +105,7 @@ std::optional<std::uint64_t> TrimEntry(Host& host, Trap& trap, FileSystem& fs, c
     trap.Step(132, [&] { output = NormalizePath(output); });
     written = RunFileStep(trap, 134, 134, [&] {
       CheckOutputFolder(writes, folder, path);
-      file->WriteKeptTo(output, &LedgerOf(writes, fs, list));
+      file->WriteKeptTo(output, &writes.ledger);
     });
   }
   if (!written) return std::nullopt;
@@ -143,7 +140,7 @@ RunSummary PushButton8_Click(Host& host, FileList& list, FileSystem& fs) {
 
   int n = 0;
   trap.Step(104, [&] { n = list.EntryCount(); });
-  FolderWrites folder_writes;
+  FolderWrites folder_writes{RunLedger(fs, PathsOf(list)), ""};
   // The next entry's position. Events run once per entry and may remove or
   // move entries; the run follows the entry it read, not its old position.
   int next = 1;
@@ -173,7 +170,7 @@ RunSummary PushButton8_Click(Host& host, FileList& list, FileSystem& fs) {
     if (!index) continue;
     next = *index + 1;
 
-    if (auto removed = TrimEntry(host, trap, fs, list, folder_writes, path)) {
+    if (auto removed = TrimEntry(host, trap, fs, folder_writes, path)) {
       ++summary.entries_written;
       summary.bytes_removed += *removed;
     }
