@@ -43,6 +43,9 @@ class FaultyFileSystem : public FileSystem {
   std::unique_ptr<File> CreateResultFile(const std::string& output_path,
                                          const FileInfo* like) override;
   void NameResultFile(File& result, NameMode mode) override;
+  bool CreateFolder(const std::string& path, std::uint32_t permissions) override {
+    return base_.CreateFolder(path, permissions);
+  }
   void CopyRange(File& from, std::uint64_t offset, std::uint64_t length, File& to) override;
 
   bool Applies(const std::string& path) const { return only_path.empty() || path == only_path; }

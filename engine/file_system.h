@@ -134,6 +134,11 @@ class FileSystem {
   enum class NameMode { kNew, kReplace };
   virtual void NameResultFile(File& result, NameMode mode) = 0;
 
+  // Creates the folder `path` with `permissions` (less the umask). Returns
+  // false when anything is already there; a link there is never followed.
+  // Write-stage failures: a missing parent folder 76, no permission 70.
+  virtual bool CreateFolder(const std::string& path, std::uint32_t permissions) = 0;
+
   // Copies `length` bytes of `from`, starting at `offset`, to `to` at its position,
   // in the kernel where it can. Failures are tagged with the side that failed.
   virtual void CopyRange(File& from, std::uint64_t offset, std::uint64_t length, File& to) = 0;

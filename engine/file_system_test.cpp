@@ -83,6 +83,8 @@ TEST_P(FileSystemContract, RefusalsCarryNumberStageAndPath) {
        FileStage::kWrite, dir_ / "none", "does not exist"},
       {"result file in missing folder", [&] { fs_->CreateResultFile(dir_ / "none/a", nullptr); },
        76, FileStage::kWrite, dir_ / "none", "does not exist"},
+      {"folder in missing folder", [&] { fs_->CreateFolder(dir_ / "none/sub", 0755); }, 76,
+       FileStage::kWrite, dir_ / "none", "does not exist"},
       {"existing output missing", [&] { fs_->OpenExistingForWriting(dir_ / "none"); }, 53,
        FileStage::kWrite, dir_ / "none", "No such file"},
       {"existing output a folder", [&] { fs_->OpenExistingForWriting(folder); }, 75,
@@ -224,6 +226,35 @@ TEST_P(FileSystemContract, ExistingOutputOpensUnchangedAndOnlyAsTheUserMay) {
   ASSERT_EQ(chmod(file.c_str(), 0444), 0);
   int number = RunUnprivileged([&] {
     auto failure = FailureOf([&] { fs_->OpenExistingForWriting(file); });
+    if (!failure || failure->stage() != FileStage::kWrite) return 1;
+    return failure->number();
+  });
+  EXPECT_EQ(number, 70);
+}
+
+// A new folder takes the permissions asked for, less the umask; whatever is
+// already at the name (a link too, even a dangling one) is left alone.
+TEST_P(FileSystemContract, CreateFolderMakesOnlyNewFolders) {
+  mode_t umask_now = umask(022);
+  umask(umask_now);
+  EXPECT_TRUE(fs_->CreateFolder(dir_ / "new", 0750));
+  EXPECT_EQ(fs_->Stat(dir_ / "new")->kind, FileKind::kFolder);
+  EXPECT_EQ(fs_->Stat(dir_ / "new")->permissions, 0750u & ~umask_now);
+
+  std::string target = dir_.MakeFolder("target");
+  dir_.WriteFile("file", "x");
+  ASSERT_EQ(symlink(target.c_str(), (dir_ / "link").c_str()), 0);
+  ASSERT_EQ(symlink((dir_ / "gone").c_str(), (dir_ / "dangling").c_str()), 0);
+  for (const char* name : {"new", "target", "file", "link", "dangling"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(fs_->CreateFolder(dir_ / name, 0755));
+  }
+  EXPECT_FALSE(fs_->Stat(dir_ / "gone").has_value()) << "a dangling link is never followed";
+  EXPECT_EQ(ReadWholeFile(dir_ / "file"), "x");
+
+  ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
+  int number = RunUnprivileged([&] {
+    auto failure = FailureOf([&] { fs_->CreateFolder(dir_ / "theirs", 0755); });
     if (!failure || failure->stage() != FileStage::kWrite) return 1;
     return failure->number();
   });

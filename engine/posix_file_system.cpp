@@ -417,6 +417,13 @@ void PosixFileSystem::NameResultFile(File& result, NameMode mode) {
   file.Changed();
 }
 
+bool PosixFileSystem::CreateFolder(const std::string& path, std::uint32_t permissions) {
+  if (::mkdir(path.c_str(), static_cast<mode_t>(permissions & 07777)) == 0) return true;
+  if (errno == EEXIST) return false;
+  if (errno == ENOENT || errno == ENOTDIR) throw MissingFolder(path);
+  throw Fail(errno, "create", path, FileStage::kWrite);
+}
+
 void PosixFileSystem::CopyRange(File& from, std::uint64_t offset, std::uint64_t length, File& to) {
   PosixFile& in = Posix(from);
   PosixFile& out = Posix(to);

@@ -26,6 +26,7 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<File> CreateResultFile(const std::string& output_path,
                                          const FileInfo* like) override;
   void NameResultFile(File& result, NameMode mode) override;
+  bool CreateFolder(const std::string& path, std::uint32_t permissions) override;
   void CopyRange(File& from, std::uint64_t offset, std::uint64_t length, File& to) override;
 
  private:
