@@ -3,11 +3,16 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/cli_host.h"
+#include "cli/interruption.h"
+#include "cli/name_escaping.h"
+#include "cli/output_paths.h"
 #include "engine/file_queries.h"
 #include "engine/file_trimming.h"
 #include "engine/platform_error.h"
@@ -61,11 +66,16 @@ class Progress {
 };
 
 // The files named by the arguments, in order: a folder contributes its tree.
-void CollectFiles(const Options& options, CliHost& host, FileList& files) {
+// `folder_of` gets, for each file, the index of the folder argument it was
+// found in within `folders`, or -1 for a file argument.
+void CollectFiles(const Options& options, CliHost& host, FileList& files,
+                  std::vector<std::string>& folders, std::vector<int>& folder_of) {
   const std::string pattern = "*." + options.extension;
   for (const std::string& path : options.paths) {
+    if (StopRequestedBy() != 0) return;
     if (!IsFolder(path)) {
       files.AppendEntry(path);
+      folder_of.push_back(-1);
       continue;
     }
     std::string folder = path;
@@ -75,23 +85,37 @@ void CollectFiles(const Options& options, CliHost& host, FileList& files) {
     } catch (const PlatformError& e) {
       host.MessageBox(e.description(), msgbox::kOkOnly, "");
     }
+    folders.push_back(folder);
+    folder_of.resize(files.EntryCount(), static_cast<int>(folders.size()) - 1);
   }
 }
 
 // Handles one file; returns the bytes removed (or that would be).
-std::uint64_t ProcessFile(const Options& options, const std::string& path, RunLedger& ledger) {
+std::uint64_t ProcessFile(const Options& options, FileSystem& fs, const std::string& path,
+                          const std::string* folder, OutputPaths* outputs, RunLedger& ledger) {
   switch (options.mode) {
     case Mode::kInPlace:
-      return TrimFileInPlace(path);
+      return TrimFileInPlace(fs, path);
     case Mode::kTo:
-      return TrimFileInto(DefaultFileSystem(), path, OutputPathInFolder(options.to_folder, path),
+      return TrimFileInto(fs, path,
+                          folder ? outputs->ForFileInFolder(*folder, path) : outputs->ForFile(path),
                           &ledger);
     case Mode::kDryRun:
     case Mode::kCheck:
     case Mode::kNone:
       break;
   }
-  return MeasureTrailingBreaks(path);
+  return MeasureTrailingBreaks(fs, path);
+}
+
+// One record of --dry-run or --check: a line with the name escaped, or with
+// --null a NUL-terminated record with the name as it is.
+void PrintRecord(const Options& options, const std::string& path, std::uint64_t removed,
+                 std::FILE* out) {
+  std::string record = options.null_terminated ? path : EscapeName(path);
+  if (options.mode == Mode::kDryRun) record += ": " + std::to_string(removed) + " bytes";
+  record += options.null_terminated ? '\0' : '\n';
+  std::fwrite(record.data(), 1, record.size(), out);
 }
 
 void PrintSummary(const Options& options, const Tally& tally, std::FILE* out) {
@@ -104,32 +128,39 @@ void PrintSummary(const Options& options, const Tally& tally, std::FILE* out) {
 
 }  // namespace
 
-int Run(const Options& options, std::FILE* out, std::FILE* errors) {
+int Run(const Options& options, FileSystem& fs, std::FILE* out, std::FILE* errors) {
   if (options.mode == Mode::kTo && !IsFolder(options.to_folder)) {
     std::fprintf(errors, "tailsweep-cli: the output folder \"%s\" does not exist.\n",
-                 options.to_folder.c_str());
+                 EscapeName(options.to_folder).c_str());
     return 1;
   }
   CliHost host(errors);
   VectorFileList files;
-  CollectFiles(options, host, files);
+  std::vector<std::string> folders;
+  std::vector<int> folder_of;
+  CollectFiles(options, host, files, folders, folder_of);
 
   // Results never replace a file of the run, nor an earlier result.
-  RunLedger ledger(DefaultFileSystem(), [&files] {
+  RunLedger ledger(fs, [&files] {
     std::vector<std::string> paths;
     for (int i = 1; i <= files.EntryCount(); ++i) paths.push_back(files.EntryAt(i));
     return paths;
   });
+  std::optional<OutputPaths> outputs;
+  if (options.mode == Mode::kTo) outputs.emplace(fs, options.to_folder);
 
   Tally tally;
   Progress progress(errors);
   const int total = files.EntryCount();
-  for (int i = 1; i <= total; ++i) {
+  for (int i = 1; i <= total && StopRequestedBy() == 0; ++i) {
     const std::string path = files.EntryAt(i);
+    const int folder = folder_of[i - 1];
     progress.Show(i, total, FileNameOfPath(path));
     ++tally.files;
     try {
-      std::uint64_t removed = ProcessFile(options, path, ledger);
+      std::uint64_t removed =
+          ProcessFile(options, fs, path, folder < 0 ? nullptr : &folders[folder],
+                      outputs ? &*outputs : nullptr, ledger);
       tally.bytes += removed;
       if (removed == 0) {
         ++tally.unchanged;
@@ -138,21 +169,23 @@ int Run(const Options& options, std::FILE* out, std::FILE* errors) {
       ++tally.trimmed;
       if (options.mode == Mode::kDryRun || options.mode == Mode::kCheck) {
         progress.Clear();
-        if (options.mode == Mode::kDryRun)
-          std::fprintf(out, "%s: %llu bytes\n", path.c_str(),
-                       static_cast<unsigned long long>(removed));
-        else
-          std::fprintf(out, "%s\n", path.c_str());
+        PrintRecord(options, path, removed, out);
       }
     } catch (const PlatformError& e) {
       ++tally.failed;
       progress.Clear();
-      std::fprintf(errors, "tailsweep-cli: %s\n", e.description().c_str());
+      std::fprintf(errors, "tailsweep-cli: %s\n", EscapeName(e.description()).c_str());
     }
   }
   progress.Clear();
-  if (!options.quiet) PrintSummary(options, tally, out);
+  const int stop_signal = StopRequestedBy();
+  if (stop_signal != 0)
+    std::fprintf(errors, "tailsweep-cli: stopped by %s; %d of %d files not processed.\n",
+                 stop_signal == SIGINT ? "SIGINT" : "SIGTERM", total - tally.files, total);
+  // With --null, standard output holds only records, for xargs -0.
+  if (!options.quiet) PrintSummary(options, tally, options.null_terminated ? errors : out);
 
+  if (stop_signal != 0) return ExitStatusForSignal(stop_signal);
   bool check_found = options.mode == Mode::kCheck && tally.trimmed > 0;
   return tally.failed > 0 || host.messages() > 0 || check_found ? 1 : 0;
 }

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "cli/cli_run.h"
+#include "cli/interruption.h"
 #include "cli/options.h"
+#include "cli/output_closing.h"
 
-int main(int argc, char* argv[]) {
+namespace {
+
+int Main(int argc, char* argv[]) {
   using namespace tailsweep::cli;
-  // A file-size limit must fail the write (reported as "disk full"), not end the program.
-  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto options = ParseOptions(args, error);
@@ -26,5 +28,16 @@ int main(int argc, char* argv[]) {
     std::puts("tailsweep-cli " TAILSWEEP_VERSION);
     return 0;
   }
-  return Run(*options, stdout, stderr);
+  InterruptionHandlers interruption;
+  return Run(*options, tailsweep::DefaultFileSystem(), stdout, stderr);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  // A file-size limit must fail the write (reported as "disk full"), not end the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+  int status = Main(argc, argv);
+  // Whatever was printed must have reached standard output.
+  return tailsweep::cli::CloseOutput(stdout, stderr, status);
 }

@@ -3,8 +3,8 @@
 namespace tailsweep::cli {
 
 const char kUsage[] =
-    "Usage: tailsweep-cli (--to DIR | --in-place | --dry-run | --check) [--ext EXT] [--quiet] "
-    "PATH...\n"
+    "Usage: tailsweep-cli (--to DIR | --in-place | --dry-run | --check) [--ext EXT] [--null]\n"
+    "                     [--quiet] PATH...\n"
     "\n"
     "Removes the line breaks at the end of text files: every CR and LF after the last\n"
     "other character, the final line break included. Nothing else in a file changes.\n"
@@ -13,7 +13,9 @@ const char kUsage[] =
     "pseudo file systems and anything that is not a regular file are left out).\n"
     "\n"
     "Modes (exactly one):\n"
-    "  -o, --to DIR      write each result into DIR under the file's own name\n"
+    "  -o, --to DIR      write each result into DIR: a file given directly as DIR/name,\n"
+    "                    a file of a folder argument at its path below that folder\n"
+    "                    (sub-folders are created as needed)\n"
     "  -i, --in-place    shorten each file in place\n"
     "  -n, --dry-run     change nothing; print each file that would change and how many\n"
     "                    bytes would go\n"
@@ -22,12 +24,18 @@ const char kUsage[] =
     "Options:\n"
     "  -e, --ext EXT     for folder arguments, only names matching \"*.\" + EXT\n"
     "                    (default \"*\": every file)\n"
+    "  -z, --null        end each file's record with NUL instead of a line feed and\n"
+    "                    print names as they are; the summary goes to standard error\n"
+    "                    (without it, control characters and \"\\\" in names are escaped:\n"
+    "                    \\n \\t \\r \\\\ \\xHH)\n"
     "  -q, --quiet       print failures only\n"
     "  -h, --help        show this help;  --version  show the version\n"
     "  --                end of options (for a file named \"-x\")\n"
     "\n"
     "Exit status: 0 when every file was handled (and, with --check, none ends in a line\n"
-    "break); 1 when a file failed or --check found one; 2 for a usage error.\n";
+    "break); 1 when a file failed, --check found one or the output could not be written;\n"
+    "2 for a usage error; 130 or 143 when stopped by SIGINT (Ctrl-C) or SIGTERM after the\n"
+    "file in hand (a second signal ends it at once).\n";
 
 namespace {
 
@@ -99,6 +107,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!SetMode(options, Mode::kCheck, error)) return std::nullopt;
     } else if (name == "-e" || name == "--ext") {
       if (!take_value(options.extension)) return std::nullopt;
+    } else if (name == "-z" || name == "--null") {
+      options.null_terminated = true;
     } else if (name == "-q" || name == "--quiet") {
       options.quiet = true;
     } else if (name == "-h" || name == "--help") {

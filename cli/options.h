@@ -11,9 +11,10 @@ enum class Mode { kNone, kTo, kInPlace, kDryRun, kCheck };
 
 struct Options {
   Mode mode = Mode::kNone;
-  std::string to_folder;      // with Mode::kTo
+  std::string to_folder;        // with Mode::kTo
   std::string extension = "*";  // folder arguments match "*." + extension
   bool quiet = false;
+  bool null_terminated = false;  // -z: records end with NUL, names printed as they are
   bool help = false;
   bool version = false;
   std::vector<std::string> paths;

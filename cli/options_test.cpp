@@ -42,11 +42,11 @@ TEST(ParseOptions, AcceptedForms) {
 
 TEST(ParseOptions, UsageErrors) {
   const Args cases[] = {
-      {"a"},                    // no mode
-      {"-i", "-c", "a"},        // two modes
+      {"a"},              // no mode
+      {"-i", "-c", "a"},  // two modes
       {"--to", "out", "-i", "a"},
-      {"-i"},                   // no path
-      {"--to"},                 // missing value
+      {"-i"},    // no path
+      {"--to"},  // missing value
       {"-i", "--bogus", "a"},
       {"-i", "--quiet=yes", "a"},
       {"--to=", "a"},

@@ -1,0 +1,26 @@
+// Ctrl-C (SIGINT) and SIGTERM while tailsweep-cli runs. The first asks the
+// run to stop after the file in hand, so that it can say what was done; a
+// second ends the program at once, by that signal. Either way nothing
+// partial carries a final name: results get their names only when complete.
+#pragma once
+
+namespace tailsweep::cli {
+
+// Installs the handlers for its lifetime and forgets any earlier request;
+// the previous handlers come back when it is destroyed.
+class InterruptionHandlers {
+ public:
+  InterruptionHandlers();
+  ~InterruptionHandlers();
+  InterruptionHandlers(const InterruptionHandlers&) = delete;
+  InterruptionHandlers& operator=(const InterruptionHandlers&) = delete;
+};
+
+// The signal that asked the run to stop, or 0.
+int StopRequestedBy();
+
+// The exit status shells expect after `signal_number`: 128 + the number
+// (130 for SIGINT, 143 for SIGTERM).
+inline int ExitStatusForSignal(int signal_number) { return 128 + signal_number; }
+
+}  // namespace tailsweep::cli

@@ -1,0 +1,18 @@
+// Names printed one per line: a name may hold any byte but "/" and NUL, a
+// line feed too, so the line form escapes what would break a line or a
+// terminal, reversibly (bash's printf '%b' undoes it):
+//   "\\" for a backslash, "\n" line feed, "\t" tab, "\r" carriage return,
+//   "\xHH" (two lower-case hex digits) for every other control character
+//   (0-31, 127, and U+0080-U+009F) and for every byte that is not part of
+//   valid UTF-8.
+// Everything else, UTF-8 letters included, is printed as it is.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tailsweep::cli {
+
+std::string EscapeName(std::string_view name);
+
+}  // namespace tailsweep::cli

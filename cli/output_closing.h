@@ -1,0 +1,14 @@
+// The report is part of the result: a failure to write it (a full disk, a
+// closed pipe's reader gone with an error) must not end in a success.
+#pragma once
+
+#include <cstdio>
+
+namespace tailsweep::cli {
+
+// Closes `out`, checking its error state and the final flush. Returns
+// `status` when all of the output was written; otherwise prints one line on
+// `errors` and returns 1 in place of 0 (a failing status is kept).
+int CloseOutput(std::FILE* out, std::FILE* errors, int status);
+
+}  // namespace tailsweep::cli

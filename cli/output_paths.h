@@ -1,0 +1,36 @@
+// Where --to writes each result, as a recursive copy does: a file given
+// directly goes to OUT/name; a file found in a folder argument goes to the
+// same relative path below OUT, whose folders are created as they are
+// needed (engine/mirrored_folders.h).
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/mirrored_folders.h"
+
+namespace tailsweep::cli {
+
+class OutputPaths {
+ public:
+  // REQUIRES: `output_folder` names an existing folder.
+  OutputPaths(FileSystem& fs, const std::string& output_folder);
+
+  // The output of the file argument `path`: OUT/name.
+  std::string ForFile(const std::string& path) const;
+
+  // The output of `path`, found by walking the folder argument `folder`,
+  // with its folders made ready. Fails (write stage) when a folder on the
+  // way cannot be made, or is a link or a file.
+  std::string ForFileInFolder(const std::string& folder, const std::string& path);
+
+ private:
+  std::string root_;  // the output folder without a final "/" ("/" stays)
+  MirroredFolders folders_;
+};
+
+// The part of `path` below `folder`, as the folder walk spells its paths
+// ("a/b.txt" for "T/a/b.txt" in "T"); none when `path` is not below it.
+std::optional<std::string> RelativePathBelow(const std::string& folder, const std::string& path);
+
+}  // namespace tailsweep::cli
