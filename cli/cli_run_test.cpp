@@ -1,0 +1,77 @@
+// The run in-process, through a file system with hooks, for what must happen
+// at an exact moment: a signal half-way through a file.
+#include "cli/cli_run.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+
+#include "cli/interruption.h"
+#include "engine/faulty_file_system.h"
+#include "engine/posix_file_system.h"
+#include "testsupport/temp_dir.h"
+
+namespace tailsweep::cli {
+namespace {
+
+// Everything a stream received, once closed.
+class CapturedStream {
+ public:
+  CapturedStream() : stream_(open_memstream(&text_, &size_)) {}
+  ~CapturedStream() {
+    if (stream_) std::fclose(stream_);
+    std::free(text_);
+  }
+  std::FILE* stream() { return stream_; }
+  std::string Text() {
+    std::fflush(stream_);
+    return std::string(text_, size_);
+  }
+
+ private:
+  char* text_ = nullptr;
+  std::size_t size_ = 0;
+  std::FILE* stream_;
+};
+
+// A signal arriving while the second of three files is copied: that file is
+// finished, the third is never started, and the summary tells what was done.
+TEST(RunInterruption, StopsAfterTheFileInHand) {
+  struct Case {
+    int signal_number;
+    int status;
+    std::string stopped_by;
+  };
+  for (const Case& c : {Case{SIGINT, 130, "SIGINT"}, Case{SIGTERM, 143, "SIGTERM"}}) {
+    SCOPED_TRACE(c.stopped_by);
+    TempDir dir;
+    const std::string second(100000, 'b');
+    dir.WriteFile("src/1.txt", "first\n");
+    dir.WriteFile("src/2.txt", second + "\r\n");
+    dir.WriteFile("src/3.txt", "third\n");
+    std::string out = dir.MakeFolder("out");
+    PosixFileSystem real;
+    FaultyFileSystem fs(real);
+    // The hook runs once per arming: the first copy arms it for the second.
+    fs.midway_through_copy = [&] {
+      fs.midway_through_copy = [&] { std::raise(c.signal_number); };
+    };
+    Options options;
+    options.mode = Mode::kTo;
+    options.to_folder = out;
+    options.paths = {dir / "src"};
+    CapturedStream printed, errors;
+    InterruptionHandlers handlers;
+    int status = cli::Run(options, fs, printed.stream(), errors.stream());
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(printed.Text(), "2 files: 2 trimmed, 0 unchanged, 0 failed, 3 bytes removed\n");
+    EXPECT_EQ(errors.Text(),
+              "tailsweep-cli: stopped by " + c.stopped_by + "; 1 of 3 files not processed.\n");
+    EXPECT_EQ(NamesIn(out), (std::vector<std::string>{"1.txt", "2.txt"}));
+    EXPECT_EQ(ReadWholeFile(out + "/2.txt"), second);
+  }
+}
+
+}  // namespace
+}  // namespace tailsweep::cli
