@@ -4,8 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/test_privileges.h"
 #include "testsupport/temp_dir.h"
@@ -84,6 +87,76 @@ TEST_F(CliTest, ToFolderNeverReplacesFilesOfTheRun) {
   EXPECT_EQ(nested.out, "2 files: 1 trimmed, 0 unchanged, 1 failed, 1 bytes removed\n");
 }
 
+// A folder argument's files keep their place below it, as a recursive copy
+// puts them; a file argument goes to OUT/name.
+TEST_F(CliTest, ToFolderMirrorsFolderArguments) {
+  dir_.WriteFile("tree/a/readme.txt", "from a\n");
+  dir_.WriteFile("tree/b/readme.txt", "from b\r\n");
+  dir_.WriteFile("tree/a/deep/notes.txt", "deep\n\n");
+  dir_.WriteFile("lone/readme.md", "lone\n");
+  ASSERT_EQ(chmod((dir_ / "tree/a").c_str(), 0750), 0);
+  ASSERT_EQ(chmod((dir_ / "tree/a/deep").c_str(), 0705), 0);
+  dir_.MakeFolder("out");
+  mode_t umask_now = umask(022);
+  Result r =
+      Cli("--to " + Q(dir_ / "out") + " " + Q(dir_ / "tree/") + " " + Q(dir_ / "lone/readme.md"));
+  umask(umask_now);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Content("out/a/readme.txt"), "from a");
+  EXPECT_EQ(Content("out/b/readme.txt"), "from b");
+  EXPECT_EQ(Content("out/a/deep/notes.txt"), "deep");
+  EXPECT_EQ(Content("out/readme.md"), "lone");
+  EXPECT_EQ(NamesIn(dir_ / "out"), (std::vector<std::string>{"a", "b", "readme.md"}));
+  struct stat st;
+  ASSERT_EQ(stat((dir_ / "out/a").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0750u);
+  ASSERT_EQ(stat((dir_ / "out/a/deep").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0705u | 0700u) << "the owner may always put results in";
+  EXPECT_EQ(Content("tree/a/readme.txt"), "from a\n");
+}
+
+// Two folder arguments whose trees share a relative path would produce the
+// same output: the second is refused, naming both sources.
+TEST_F(CliTest, ToFolderRefusesTheSecondOfTwoSameOutputs) {
+  dir_.WriteFile("one/sub/readme.txt", "from one\n");
+  dir_.WriteFile("two/sub/readme.txt", "from two\n");
+  dir_.WriteFile("two/other.txt", "other\n");
+  dir_.MakeFolder("out");
+  Result r = Cli("--to " + Q(dir_ / "out") + " " + Q(dir_ / "one") + " " + Q(dir_ / "two"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(Content("out/sub/readme.txt"), "from one");
+  EXPECT_EQ(Content("out/other.txt"), "other");
+  EXPECT_EQ(r.err, "tailsweep-cli: Cannot write \"" + dir_ / "out/sub/readme.txt" +
+                       "\": it would replace the result written earlier in this run from \"" +
+                       dir_ / "one/sub/readme.txt" + "\" with the result of \"" +
+                       dir_ / "two/sub/readme.txt" + "\".\n");
+  EXPECT_EQ(r.out, "3 files: 2 trimmed, 0 unchanged, 1 failed, 2 bytes removed\n");
+}
+
+// A link or a file in the output folder where a sub-folder belongs fails the
+// files meant for it and is never followed; the rest of the run goes on.
+TEST_F(CliTest, ToFolderNeverWritesThroughALinkInTheOutput) {
+  dir_.WriteFile("tree/a/x.txt", "x\n");
+  dir_.WriteFile("tree/b/y.txt", "y\n");
+  dir_.WriteFile("tree/c/z.txt", "z\n");
+  std::string elsewhere = dir_.MakeFolder("elsewhere");
+  dir_.MakeFolder("out");
+  ASSERT_EQ(symlink(elsewhere.c_str(), (dir_ / "out/a").c_str()), 0);
+  dir_.WriteFile("out/c", "a file");
+  Result r = Cli("--to " + Q(dir_ / "out") + " " + Q(dir_ / "tree"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(NamesIn(elsewhere).empty());
+  EXPECT_EQ(Content("out/b/y.txt"), "y");
+  EXPECT_EQ(Content("out/c"), "a file");
+  EXPECT_NE(r.err.find("\"" + dir_ / "out/a/x.txt" + "\": \"" + dir_ / "out/a" + "\" is a link"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(
+      r.err.find("\"" + dir_ / "out/c/z.txt" + "\": \"" + dir_ / "out/c" + "\" is not a folder"),
+      std::string::npos)
+      << r.err;
+}
+
 // An output the user may not write is a failure naming it; it keeps its
 // content.
 TEST_F(CliTest, UnwritableOutputFailsNamingIt) {
@@ -117,6 +190,80 @@ TEST_F(CliTest, DryRunAndCheckChangeNothing) {
   EXPECT_EQ(clean.status, 0);
   EXPECT_EQ(clean.out,
             "3 files: 0 would be trimmed, 3 unchanged, 0 failed, 0 bytes would be removed\n");
+}
+
+// Each file is one record: a line with the name escaped (bash's printf '%b'
+// gives the name back), or with --null the raw name ending in NUL, the
+// summary then on standard error.
+TEST_F(CliTest, NamesWithControlCharactersStayOneRecordEach) {
+  const std::vector<std::string> names = {"t/new\nline.txt", "t/back\\slash\\n.txt",
+                                          "t/tab\there.txt", "single/latin1 \xe9.txt"};
+  std::vector<std::string> paths;
+  for (const std::string& name : names) paths.push_back(dir_.WriteFile(name, "x\n"));
+  std::sort(paths.begin(), paths.end());
+  // A folder and, given as it is, a file whose name is not UTF-8.
+  const std::string files = Q(dir_ / "t") + " " + Q(dir_ / names.back());
+  const std::string summary =
+      "4 files: 4 would be trimmed, 0 unchanged, 0 failed, 4 bytes would be removed\n";
+  auto split = [](const std::string& text, char end) {
+    std::vector<std::string> records;
+    for (size_t start = 0, stop; (stop = text.find(end, start)) != std::string::npos;
+         start = stop + 1)
+      records.push_back(text.substr(start, stop - start));
+    return records;
+  };
+
+  Result lines = Cli("--check --quiet " + files);
+  EXPECT_EQ(lines.status, 1);
+  std::vector<std::string> decoded;
+  for (const std::string& line : split(lines.out, '\n')) {
+    std::string file = dir_ / ".line";
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    std::fputs(line.c_str(), f);
+    std::fclose(f);
+    std::string printed = dir_ / ".decoded";
+    std::string command = "bash -c 'printf %b \"$(cat \"$0\")\"' " + Q(file) + " >" + Q(printed);
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    decoded.push_back(ReadWholeFile(printed));
+  }
+  std::sort(decoded.begin(), decoded.end());
+  EXPECT_EQ(decoded, paths) << lines.out;
+  EXPECT_NE(lines.out.find("t/new\\nline.txt\n"), std::string::npos) << lines.out;
+
+  Result dry = Cli("--dry-run " + files);
+  EXPECT_EQ(dry.status, 0);
+  EXPECT_EQ(split(dry.out, '\n').size(), names.size() + 1) << dry.out;
+  EXPECT_NE(dry.out.find("t/new\\nline.txt: 1 bytes\n"), std::string::npos) << dry.out;
+
+  EXPECT_NE(dry.out.find("/latin1 \\xe9.txt: 1 bytes\n"), std::string::npos) << dry.out;
+
+  for (const std::string mode : {"--check", "-n"}) {
+    SCOPED_TRACE(mode);
+    Result raw = Cli(mode + " -z " + files);
+    std::vector<std::string> records = split(raw.out, '\0');
+    EXPECT_EQ(raw.out.back(), '\0');
+    if (mode == "-n")
+      for (std::string& record : records) record = record.substr(0, record.rfind(": 1 bytes"));
+    std::sort(records.begin(), records.end());
+    EXPECT_EQ(records, paths);
+    EXPECT_EQ(raw.err, summary) << "the summary is no record";
+  }
+}
+
+// A report lost on a full device is a failure, said on standard error.
+TEST_F(CliTest, FullStandardOutputIsAFailure) {
+  dir_.WriteFile("a.txt", "a\n");
+  for (const std::string args : {"-n a.txt", "--check a.txt", "-i a.txt", "--help"}) {
+    SCOPED_TRACE(args);
+    std::string command =
+        "cd " + Q(dir_.path()) + " && '" + TAILSWEEP_CLI + "' " + args + " >/dev/full 2>.err";
+    int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    EXPECT_EQ(Content(".err"),
+              "tailsweep-cli: cannot write to standard output: No space left on device.\n");
+  }
+  EXPECT_EQ(Content("a.txt"), "a") << "the work itself was done";
 }
 
 TEST_F(CliTest, ExtensionFiltersFolderArgumentsOnly) {
