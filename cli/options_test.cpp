@@ -58,6 +58,14 @@ TEST(ParseOptions, UsageErrors) {
   }
 }
 
+TEST(ParseOptions, NullEndedRecords) {
+  std::string error;
+  EXPECT_FALSE(ParseOptions({"-c", "a"}, error)->null_terminated);
+  EXPECT_TRUE(ParseOptions({"-c", "-z", "a"}, error)->null_terminated);
+  EXPECT_TRUE(ParseOptions({"--null", "-n", "a"}, error)->null_terminated);
+  EXPECT_FALSE(ParseOptions({"-c", "--null=1", "a"}, error));
+}
+
 TEST(ParseOptions, HelpAndVersionNeedNothingElse) {
   std::string error;
   EXPECT_TRUE(ParseOptions({"--help"}, error)->help);

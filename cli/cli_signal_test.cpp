@@ -1,0 +1,176 @@
+// SIGINT and SIGTERM sent to the real tailsweep-cli in a child process, half
+// way through many small files and half way through one large file.
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "testsupport/temp_dir.h"
+
+extern char** environ;
+
+namespace tailsweep {
+namespace {
+
+class CliSignalTest : public ::testing::Test {
+ protected:
+  // Starts tailsweep-cli with `args`, its output and errors going to files.
+  pid_t Start(const std::vector<std::string>& args) {
+    std::vector<std::string> argv_strings = {TAILSWEEP_CLI};
+    argv_strings.insert(argv_strings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : argv_strings) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    int failed = posix_spawn(&pid, TAILSWEEP_CLI, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(failed, 0);
+    return pid;
+  }
+
+  // Waits up to 60 s for `ready`; false (and the child killed) if it never is.
+  bool WaitUntil(pid_t pid, const std::function<bool()>& ready) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (ready()) return true;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    kill(pid, SIGKILL);
+    return false;
+  }
+
+  int Wait(pid_t pid) {
+    int status = 0;
+    EXPECT_EQ(waitpid(pid, &status, 0), pid);
+    return status;
+  }
+
+  // True while the child holds a result that has no name yet: the kernel
+  // shows it as "OUT/#NNN (deleted)".
+  static bool HoldsNamelessResult(pid_t pid, const std::string& folder) {
+    std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    DIR* dir = opendir(fds.c_str());
+    if (!dir) return false;
+    bool found = false;
+    while (dirent* entry = readdir(dir)) {
+      char target[4096];
+      ssize_t n = readlink((fds + "/" + entry->d_name).c_str(), target, sizeof target);
+      if (n <= 0) continue;
+      std::string text(target, static_cast<std::size_t>(n));
+      if (text.rfind(folder + "/#", 0) == 0 && text.ends_with(" (deleted)")) found = true;
+    }
+    closedir(dir);
+    return found;
+  }
+
+  static std::string Summary(int files, std::uint64_t bytes) {
+    return std::to_string(files) + (files == 1 ? " file: " : " files: ") + std::to_string(files) +
+           " trimmed, 0 unchanged, 0 failed, " + std::to_string(bytes) + " bytes removed\n";
+  }
+
+  TempDir dir_;
+  std::string out_ = dir_ / ".out";
+  std::string err_ = dir_ / ".err";
+};
+
+// Many small files into a folder: the run stops between files, says what it
+// did, and every result that carries a name is complete.
+TEST_F(CliSignalTest, ManySmallFilesStopBetweenFiles) {
+  constexpr int kFiles = 3000;
+  for (int i = 0; i < kFiles; ++i) dir_.WriteFile("src/f" + std::to_string(i), "line\n");
+  for (auto [signal_number, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+    SCOPED_TRACE(signal_number);
+    std::string out = dir_.MakeFolder("out" + std::to_string(signal_number));
+    pid_t pid = Start({"--to", out, dir_ / "src"});
+    ASSERT_TRUE(WaitUntil(pid, [&] { return NamesIn(out).size() >= 50; }));
+    kill(pid, signal_number);
+    int raw = Wait(pid);
+    ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << WTERMSIG(raw);
+    EXPECT_EQ(WEXITSTATUS(raw), status);
+
+    std::vector<std::string> written = NamesIn(out);
+    int done = static_cast<int>(written.size());
+    EXPECT_LT(done, kFiles);
+    EXPECT_EQ(ReadWholeFile(out_), Summary(done, done));
+    EXPECT_EQ(ReadWholeFile(err_), std::string("tailsweep-cli: stopped by ") +
+                                       (signal_number == SIGINT ? "SIGINT" : "SIGTERM") + "; " +
+                                       std::to_string(kFiles - done) + " of " +
+                                       std::to_string(kFiles) + " files not processed.\n");
+    for (const std::string& name : written) {
+      ASSERT_EQ(name.front(), 'f') << "a left-over temporary file";
+      ASSERT_EQ(ReadWholeFile(out + "/" + name), "line");
+    }
+  }
+}
+
+// One large file into a folder, signalled while its result is written: the
+// result is finished (or never named), the run stops after it and nothing
+// partial is left. A second signal ends the program at once, by that signal.
+TEST_F(CliSignalTest, LargeFileIsFinishedOrLeavesNothing) {
+  constexpr off_t kSize = off_t{256} << 20;
+  std::string big = dir_ / "big.txt";
+  {
+    int fd = open(big.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, kSize), 0);
+    ASSERT_EQ(pwrite(fd, "end\n\n", 5, kSize), 5);
+    close(fd);
+  }
+  for (int i = 0; i < 200; ++i) dir_.WriteFile("small/s" + std::to_string(i), "s\n");
+  struct Case {
+    std::string what;
+    std::vector<int> signals;
+    int exit_status;  // -1: ended by a signal
+  };
+  const Case cases[] = {
+      {"SIGINT", {SIGINT}, 130},
+      {"SIGTERM", {SIGTERM}, 143},
+      {"SIGINT then SIGTERM", {SIGINT, SIGTERM}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string out = dir_.MakeFolder("out-" + std::to_string(&c - cases));
+    pid_t pid = Start({"--to", out, big, dir_ / "small"});
+    ASSERT_TRUE(WaitUntil(pid, [&] { return HoldsNamelessResult(pid, out); }));
+    for (int signal_number : c.signals) kill(pid, signal_number);
+    int raw = Wait(pid);
+
+    std::vector<std::string> written = NamesIn(out);
+    if (c.exit_status < 0) {
+      ASSERT_TRUE(WIFSIGNALED(raw));
+      // Pending together, the two may be handled in either order.
+      EXPECT_TRUE(WTERMSIG(raw) == SIGINT || WTERMSIG(raw) == SIGTERM) << WTERMSIG(raw);
+      EXPECT_TRUE(written.empty()) << "the unfinished result is gone with the program";
+      continue;
+    }
+    ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << WTERMSIG(raw);
+    EXPECT_EQ(WEXITSTATUS(raw), c.exit_status);
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.front(), "big.txt");
+    struct stat st;
+    ASSERT_EQ(stat((out + "/big.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, kSize + 3) << "complete";
+    int done = static_cast<int>(written.size());
+    EXPECT_LT(done, 201);
+    EXPECT_EQ(ReadWholeFile(out_), Summary(done, 2 + (done - 1)));
+    for (const std::string& name : written)
+      if (name != "big.txt") EXPECT_EQ(ReadWholeFile(out + "/" + name), "s");
+  }
+}
+
+}  // namespace
+}  // namespace tailsweep
