@@ -46,7 +46,7 @@ class Progress {
     if (shown_ && now - last_ < std::chrono::milliseconds(100)) return;
     last_ = now;
     shown_ = true;
-    std::fprintf(errors_, "\r\033[K[%d/%d] %.60s", done, total, name.c_str());
+    std::fprintf(errors_, "\r\033[K[%d/%d] %.60s", done, total, EscapeName(name).c_str());
     std::fflush(errors_);
   }
 
