@@ -54,9 +54,7 @@ TEST(RunInterruption, StopsAfterTheFileInHand) {
     PosixFileSystem real;
     FaultyFileSystem fs(real);
     // The hook runs once per arming: the first copy arms it for the second.
-    fs.midway_through_copy = [&] {
-      fs.midway_through_copy = [&] { std::raise(c.signal_number); };
-    };
+    fs.midway_through_copy = [&] { fs.midway_through_copy = [&] { std::raise(c.signal_number); }; };
     Options options;
     options.mode = Mode::kTo;
     options.to_folder = out;

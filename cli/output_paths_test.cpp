@@ -16,14 +16,10 @@ TEST(RelativePathBelow, AsTheWalkSpellsItsPaths) {
     std::optional<std::string> relative;
   };
   const Case cases[] = {
-      {"T", "T/a.txt", "a.txt"},
-      {"T", "T/a/b.txt", "a/b.txt"},
-      {"T/", "T/a.txt", "a.txt"},
-      {"/", "/a/b.txt", "a/b.txt"},
-      {"/srv//data", "/srv/data/x", "x"},
-      {"T", "Tx/a.txt", std::nullopt},
-      {"T", "U/a.txt", std::nullopt},
-      {"T", "T/", std::nullopt},
+      {"T", "T/a.txt", "a.txt"},          {"T", "T/a/b.txt", "a/b.txt"},
+      {"T/", "T/a.txt", "a.txt"},         {"/", "/a/b.txt", "a/b.txt"},
+      {"/srv//data", "/srv/data/x", "x"}, {"T", "Tx/a.txt", std::nullopt},
+      {"T", "U/a.txt", std::nullopt},     {"T", "T/", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder + " " + c.path);
