@@ -9,4 +9,9 @@ int CliHost::MessageBox(const std::string& prompt, int, const std::string&) {
   return msgbox::kOk;
 }
 
+void CliHost::Skipped(const std::string& path, const std::string& reason) {
+  ++messages_;
+  std::fprintf(errors_, "tailsweep-cli: skipped \"%s\": %s.\n", path.c_str(), reason.c_str());
+}
+
 }  // namespace tailsweep::cli

@@ -16,6 +16,10 @@ class CliHost : public HeadlessHost {
   // Prints the first line of the prompt (the failure's description).
   int MessageBox(const std::string& prompt, int style, const std::string& title) override;
 
+  // Prints one line naming a path the folder walk left out, and why.
+  void Skipped(const std::string& path, const std::string& reason);
+
+  // Lines printed so far: each means that not every file was handled.
   int messages() const { return messages_; }
 
  private:

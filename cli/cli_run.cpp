@@ -71,6 +71,12 @@ class Progress {
 void CollectFiles(const Options& options, CliHost& host, FileList& files,
                   std::vector<std::string>& folders, std::vector<int>& folder_of) {
   const std::string pattern = "*." + options.extension;
+  // Every name is a name here, and every path left out unasked is told.
+  WalkOptions walk;
+  walk.names_as_bytes = true;
+  walk.skipped = [&host](const std::string& path, const std::string& reason) {
+    host.Skipped(path, reason);
+  };
   for (const std::string& path : options.paths) {
     if (StopRequestedBy() != 0) return;
     if (!IsFolder(path)) {
@@ -81,7 +87,7 @@ void CollectFiles(const Options& options, CliHost& host, FileList& files,
     std::string folder = path;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     try {
-      AddFilesInFolderTree(host, files, folder, pattern);
+      AddFilesInFolderTree(host, files, folder, pattern, {}, walk);
     } catch (const PlatformError& e) {
       host.MessageBox(e.description(), msgbox::kOkOnly, "");
     }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -51,7 +52,7 @@ PlatformError FolderError(int errno_value, const std::string& action, const std:
   PlatformError error = ErrorFromErrno(errno_value, action, path);
   int number = error.number();
   if (errno_value == ENOENT || errno_value == ENOTDIR) number = error_number::kPathNotFound;
-  return PlatformError(number, error.description());
+  return PlatformError(number, error.description(), error.cause());
 }
 
 std::string Join(const std::string& folder, const std::string& name) {
@@ -215,6 +216,26 @@ bool Directory::CanOpenFile(const DirectoryEntry& entry) const {
   return regular && !pseudo;
 }
 
+std::string Directory::WhyFileIsRefused(const DirectoryEntry& entry) const {
+  if (entry.kind == EntryKind::kFolder || entry.kind == EntryKind::kOther) return "";
+  const char* name = entry.name.c_str();
+  auto unreachable = [](int errno_value) {
+    return std::string("the file cannot be reached: ") + std::strerror(errno_value);
+  };
+  struct stat info;
+  if (fstatat(fd_, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return unreachable(errno);
+  if (S_ISLNK(info.st_mode) && fstatat(fd_, name, &info, 0) != 0) {
+    if (errno == ENOENT || errno == ELOOP) return "";  // a link that leads nowhere
+    return unreachable(errno);
+  }
+  if (!S_ISREG(info.st_mode)) return "";
+  if (Join(path_, entry.name).size() > kMaxPathLength) return kPathTooLongReason;
+  int file = openat(fd_, name, O_PATH | O_CLOEXEC);
+  if (file < 0) return unreachable(errno);
+  close(file);
+  return "";  // a file of a pseudo file system, or one that can be opened now
+}
+
 void SetBeforeFileAttributesHook(std::function<void(const std::string& path)> hook) {
   BeforeFileAttributes() = std::move(hook);
 }
@@ -300,6 +321,15 @@ std::optional<FolderIdentity> IdentityOfFolder(const std::string& path) {
   if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
   return FolderIdentity{static_cast<std::uint64_t>(info.st_dev),
                         static_cast<std::uint64_t>(info.st_ino)};
+}
+
+std::string WhyNotAFolder(const std::string& path) {
+  if (path.size() > kMaxPathLength) return kPathTooLongReason;
+  struct stat info;
+  if (path.empty()) return std::strerror(ENOENT);
+  if (stat(path.c_str(), &info) != 0) return std::strerror(errno);
+  if (!S_ISDIR(info.st_mode)) return std::strerror(ENOTDIR);
+  return "";
 }
 
 int AttributesOfPath(const std::string& path) {

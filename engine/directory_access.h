@@ -34,6 +34,8 @@ inline constexpr int kReparsePoint = 1024;
 inline constexpr std::size_t kMaxPathLength = 4095;
 // Longest name of one entry.
 inline constexpr std::size_t kMaxNameLength = 255;
+// Why a path longer than kMaxPathLength is left out.
+inline constexpr char kPathTooLongReason[] = "the path is longer than 4095 bytes";
 
 // The facts the attribute word is made of.
 struct EntryFacts {
@@ -97,6 +99,14 @@ class Directory {
   // nothing for reading or writing. Never throws.
   bool CanOpenFile(const DirectoryEntry& entry) const;
 
+  // Why CanOpenFile refuses an entry, when the entry is a regular file (or a
+  // link to one) that cannot be reached: kPathTooLongReason, or "the file
+  // cannot be reached: " and the system's words. Empty for what is no file
+  // here: folders, devices, pipes, sockets, links that lead nowhere, files of
+  // kernel pseudo file systems, and an entry that can be opened after all.
+  // Never throws.
+  std::string WhyFileIsRefused(const DirectoryEntry& entry) const;
+
   // The attribute word of a file entry (following links for its kind).
   // Throws PlatformError when the entry can no longer be examined.
   int FileAttributes(const DirectoryEntry& entry) const;
@@ -130,6 +140,11 @@ void SetBeforeFileAttributesHook(std::function<void(const std::string& path)> ho
 // The identity of the folder a path leads to (following links), or none when
 // it is no folder or cannot be reached. Never throws.
 std::optional<FolderIdentity> IdentityOfFolder(const std::string& path);
+
+// Why `path` (a final "/" allowed) does not lead to a folder that can be
+// listed, in the system's words ("No such file or directory", "Not a
+// directory"), or kPathTooLongReason; empty when it does. Never throws.
+std::string WhyNotAFolder(const std::string& path);
 
 // The attribute word of a file or folder path; a final "/" is allowed. Throws.
 int AttributesOfPath(const std::string& path);

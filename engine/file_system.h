@@ -26,7 +26,7 @@ enum class FileStage { kRead, kWrite };
 class FileError : public PlatformError {
  public:
   FileError(const PlatformError& error, FileStage stage)
-      : PlatformError(error.number(), error.description()), stage_(stage) {}
+      : PlatformError(error), stage_(stage) {}
   FileError(int number, const std::string& description, FileStage stage)
       : PlatformError(number, description), stage_(stage) {}
 

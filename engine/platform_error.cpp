@@ -31,7 +31,7 @@ int ErrorNumberOf(int errno_value) {
 PlatformError ErrorFromErrno(int errno_value, const std::string& action, const std::string& path) {
   std::string reason = std::strerror(errno_value);
   return PlatformError(ErrorNumberOf(errno_value),
-                       "Cannot " + action + " \"" + path + "\": " + reason + ".");
+                       "Cannot " + action + " \"" + path + "\": " + reason + ".", reason);
 }
 
 }  // namespace tailsweep

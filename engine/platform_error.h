@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace tailsweep {
 
@@ -23,14 +24,18 @@ inline constexpr int kSelectionTooLarge = 20476;
 
 class PlatformError : public std::runtime_error {
  public:
-  PlatformError(int number, const std::string& description)
-      : std::runtime_error(description), number_(number) {}
+  PlatformError(int number, const std::string& description, std::string cause = "")
+      : std::runtime_error(description), number_(number), cause_(std::move(cause)) {}
 
   int number() const { return number_; }
   std::string description() const { return what(); }
+  // The system's own words for the failure ("Permission denied"), without the
+  // path; empty when the failure did not come from a system call.
+  const std::string& cause() const { return cause_; }
 
  private:
   int number_;
+  std::string cause_;
 };
 
 // The error number for an errno value (ENOENT 53, EACCES 70, ENOSPC 61, ...).

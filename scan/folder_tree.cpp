@@ -23,15 +23,22 @@ std::string FilePathInFolder(const std::string& folder, const std::string& name)
 }
 
 void AddFilesInFolderTree(Host& host, FileList& list, const std::string& folder,
-                          const std::string& pattern, const WalkFailureReport& report) {
-  auto tell = [&](const std::exception_ptr& failure) {
-    if (report)
-      report(failure);
-    else
-      ShowFailure(host, failure);
+                          const std::string& pattern, const WalkFailureReport& report,
+                          const WalkOptions& given_options) {
+  const WalkOptions options = TellingOnce(given_options);
+  // Called while `e` is handled; `what` is "folder" or "file", `path` the one left out.
+  auto tell = [&](const PlatformError& e, const char* what, const std::string& path) {
+    if (options.skipped) {
+      std::string cause = e.cause().empty() ? e.description() : e.cause();
+      TellSkipped(options, path, std::string("the ") + what + " cannot be read: " + cause);
+    } else if (report) {
+      report(std::current_exception());
+    } else {
+      ShowFailure(host, std::current_exception());
+    }
   };
   FolderList folders{folder + "/"};
-  GetSubDirectories2016(host, folders, true);
+  GetSubDirectories2016(host, folders, true, options);
   for (const std::string& entry : folders) {
     std::string path = entry.substr(0, entry.size() - 1);
     try {
@@ -42,17 +49,17 @@ void AddFilesInFolderTree(Host& host, FileList& list, const std::string& folder,
           int word = 0;
           try {
             word = directory.FileAttributes(file);
-          } catch (const PlatformError&) {
-            tell(std::current_exception());
+          } catch (const PlatformError& e) {
+            tell(e, "file", FilePathInFolder(path, file.name));
             return;
           }
           if (word == kHiddenArchiveFile) return;
         }
         list.AppendEntry(FilePathInFolder(path, file.name));
-      });
-    } catch (const PlatformError&) {
+      }, options);
+    } catch (const PlatformError& e) {
       // The folder changed since it was collected; the others are still there.
-      tell(std::current_exception());
+      tell(e, "folder", path);
     }
   }
 }

@@ -7,6 +7,7 @@
 
 #include "app/host.h"
 #include "filelist/file_list.h"
+#include "scan/walk_options.h"
 
 namespace tailsweep {
 
@@ -28,8 +29,14 @@ using WalkFailureReport = std::function<void(const std::exception_ptr& failure)>
 // is passed to `report` once and the walk goes on with everything else.
 // Without `report`, it is shown in a message box (exclamation, OK) naming it.
 // A failure of the list itself ends the walk and passes to the caller.
+//
+// With `options` (the command line), names are taken as bytes, and every
+// path left out for a reason other than the rules above and the folder
+// rules of GetSubDirectories2016 is told to options.skipped, once, with why;
+// so is what changed under the walk, instead of going to `report`.
 void AddFilesInFolderTree(Host& host, FileList& list, const std::string& folder,
-                          const std::string& pattern, const WalkFailureReport& report = {});
+                          const std::string& pattern, const WalkFailureReport& report = {},
+                          const WalkOptions& options = {});
 
 // The list entry for `name` in `folder`: NormalizePath(folder + "/" + name),
 // so the root gives "/name".

@@ -5,16 +5,36 @@
 
 namespace tailsweep {
 
+namespace {
+
+constexpr char kNotUtf8[] = "the name is not valid UTF-8";
+
+}  // namespace
+
 void ForEachFile(const std::string& folder, const std::string& pattern,
-                 const std::function<void(const Directory&, const DirectoryEntry&)>& visit) {
+                 const std::function<void(const Directory&, const DirectoryEntry&)>& visit,
+                 const WalkOptions& options) {
   std::string searched = folder;
   if (searched.empty() || searched.back() != '/') searched += '/';
   Directory directory(searched);
   // A file in a folder whose path cannot be represented cannot be opened by name.
-  if (!IsRepresentable(searched)) return;
+  if (!options.names_as_bytes && !IsRepresentable(searched)) {
+    TellSkipped(options, searched, kNotUtf8);
+    return;
+  }
   for (const DirectoryEntry& entry : directory.Entries()) {
-    if (!MatchesWildcard(entry.name, pattern) || !IsRepresentable(entry.name)) continue;
-    if (directory.CanOpenFile(entry)) visit(directory, entry);
+    if (!MatchesWildcard(entry.name, pattern)) continue;
+    if (!options.names_as_bytes && !IsRepresentable(entry.name)) {
+      if (options.skipped && directory.CanOpenFile(entry))
+        TellSkipped(options, searched + entry.name, kNotUtf8);
+      continue;
+    }
+    if (directory.CanOpenFile(entry)) {
+      visit(directory, entry);
+    } else if (options.skipped) {
+      std::string reason = directory.WhyFileIsRefused(entry);
+      if (!reason.empty()) TellSkipped(options, searched + entry.name, reason);
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/directory_access.h"
+#include "scan/walk_options.h"
 
 namespace tailsweep {
 
@@ -22,9 +23,12 @@ FileNameArray ListFilesInFolder(const std::string& folder, const std::string& pa
 
 // Calls `visit` with the open folder and the entry of each file that
 // ListFilesInFolder lists, in the same order. Throws PlatformError when the
-// folder cannot be searched.
+// folder cannot be searched. With `options`, names are taken as bytes and a
+// matching file that cannot be reached, or whose name the window's rules
+// refuse, is told to options.skipped.
 void ForEachFile(const std::string& folder, const std::string& pattern,
-                 const std::function<void(const Directory&, const DirectoryEntry&)>& visit);
+                 const std::function<void(const Directory&, const DirectoryEntry&)>& visit,
+                 const WalkOptions& options = {});
 
 // True for an existing regular file that can be opened (following links) and
 // whose path the system's character set can represent; false for a folder, a

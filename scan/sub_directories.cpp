@@ -19,6 +19,7 @@ namespace {
 struct WalkMemory {
   std::set<FolderIdentity> seen;
   std::map<std::string, FolderFacts> known;
+  WalkOptions options;
 };
 
 // Step numbers shown by the collector's error reports.
@@ -53,6 +54,18 @@ void ForgetUnreadable(FolderList& folders, const std::string& folder, const Plat
   if (first != folders.end()) folders.erase(first);
 }
 
+// Tells why a listed or found folder is no longer a folder that can be listed.
+void TellNotAFolder(const WalkOptions& options, const std::string& folder) {
+  if (!options.skipped) return;
+  std::string why = WhyNotAFolder(folder);
+  if (!why.empty()) TellSkipped(options, folder, "the folder cannot be reached: " + why);
+}
+
+// The system's words for a failure, or its whole description.
+std::string CauseOf(const PlatformError& e) {
+  return e.cause().empty() ? e.description() : e.cause();
+}
+
 // Appends the direct sub-folders of `folder` to `found`.
 void ListSubFolders(Host& host, const std::string& folder, WalkMemory& memory, FolderList& found) {
   Directory directory(folder);
@@ -62,7 +75,15 @@ void ListSubFolders(Host& host, const std::string& folder, WalkMemory& memory, F
     if (!facts) continue;
     host.DoEvents();
     const std::string& name = entry.name;
-    if (name.size() > kMaxNameLength || HasUnsupportedNameChars(name)) continue;
+    if (name.size() > kMaxNameLength) {
+      TellSkipped(memory.options, folder + name, "the name is longer than 255 bytes");
+      continue;
+    }
+    if (!memory.options.names_as_bytes && HasUnsupportedNameChars(name)) {
+      TellSkipped(memory.options, folder + name,
+                  "the name holds a control character, \"?\" or bytes that are not UTF-8");
+      continue;
+    }
     if (!memory.seen.insert(facts->identity).second) continue;  // reached before, by a link
     found.push_back(folder + name + "/");
     memory.known[found.back()] = *facts;
@@ -76,8 +97,14 @@ void Collect(Host& host, FolderList& folders, bool recurse, WalkMemory& memory) 
   bool listing_begun = false;
   const FolderList given = folders;
   for (const std::string& folder : given) {
-    if (!IsFolder(folder)) continue;
-    if (folder.size() > kMaxPathLength) continue;
+    if (folder.size() > kMaxPathLength) {
+      TellSkipped(memory.options, folder, kPathTooLongReason);
+      continue;
+    }
+    if (!IsFolder(folder)) {
+      TellNotAFolder(memory.options, folder);
+      continue;
+    }
     bool left_out = false;
     try {
       if (listing_begun) {
@@ -92,6 +119,7 @@ void Collect(Host& host, FolderList& folders, bool recurse, WalkMemory& memory) 
       ListSubFolders(host, folder, memory, found);
     } catch (const PlatformError& e) {
       ForgetUnreadable(folders, folder, e);
+      TellSkipped(memory.options, folder, "the folder cannot be read: " + CauseOf(e));
     } catch (...) {
       // The listing stops; what it found so far stays.
     }
@@ -106,7 +134,10 @@ void Collect(Host& host, FolderList& folders, bool recurse, WalkMemory& memory) 
   }
 
   for (const std::string& folder : found) {
-    if (!IsFolder(folder)) continue;
+    if (!IsFolder(folder)) {
+      TellNotAFolder(memory.options, folder);
+      continue;
+    }
     trap.Step(step::kYieldFound, [&] { host.DoEvents(); });
     trap.Step(step::kAppendFound, [&] {
       if (!IsLeftOut(folder, memory)) folders.push_back(folder);
@@ -116,8 +147,10 @@ void Collect(Host& host, FolderList& folders, bool recurse, WalkMemory& memory) 
 
 }  // namespace
 
-void GetSubDirectories2016(Host& host, FolderList& folders, bool recurse) {
+void GetSubDirectories2016(Host& host, FolderList& folders, bool recurse,
+                           const WalkOptions& options) {
   WalkMemory memory;
+  memory.options = TellingOnce(options);
   Collect(host, folders, recurse, memory);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/host.h"
+#include "scan/walk_options.h"
 
 namespace tailsweep {
 
@@ -24,6 +25,11 @@ using FolderList = std::vector<std::string>;
 // denied is removed from `folders` and the walk goes on. Yields through
 // host.DoEvents once per folder examined and once per sub-folder seen; other
 // failures show the error report under label::kSubDirectories.
-void GetSubDirectories2016(Host& host, FolderList& folders, bool recurse);
+//
+// With `options`, names are taken as bytes, and every folder left out for a
+// reason other than the attribute rule, the character rules and links back
+// (unreadable, vanished, too long) is told to options.skipped once.
+void GetSubDirectories2016(Host& host, FolderList& folders, bool recurse,
+                           const WalkOptions& options = {});
 
 }  // namespace tailsweep

@@ -1,0 +1,26 @@
+#include "scan/walk_options.h"
+
+#include <memory>
+#include <set>
+
+namespace tailsweep {
+
+WalkOptions TellingOnce(const WalkOptions& options) {
+  WalkOptions once = options;
+  if (!options.skipped) return once;
+  auto told = std::make_shared<std::set<std::string>>();
+  once.skipped = [told, skipped = options.skipped](const std::string& path,
+                                                   const std::string& reason) {
+    if (told->insert(path).second) skipped(path, reason);
+  };
+  return once;
+}
+
+void TellSkipped(const WalkOptions& options, const std::string& path, const std::string& reason) {
+  if (!options.skipped) return;
+  std::string shown = path;
+  while (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+  options.skipped(shown, reason);
+}
+
+}  // namespace tailsweep

@@ -1,0 +1,33 @@
+// What a folder walk does beyond the window's rules, for callers that want
+// every path accounted for (the command line). The window passes none.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace tailsweep {
+
+// Told about one path the walk left out for a reason other than its rules on
+// names and kinds ("~" names, writable dot-files, devices, pipes and sockets,
+// folders of kernel pseudo file systems, links back into the tree): a folder
+// that cannot be read or reached, one that vanished, a path that is too long.
+// `reason` is a short clause without a final full stop ("the folder cannot be
+// read: Permission denied").
+using SkippedReport = std::function<void(const std::string& path, const std::string& reason)>;
+
+struct WalkOptions {
+  // None: such paths are left out silently.
+  SkippedReport skipped;
+  // Takes every name as the bytes the system gives: names that are not valid
+  // UTF-8, and folder names holding control characters or "?", are walked
+  // like any other. Off: the window's character rules apply.
+  bool names_as_bytes = false;
+};
+
+// The same options, with `skipped` telling each path once only.
+WalkOptions TellingOnce(const WalkOptions& options);
+
+// Calls options.skipped, if any, with `path` (a folder's final "/" dropped).
+void TellSkipped(const WalkOptions& options, const std::string& path, const std::string& reason);
+
+}  // namespace tailsweep
