@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "testsupport/long_paths.h"
+
 namespace tailsweep {
 
 namespace fs = std::filesystem;
@@ -30,6 +32,8 @@ TempDir::~TempDir() {
       fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
   }
   fs::remove_all(path_, ignored);
+  // A tree deeper than the path limit is removed relative to open folders.
+  if (fs::exists(path_, ignored)) RemoveTree(path_);
 }
 
 std::string TempDir::operator/(const std::string& relative) const { return path_ + "/" + relative; }
