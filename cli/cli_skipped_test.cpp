@@ -1,0 +1,152 @@
+// tailsweep-cli never passes what it did not look at: every path the folder
+// walk leaves out for a reason other than its rules is named on standard
+// error and makes the exit status 1, in every mode; names are bytes.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "cli/cli_run.h"
+#include "engine/directory_access.h"
+#include "engine/file_system.h"
+#include "testsupport/long_paths.h"
+#include "testsupport/temp_dir.h"
+
+namespace tailsweep {
+namespace {
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+class CliSkippedTest : public ::testing::Test {
+ protected:
+  // Runs tailsweep-cli with `args` (already shell-quoted), after `prefix`.
+  Result Cli(const std::string& args, const std::string& prefix = "") {
+    std::string out = dir_ / ".out", err = dir_ / ".err";
+    std::string command = prefix + "'" + TAILSWEEP_CLI + "' " + args + " >'" + out + "' 2>'" +
+                          err + "' </dev/null";
+    int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadWholeFile(out), ReadWholeFile(err)};
+  }
+  std::string Q(const std::string& path) { return "'" + path + "'"; }
+
+  TempDir dir_;
+};
+
+const char* const kModes[] = {"--check", "--dry-run", "--in-place", "--to"};
+
+// A file that ends in a line break, in a folder past the path limit: named
+// (by its first folder past the limit) and exit 1, whatever the mode; the
+// rest of the tree is still done.
+TEST_F(CliSkippedTest, AFolderPastThePathLimitIsNamedAndFailsEveryMode) {
+  for (const char* mode : kModes) {
+    SCOPED_TRACE(mode);
+    std::filesystem::remove_all(dir_ / "out");
+    dir_.MakeFolder("out");
+    std::string t = dir_.MakeFolder("T");
+    dir_.WriteFile("T/ok.txt", "ok");  // clean: only the deep file can fail the check
+    std::string deepest = MakeFolderChain(t, 4300);
+    WriteFileAtLongPath(deepest + "/deep.txt", "deep\n");
+
+    std::string args = std::string(mode) + " ";
+    if (std::string(mode) == "--to") args += Q(dir_ / "out") + " ";
+    Result r = Cli(args + Q(t));
+    EXPECT_EQ(r.status, 1) << r.err;
+    std::string head = "tailsweep-cli: skipped \"" + t + "/d";
+    EXPECT_EQ(r.err.rfind(head, 0), 0u) << r.err.substr(0, 200);
+    std::string tail = std::string("\": ") + kPathTooLongReason + ".\n";
+    EXPECT_EQ(r.err.find(tail), r.err.size() - tail.size()) << "one line, naming why";
+    EXPECT_EQ(ReadFileAtLongPath(deepest + "/deep.txt"), "deep\n");
+    EXPECT_EQ(r.out.rfind("1 file: 0 ", 0), 0u) << r.out;
+    if (std::string(mode) == "--to") {
+      EXPECT_EQ(ReadWholeFile(dir_ / "out/ok.txt"), "ok");
+    }
+    RemoveTree(t);
+  }
+}
+
+// As a user the permission bits apply to, a folder that cannot be read fails
+// the check even though every file that was read is clean.
+TEST_F(CliSkippedTest, AnUnreadableFolderFailsTheCheckAsAnUnprivilegedUser) {
+  std::string t = dir_.MakeFolder("T");
+  dir_.WriteFile("T/ok.txt", "ok");
+  dir_.WriteFile("T/L/secret.txt", "secret\n");
+  for (const std::string& folder : {dir_.path(), t}) ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+  ASSERT_EQ(chmod((dir_ / "T/L").c_str(), 0), 0);
+  std::string as_nobody =
+      geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+
+  for (const char* mode : {"--check", "--dry-run"}) {
+    SCOPED_TRACE(mode);
+    Result r = Cli(std::string(mode) + " " + Q(t), as_nobody);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tailsweep-cli: skipped \"" + t +
+                         "/L\": the folder cannot be read: Permission denied.\n");
+    EXPECT_EQ(r.out.substr(r.out.find('\n') + 1), "") << "only the summary: ok.txt is clean";
+  }
+}
+
+// Names that are not valid UTF-8, or that hold "?" or control characters,
+// are plain bytes: their files are checked and trimmed like any other.
+TEST_F(CliSkippedTest, NamesThatAreNotTextAreHandled) {
+  struct Case {
+    const char* mode;
+    int status;
+    std::string content;  // of every file afterwards
+  };
+  const Case cases[] = {{"--check", 1, "x\n"}, {"--in-place", 0, "x"}};
+  const std::string files[] = {"T/bad\xFF.txt", "T/d\xFE/in.txt", "T/what?/in.txt",
+                               "T/ctl\x01/in.txt"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    for (const std::string& file : files) dir_.WriteFile(file, "x\n");
+    Result r = Cli(std::string(c.mode) + " " + Q(dir_ / "T"));
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, "");
+    for (const std::string& file : files) EXPECT_EQ(ReadWholeFile(dir_ / file), c.content) << file;
+    EXPECT_NE(r.out.find("4 files: 4 "), std::string::npos) << r.out;
+  }
+}
+
+// A folder that vanishes while the walk is under way (here, while the files
+// of its parent are listed) is named, and the check fails.
+TEST_F(CliSkippedTest, AFolderThatVanishesMidWalkFailsTheCheck) {
+  std::string t = dir_.MakeFolder("T");
+  dir_.WriteFile("T/ok.txt", "ok");
+  dir_.WriteFile("T/.dot", "");  // its attribute word is asked for while T is listed
+  dir_.WriteFile("T/S/s.txt", "s\n");
+  SetBeforeFileAttributesHook([&](const std::string& path) {
+    if (path == t + "/.dot") std::filesystem::remove_all(dir_ / "T/S");
+  });
+  cli::Options options;
+  options.mode = cli::Mode::kCheck;
+  options.paths = {t};
+  std::FILE* out = std::tmpfile();
+  std::FILE* errors = std::tmpfile();
+  int status = cli::Run(options, DefaultFileSystem(), out, errors);
+  SetBeforeFileAttributesHook({});
+
+  auto text = [](std::FILE* file) {
+    std::string bytes(static_cast<std::size_t>(std::ftell(file)), '\0');
+    std::rewind(file);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    std::fclose(file);
+    return bytes;
+  };
+  std::string printed = text(out);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(text(errors), "tailsweep-cli: skipped \"" + t +
+                              "/S\": the folder cannot be read: No such file or directory.\n");
+  EXPECT_EQ(printed, "1 file: 0 would be trimmed, 1 unchanged, 0 failed, 0 bytes would be removed\n");
+}
+
+}  // namespace
+}  // namespace tailsweep
