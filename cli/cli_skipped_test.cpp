@@ -31,8 +31,8 @@ class CliSkippedTest : public ::testing::Test {
   // Runs tailsweep-cli with `args` (already shell-quoted), after `prefix`.
   Result Cli(const std::string& args, const std::string& prefix = "") {
     std::string out = dir_ / ".out", err = dir_ / ".err";
-    std::string command = prefix + "'" + TAILSWEEP_CLI + "' " + args + " >'" + out + "' 2>'" +
-                          err + "' </dev/null";
+    std::string command =
+        prefix + "'" + TAILSWEEP_CLI + "' " + args + " >'" + out + "' 2>'" + err + "' </dev/null";
     int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadWholeFile(out), ReadWholeFile(err)};
   }
@@ -145,7 +145,8 @@ TEST_F(CliSkippedTest, AFolderThatVanishesMidWalkFailsTheCheck) {
   EXPECT_EQ(status, 1);
   EXPECT_EQ(text(errors), "tailsweep-cli: skipped \"" + t +
                               "/S\": the folder cannot be read: No such file or directory.\n");
-  EXPECT_EQ(printed, "1 file: 0 would be trimmed, 1 unchanged, 0 failed, 0 bytes would be removed\n");
+  EXPECT_EQ(printed,
+            "1 file: 0 would be trimmed, 1 unchanged, 0 failed, 0 bytes would be removed\n");
 }
 
 }  // namespace

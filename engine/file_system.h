@@ -25,8 +25,7 @@ enum class FileStage { kRead, kWrite };
 // A PlatformError of the file-system layer, with the side that failed.
 class FileError : public PlatformError {
  public:
-  FileError(const PlatformError& error, FileStage stage)
-      : PlatformError(error), stage_(stage) {}
+  FileError(const PlatformError& error, FileStage stage) : PlatformError(error), stage_(stage) {}
   FileError(int number, const std::string& description, FileStage stage)
       : PlatformError(number, description), stage_(stage) {}
 

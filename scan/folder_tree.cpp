@@ -42,21 +42,24 @@ void AddFilesInFolderTree(Host& host, FileList& list, const std::string& folder,
   for (const std::string& entry : folders) {
     std::string path = entry.substr(0, entry.size() - 1);
     try {
-      ForEachFile(path, pattern, [&](const Directory& directory, const DirectoryEntry& file) {
-        if (file.name.front() == '~') return;
-        // Only a hidden name can make the word 34; the others need no question.
-        if (IsHiddenName(file.name)) {
-          int word = 0;
-          try {
-            word = directory.FileAttributes(file);
-          } catch (const PlatformError& e) {
-            tell(e, "file", FilePathInFolder(path, file.name));
-            return;
-          }
-          if (word == kHiddenArchiveFile) return;
-        }
-        list.AppendEntry(FilePathInFolder(path, file.name));
-      }, options);
+      ForEachFile(
+          path, pattern,
+          [&](const Directory& directory, const DirectoryEntry& file) {
+            if (file.name.front() == '~') return;
+            // Only a hidden name can make the word 34; the others need no question.
+            if (IsHiddenName(file.name)) {
+              int word = 0;
+              try {
+                word = directory.FileAttributes(file);
+              } catch (const PlatformError& e) {
+                tell(e, "file", FilePathInFolder(path, file.name));
+                return;
+              }
+              if (word == kHiddenArchiveFile) return;
+            }
+            list.AppendEntry(FilePathInFolder(path, file.name));
+          },
+          options);
     } catch (const PlatformError& e) {
       // The folder changed since it was collected; the others are still there.
       tell(e, "folder", path);

@@ -64,7 +64,7 @@ TEST(WalkObserver, RulesAreSilentAndNamesAreBytesOnRequest) {
   dir.WriteFile("T/~lock.txt", "");  // "~" names
   dir.WriteFile("T/.dot", "");       // writable dot-file, 34
   ASSERT_EQ(mkfifo((dir / "T/pipe").c_str(), 0644), 0);
-  ASSERT_EQ(symlink("..", (dir / "T/up").c_str()), 0);            // a link back into the tree
+  ASSERT_EQ(symlink("..", (dir / "T/up").c_str()), 0);             // a link back into the tree
   ASSERT_EQ(symlink("nowhere", (dir / "T/dangling").c_str()), 0);  // leads nowhere
   ASSERT_EQ(symlink("/proc/self", (dir / "T/proc").c_str()), 0);   // pseudo file system
   dir.WriteFile("T/bad\xFF.txt", "");

@@ -77,7 +77,8 @@ std::string MakeFolderChain(const std::string& base, std::size_t length) {
 void WriteFileAtLongPath(const std::string& path, const std::string& bytes) {
   std::string name;
   int parent = OpenParent(path, name);
-  int fd = parent < 0 ? -1 : openat(parent, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  int fd =
+      parent < 0 ? -1 : openat(parent, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (parent >= 0) close(parent);
   bool ok = fd >= 0 && write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
   if (fd >= 0) close(fd);
