@@ -1,5 +1,7 @@
 #include "cli/cli_host.h"
 
+#include "cli/name_escaping.h"
+
 namespace tailsweep::cli {
 
 int CliHost::MessageBox(const std::string& prompt, int, const std::string&) {
@@ -11,7 +13,8 @@ int CliHost::MessageBox(const std::string& prompt, int, const std::string&) {
 
 void CliHost::Skipped(const std::string& path, const std::string& reason) {
   ++messages_;
-  std::fprintf(errors_, "tailsweep-cli: skipped \"%s\": %s.\n", path.c_str(), reason.c_str());
+  std::fprintf(errors_, "tailsweep-cli: skipped \"%s\": %s.\n", EscapeName(path).c_str(),
+               reason.c_str());
 }
 
 }  // namespace tailsweep::cli

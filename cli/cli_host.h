@@ -16,7 +16,8 @@ class CliHost : public HeadlessHost {
   // Prints the first line of the prompt (the failure's description).
   int MessageBox(const std::string& prompt, int style, const std::string& title) override;
 
-  // Prints one line naming a path the folder walk left out, and why.
+  // Prints one line naming a path the folder walk left out (escaped, so that
+  // any name stays on its line), and why.
   void Skipped(const std::string& path, const std::string& reason);
 
   // Lines printed so far: each means that not every file was handled.

@@ -6,12 +6,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "cli/cli_run.h"
+#include "cli/interruption.h"
 #include "engine/directory_access.h"
 #include "engine/file_system.h"
 #include "testsupport/long_paths.h"
@@ -74,13 +78,15 @@ TEST_F(CliSkippedTest, AFolderPastThePathLimitIsNamedAndFailsEveryMode) {
 }
 
 // As a user the permission bits apply to, a folder that cannot be read fails
-// the check even though every file that was read is clean.
+// the check even though every file that was read is clean; a name holding a
+// line feed is escaped, so that each skipped path is one line.
 TEST_F(CliSkippedTest, AnUnreadableFolderFailsTheCheckAsAnUnprivilegedUser) {
   std::string t = dir_.MakeFolder("T");
   dir_.WriteFile("T/ok.txt", "ok");
   dir_.WriteFile("T/L/secret.txt", "secret\n");
+  dir_.WriteFile("T/M\nN/secret.txt", "secret\n");
   for (const std::string& folder : {dir_.path(), t}) ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
-  ASSERT_EQ(chmod((dir_ / "T/L").c_str(), 0), 0);
+  for (const char* locked : {"T/L", "T/M\nN"}) ASSERT_EQ(chmod((dir_ / locked).c_str(), 0), 0);
   std::string as_nobody =
       geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
 
@@ -88,8 +94,13 @@ TEST_F(CliSkippedTest, AnUnreadableFolderFailsTheCheckAsAnUnprivilegedUser) {
     SCOPED_TRACE(mode);
     Result r = Cli(std::string(mode) + " " + Q(t), as_nobody);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "tailsweep-cli: skipped \"" + t +
-                         "/L\": the folder cannot be read: Permission denied.\n");
+    std::vector<std::string> lines;
+    std::istringstream err(r.err);
+    for (std::string line; std::getline(err, line);) lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    const std::string why = "\": the folder cannot be read: Permission denied.";
+    EXPECT_EQ(lines, (std::vector<std::string>{"tailsweep-cli: skipped \"" + t + "/L" + why,
+                                               "tailsweep-cli: skipped \"" + t + "/M\\nN" + why}));
     EXPECT_EQ(r.out.substr(r.out.find('\n') + 1), "") << "only the summary: ok.txt is clean";
   }
 }
@@ -131,6 +142,7 @@ TEST_F(CliSkippedTest, AFolderThatVanishesMidWalkFailsTheCheck) {
   options.paths = {t};
   std::FILE* out = std::tmpfile();
   std::FILE* errors = std::tmpfile();
+  cli::InterruptionHandlers handlers;  // as the program runs, with no stop asked for
   int status = cli::Run(options, DefaultFileSystem(), out, errors);
   SetBeforeFileAttributesHook({});
 

@@ -29,8 +29,7 @@ void AddFilesInFolderTree(Host& host, FileList& list, const std::string& folder,
   // Called while `e` is handled; `what` is "folder" or "file", `path` the one left out.
   auto tell = [&](const PlatformError& e, const char* what, const std::string& path) {
     if (options.skipped) {
-      std::string cause = e.cause().empty() ? e.description() : e.cause();
-      TellSkipped(options, path, std::string("the ") + what + " cannot be read: " + cause);
+      TellSkipped(options, path, CannotBeRead(what, e));
     } else if (report) {
       report(std::current_exception());
     } else {

@@ -61,11 +61,6 @@ void TellNotAFolder(const WalkOptions& options, const std::string& folder) {
   if (!why.empty()) TellSkipped(options, folder, "the folder cannot be reached: " + why);
 }
 
-// The system's words for a failure, or its whole description.
-std::string CauseOf(const PlatformError& e) {
-  return e.cause().empty() ? e.description() : e.cause();
-}
-
 // Appends the direct sub-folders of `folder` to `found`.
 void ListSubFolders(Host& host, const std::string& folder, WalkMemory& memory, FolderList& found) {
   Directory directory(folder);
@@ -119,7 +114,7 @@ void Collect(Host& host, FolderList& folders, bool recurse, WalkMemory& memory) 
       ListSubFolders(host, folder, memory, found);
     } catch (const PlatformError& e) {
       ForgetUnreadable(folders, folder, e);
-      TellSkipped(memory.options, folder, "the folder cannot be read: " + CauseOf(e));
+      TellSkipped(memory.options, folder, CannotBeRead("folder", e));
     } catch (...) {
       // The listing stops; what it found so far stays.
     }

@@ -16,6 +16,11 @@ WalkOptions TellingOnce(const WalkOptions& options) {
   return once;
 }
 
+std::string CannotBeRead(const std::string& what, const PlatformError& failure) {
+  const std::string& cause = failure.cause().empty() ? failure.description() : failure.cause();
+  return "the " + what + " cannot be read: " + cause;
+}
+
 void TellSkipped(const WalkOptions& options, const std::string& path, const std::string& reason) {
   if (!options.skipped) return;
   std::string shown = path;

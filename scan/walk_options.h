@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/platform_error.h"
+
 namespace tailsweep {
 
 // Told about one path the walk left out for a reason other than its rules on
@@ -26,6 +28,9 @@ struct WalkOptions {
 
 // The same options, with `skipped` telling each path once only.
 WalkOptions TellingOnce(const WalkOptions& options);
+
+// "the <what> cannot be read: " and the failure's cause in the system's words.
+std::string CannotBeRead(const std::string& what, const PlatformError& failure);
 
 // Calls options.skipped, if any, with `path` (a folder's final "/" dropped).
 void TellSkipped(const WalkOptions& options, const std::string& path, const std::string& reason);
