@@ -33,8 +33,7 @@ std::string BuildErrorReport(const std::string& description, const std::string& 
 std::string DescribeException(const std::exception_ptr& failure);
 
 // Shows the report as a modal box: exclamation icon, OK, "Application Error".
-void ReportError(Host& host, const std::string& label, const std::string& description,
-                 int step);
+void ReportError(Host& host, const std::string& label, const std::string& description, int step);
 
 // An armed error trap. Run each numbered step through Step(); a step that
 // throws shows one report with its number and the procedure goes on.

@@ -14,10 +14,12 @@ TEST(BuildErrorReport, JoinsTheFixedParts) {
     int step;
     std::string expected;
   };
-  const std::string tail = "\r\rPlease email screenshot of this message to support@quillmark.example";
+  const std::string tail =
+      "\r\rPlease email screenshot of this message to support@quillmark.example";
   const Case cases[] = {
       {"File not found: /x/a.txt.", 0,
-       "File not found: /x/a.txt.\r\nin Tailsweep2021/08/31.Form1.PushButton8_Click at line 0" + tail},
+       "File not found: /x/a.txt.\r\nin Tailsweep2021/08/31.Form1.PushButton8_Click at line 0" +
+           tail},
       {"Oops.", 100, "Oops.\r\nin Tailsweep2021/08/31.Form1.PushButton8_Click at line 100" + tail},
       {"", 116, "\r\nin Tailsweep2021/08/31.Form1.PushButton8_Click at line 116" + tail},
   };

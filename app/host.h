@@ -27,8 +27,8 @@ inline constexpr int kCustom = 99;
 // How the file-open dialog is set up before it is shown.
 struct OpenFileRequest {
   std::string title;
-  std::string filter;       // "Name (pattern)|pattern|" pairs
-  long flags = 0;           // multi-select is flag 0x200
+  std::string filter;         // "Name (pattern)|pattern|" pairs
+  long flags = 0;             // multi-select is flag 0x200
   int max_file_size = 30000;  // capacity of the returned selection, in characters
 };
 

@@ -7,8 +7,7 @@
 
 namespace tailsweep {
 
-std::string MapSettingsStore::GetSetting(const std::string& key,
-                                         const std::string& default_value) {
+std::string MapSettingsStore::GetSetting(const std::string& key, const std::string& default_value) {
   auto it = values_.find(key);
   return it == values_.end() ? default_value : it->second;
 }

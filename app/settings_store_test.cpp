@@ -12,7 +12,7 @@ TEST(TextToBoolean, AcceptsWordsAndNumbers) {
     const char* text;
     bool value;
   };
-  const Case cases[] = {{"True", true},  {"true", true},  {"TRUE", true}, {"False", false},
+  const Case cases[] = {{"True", true},   {"true", true}, {"TRUE", true}, {"False", false},
                         {"fAlSe", false}, {"0", false},   {"1", true},    {"-1", true},
                         {"2.5", true},    {" 0 ", false}, {"0.0", false}};
   for (const auto& c : cases) EXPECT_EQ(TextToBoolean(c.text), c.value) << c.text;

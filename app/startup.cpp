@@ -92,8 +92,12 @@ void FormLoad(Host& host, SettingsStore& settings, StartupWindow& window,
     std::string desktop = DesktopFolderPath(services.desktop_location);
     window.SetFolderText(settings.GetSetting(setting::kText3, desktop));
   });
-  trap.Step(134, [&] { window.AssignOption1(TextToBoolean(settings.GetSetting(setting::kOption1, "0"))); });
-  trap.Step(136, [&] { window.AssignOption2(TextToBoolean(settings.GetSetting(setting::kOption2, "1"))); });
+  trap.Step(134, [&] {
+    window.AssignOption1(TextToBoolean(settings.GetSetting(setting::kOption1, "0")));
+  });
+  trap.Step(136, [&] {
+    window.AssignOption2(TextToBoolean(settings.GetSetting(setting::kOption2, "1")));
+  });
 }
 
 }  // namespace tailsweep

@@ -83,10 +83,9 @@ TEST(FormLoad, FirstStartRestoresTheDefaultsAndStoresThem) {
   EXPECT_EQ(s.window.folder_, "/home/me/Desktop/");
   EXPECT_FALSE(s.window.option1_);
   EXPECT_TRUE(s.window.option2_) << "Save results to this folder";
-  EXPECT_EQ(s.settings.values(), (std::map<std::string, std::string>{
-                                     {"Option1", "False"},
-                                     {"Option2", "True"},
-                                     {"Text3", "/home/me/Desktop/"}}));
+  EXPECT_EQ(s.settings.values(),
+            (std::map<std::string, std::string>{
+                {"Option1", "False"}, {"Option2", "True"}, {"Text3", "/home/me/Desktop/"}}));
 }
 
 TEST(FormLoad, StoredValuesDecideTheOptionsAndBadOnesAreReportedWithTheirStep) {
@@ -156,8 +155,8 @@ TEST(FormLoad, TheHomePageOpensOnlyWhenSevenIsDrawn) {
     double random;
     bool opened;
   };
-  for (const Case& c : {Case{0.0, false}, Case{0.0599, false}, Case{0.06, true},
-                        Case{0.0699, true}, Case{0.07, false}, Case{0.99999, false}}) {
+  for (const Case& c : {Case{0.0, false}, Case{0.0599, false}, Case{0.06, true}, Case{0.0699, true},
+                        Case{0.07, false}, Case{0.99999, false}}) {
     Started s;
     StartupServices services = Services();
     services.random = [&] { return c.random; };
@@ -196,7 +195,9 @@ TEST(FormLoad, ServicesRunInOrderAndAFailureIsReportedWithItsStepAndTheStartGoes
   EXPECT_EQ(order, (std::vector<std::string>{"skin", "cursor", "samples"}));
   std::vector<std::string> reports = host.Reports();
   ASSERT_EQ(reports.size(), 3u);
-  EXPECT_EQ(reports[0].rfind("The skin failed.\r\nin Tailsweep2021/08/31.Form1.Form_Load at line 100\r\r", 0), 0u);
+  EXPECT_EQ(reports[0].rfind(
+                "The skin failed.\r\nin Tailsweep2021/08/31.Form1.Form_Load at line 100\r\r", 0),
+            0u);
   EXPECT_NE(reports[1].find("at line 106"), std::string::npos);
   EXPECT_NE(reports[2].find("Cannot start the desktop.\r\n"), std::string::npos);
   EXPECT_NE(reports[2].find("at line 108"), std::string::npos);

@@ -54,7 +54,8 @@ double BestSeconds(int runs, const std::function<void()>& body) {
   for (int i = 0; i < runs; ++i) {
     auto start = std::chrono::steady_clock::now();
     body();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    best = std::min(
+        best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   return best;
 }
@@ -99,7 +100,8 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
   });
 
-  std::printf("| files | core run (no window) | from the window | window / core | bar paints per run |\n");
+  std::printf(
+      "| files | core run (no window) | from the window | window / core | bar paints per run |\n");
   std::printf("|---|---|---|---|---|\n");
   std::printf("| %d | %.0f ms (%.1f us/file) | %.0f ms (%.1f us/file) | %.2f | %d |\n", count,
               core * 1e3, core * 1e6 / count, window * 1e3, window * 1e6 / count, window / core,

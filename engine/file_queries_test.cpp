@@ -17,9 +17,9 @@ TEST(FileQueries, FolderAndExistenceTests) {
     bool exists;
   };
   const Case cases[] = {
-      {folder, true, true},          {folder + "/", true, true},
-      {file, false, true},           {dir / "missing", false, false},
-      {"", false, false},            {dir / "*.txt", false, false},
+      {folder, true, true},       {folder + "/", true, true},
+      {file, false, true},        {dir / "missing", false, false},
+      {"", false, false},         {dir / "*.txt", false, false},
       {file + "/", false, false},
   };
   for (const auto& c : cases) {

@@ -13,8 +13,8 @@ struct PathCase {
 TEST(NormalizePath, WindowsSeparators) {
   const PathCase cases[] = {
       {"C:\\\\Docs\\\\a.txt", "C:\\Docs\\a.txt"},
-      {"C:\\a\\\\\\b", "C:\\a\\\\b"},          // a run of three becomes two
-      {"C:\\a\\\\\\\\b", "C:\\a\\\\b"},        // a run of four becomes two
+      {"C:\\a\\\\\\b", "C:\\a\\\\b"},    // a run of three becomes two
+      {"C:\\a\\\\\\\\b", "C:\\a\\\\b"},  // a run of four becomes two
       {"\\server\\share\\a.txt", "\\\\server\\share\\a.txt"},
       {"\\\\\\\\server\\share", "\\\\server\\share"},
       {"\\\\server\\share\\\\a.txt", "\\\\server\\share\\a.txt"},

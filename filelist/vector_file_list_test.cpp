@@ -3,9 +3,9 @@
 namespace tailsweep {
 namespace {
 
-INSTANTIATE_TEST_SUITE_P(Vector, FileListContract,
-                         ::testing::Values(FileListFactory{
-                             [] { return std::make_unique<VectorFileList>(); }}));
+INSTANTIATE_TEST_SUITE_P(Vector, FileListContract, ::testing::Values(FileListFactory{[] {
+                           return std::make_unique<VectorFileList>();
+                         }}));
 
 }  // namespace
 }  // namespace tailsweep

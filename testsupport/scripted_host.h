@@ -12,7 +12,17 @@
 namespace tailsweep {
 
 struct HostEvent {
-  enum Kind { kMessage, kInput, kOpenFile, kBrowse, kPointer, kProgress, kCaption, kDoEvents, kOpen };
+  enum Kind {
+    kMessage,
+    kInput,
+    kOpenFile,
+    kBrowse,
+    kPointer,
+    kProgress,
+    kCaption,
+    kDoEvents,
+    kOpen
+  };
   Kind kind;
   std::string text;   // prompt, caption, path; pointer and progress as decimal text
   int style = 0;      // message-box style

@@ -33,8 +33,8 @@ W* Place(W* widget, const char* name, int left, int top, int width, int height) 
 
 QPushButton* Button(QWidget* parent, const char* name, const char* caption, int left, int top,
                     int width, int height) {
-  auto* button = Place(new QPushButton(QString::fromLatin1(caption), parent), name, left, top,
-                       width, height);
+  auto* button =
+      Place(new QPushButton(QString::fromLatin1(caption), parent), name, left, top, width, height);
   button->setFont(ArialBold(11.25));
   button->setAutoDefault(false);
   return button;
@@ -60,10 +60,10 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   // Frames: a thin rectangle with the caption on its top edge. A skin replaces
   // this sheet. Set after the controls exist: a control created under a style
   // sheet does not inherit the window's font.
-  setStyleSheet(QStringLiteral(
-      "QGroupBox { border: 1px solid #b4b4b4; border-radius: 0px; margin-top: 6px; }"
-      "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
-      " left: 6px; padding: 0px 2px; }"));
+  setStyleSheet(
+      QStringLiteral("QGroupBox { border: 1px solid #b4b4b4; border-radius: 0px; margin-top: 6px; }"
+                     "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+                     " left: 6px; padding: 0px 2px; }"));
 }
 
 Form1::~Form1() = default;
@@ -78,9 +78,9 @@ void Form1::BuildControls() {
 
   where_to_save_ = Place(new QGroupBox(QStringLiteral("Where To Save Results"), this), "Frame1",
                          120, 3720, 7800, 1950);
-  overwrite_ = Place(new QRadioButton(QStringLiteral("Overwrite existing files when saving"),
-                                      where_to_save_),
-                     "Option1", 240, 1530, 5295, 255);
+  overwrite_ = Place(
+      new QRadioButton(QStringLiteral("Overwrite existing files when saving"), where_to_save_),
+      "Option1", 240, 1530, 5295, 255);
   save_to_folder_ =
       Place(new QRadioButton(QStringLiteral("Save results to this folder"), where_to_save_),
             "Option2", 240, 300, 5295, 255);
@@ -97,7 +97,7 @@ void Form1::BuildControls() {
   progress_ = Place(new CaptionedProgressBar(this), "ProgressBar1", 120, 6315, 7800, 405);
   progress_->setAccessibleName(QStringLiteral("Progress"));
 
-  controls_ = {list_,         add_files_, add_all_,        clear_list_,  start_removing_,
+  controls_ = {list_,         add_files_,     add_all_,   clear_list_,     start_removing_,
                load_samples_, where_to_save_, overwrite_, save_to_folder_, folder_frame_,
                folder_box_,   choose_folder_, progress_};
 
@@ -116,9 +116,8 @@ void Form1::BuildControls() {
 }
 
 void Form1::SetTabOrder() {
-  QWidget* order[] = {list_,          add_files_,   add_all_,       clear_list_,
-                      start_removing_, load_samples_, overwrite_, save_to_folder_,
-                      folder_box_,     choose_folder_};
+  QWidget* order[] = {list_,         add_files_, add_all_,        clear_list_, start_removing_,
+                      load_samples_, overwrite_, save_to_folder_, folder_box_, choose_folder_};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 

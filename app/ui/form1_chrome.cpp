@@ -66,7 +66,8 @@ void Form1Skin::ApplySkinSheet(const std::string& sheet, const SkinScope& scope)
   QString text = QString::fromUtf8(sheet.data(), static_cast<qsizetype>(sheet.size()));
   if (scope.portable_base_style &&
       QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) {
-    if (QStyle* base = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(base);
+    if (QStyle* base = QStyleFactory::create(QStringLiteral("Fusion")))
+      QApplication::setStyle(base);
   }
   // The program's fonts come first, so that the sheet keeps them unless it
   // names its own.

@@ -24,9 +24,9 @@ TEST(Form1Skin, SeesEveryControlInCreationOrderWithItsKind) {
   QtHost host(form);
   Form1Skin skin(form, host);
   using K = ControlKind;
-  const K expected[] = {K::kListView,     K::kPushButton,   K::kPushButton, K::kPushButton,
-                        K::kPushButton,   K::kPushButton,   K::kFrame,      K::kOptionButton,
-                        K::kOptionButton, K::kFrame,        K::kTextBox,    K::kPushButton,
+  const K expected[] = {K::kListView,     K::kPushButton, K::kPushButton, K::kPushButton,
+                        K::kPushButton,   K::kPushButton, K::kFrame,      K::kOptionButton,
+                        K::kOptionButton, K::kFrame,      K::kTextBox,    K::kPushButton,
                         K::kProgressBar};
   ASSERT_EQ(skin.ControlCount(), static_cast<int>(std::size(expected)));
   for (int i = 0; i < skin.ControlCount(); ++i) EXPECT_EQ(skin.ControlKindAt(i), expected[i]) << i;

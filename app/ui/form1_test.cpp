@@ -73,17 +73,18 @@ TEST(Form1Test, WindowIsFixedWhiteWithArialBoldAndNoMaximiseButton) {
   EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
   EXPECT_EQ(form.palette().color(QPalette::Window), QColor(Qt::white));
-  for (const QWidget* w : std::initializer_list<const QWidget*>{
-           form.Frame1(), form.Frame4(), form.Option1(), form.Option2()})
-    EXPECT_EQ(w->palette().color(QPalette::Window), QColor(Qt::white)) << qPrintable(w->objectName());
+  for (const QWidget* w : std::initializer_list<const QWidget*>{form.Frame1(), form.Frame4(),
+                                                                form.Option1(), form.Option2()})
+    EXPECT_EQ(w->palette().color(QPalette::Window), QColor(Qt::white))
+        << qPrintable(w->objectName());
 
   struct FontCase {
     const QWidget* widget;
     double points;
   };
-  for (const FontCase& c : {FontCase{&form, 9}, FontCase{form.ListView1(), 9},
-                            FontCase{form.Option2(), 9}, FontCase{form.PushButton1(), 11.25},
-                            FontCase{form.PushButton4(), 11.25}}) {
+  for (const FontCase& c :
+       {FontCase{&form, 9}, FontCase{form.ListView1(), 9}, FontCase{form.Option2(), 9},
+        FontCase{form.PushButton1(), 11.25}, FontCase{form.PushButton4(), 11.25}}) {
     QFont f = FontOf(c.widget);
     EXPECT_EQ(f.family(), "Arial") << qPrintable(c.widget->objectName());
     EXPECT_TRUE(f.bold()) << qPrintable(c.widget->objectName());
@@ -102,9 +103,9 @@ TEST(Form1Test, TabOrderFollowsTheTabIndexes) {
     seen << QApplication::focusWidget()->objectName();
   }
   // The option group takes one stop: the selected option (Option1 at design time).
-  EXPECT_EQ(seen, (QStringList{"ListView1", "PushButton1", "PushButton5", "PushButton7",
-                               "PushButton8", "PushButton3", "Option1", "Text3", "PushButton4",
-                               "ListView1"}));
+  EXPECT_EQ(seen,
+            (QStringList{"ListView1", "PushButton1", "PushButton5", "PushButton7", "PushButton8",
+                         "PushButton3", "Option1", "Text3", "PushButton4", "ListView1"}));
 }
 
 TEST(Form1Test, OptionsFormOneGroupThatCanShowNeitherSelected) {
@@ -140,7 +141,8 @@ TEST(Form1Test, PointerShapes) {
     int shape;
     Qt::CursorShape cursor;
   };
-  for (const Case& c : {Case{11, Qt::WaitCursor}, Case{99, Qt::ArrowCursor}, Case{1, Qt::ArrowCursor}}) {
+  for (const Case& c :
+       {Case{11, Qt::WaitCursor}, Case{99, Qt::ArrowCursor}, Case{1, Qt::ArrowCursor}}) {
     form.SetMousePointer(c.shape);
     EXPECT_EQ(form.MousePointer(), c.shape);
     EXPECT_EQ(form.cursor().shape(), c.cursor) << c.shape;

@@ -32,8 +32,7 @@ std::string PlatformDesktopLocation() {
 
 }  // namespace
 
-Form1Wiring::Form1Wiring(Form1& form, QtHost& host, SettingsStore& settings,
-                         WiringOptions options)
+Form1Wiring::Form1Wiring(Form1& form, QtHost& host, SettingsStore& settings, WiringOptions options)
     : form_(form),
       host_(host),
       settings_(settings),
@@ -117,11 +116,13 @@ void Form1Wiring::ConnectList() {
     Handle([&] { ListView1_KeyDown(list, host_, kDeleteKeyCode, shift); });
   };
   h.mouse_down = [this](const ListMouse& m) {
-    Handle([&] { reorder_->ListView1_MouseDown(m.button, m.shift, m.position.x(), m.position.y()); });
+    Handle(
+        [&] { reorder_->ListView1_MouseDown(m.button, m.shift, m.position.x(), m.position.y()); });
   };
   h.item_click = [this](int index) { Handle([&] { reorder_->ListView1_ItemClick(index); }); };
   h.mouse_move = [this](const ListMouse& m) {
-    Handle([&] { reorder_->ListView1_MouseMove(m.button, m.shift, m.position.x(), m.position.y()); });
+    Handle(
+        [&] { reorder_->ListView1_MouseMove(m.button, m.shift, m.position.x(), m.position.y()); });
   };
   h.mouse_up = [this](const ListMouse& m) {
     Handle([&] { reorder_->ListView1_MouseUp(m.button, m.shift, m.position.x(), m.position.y()); });

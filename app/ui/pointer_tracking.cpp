@@ -13,11 +13,12 @@ namespace tailsweep {
 
 PointerTracking::PointerTracking(Form1& form, Host& host)
     : QObject(&form), form_(form), host_(host) {
-  for (QWidget* w : {static_cast<QWidget*>(&form_), static_cast<QWidget*>(form_.Frame1()),
-                     static_cast<QWidget*>(form_.Frame4()), static_cast<QWidget*>(form_.PushButton1()),
-                     static_cast<QWidget*>(form_.PushButton3()), static_cast<QWidget*>(form_.PushButton4()),
-                     static_cast<QWidget*>(form_.PushButton5()), static_cast<QWidget*>(form_.PushButton7()),
-                     static_cast<QWidget*>(form_.PushButton8())}) {
+  for (QWidget* w :
+       {static_cast<QWidget*>(&form_), static_cast<QWidget*>(form_.Frame1()),
+        static_cast<QWidget*>(form_.Frame4()), static_cast<QWidget*>(form_.PushButton1()),
+        static_cast<QWidget*>(form_.PushButton3()), static_cast<QWidget*>(form_.PushButton4()),
+        static_cast<QWidget*>(form_.PushButton5()), static_cast<QWidget*>(form_.PushButton7()),
+        static_cast<QWidget*>(form_.PushButton8())}) {
     w->setMouseTracking(true);
     w->installEventFilter(this);
   }

@@ -51,7 +51,8 @@ TEST(QtHostTexts, SelectionIsOnePathOrFolderThenNames) {
       {{"/a.txt", "/b.txt"}, "/\0a.txt\0b.txt"s},
       {{"/data/a.txt", "/other/b.txt"}, "/data\0a.txt\0../other/b.txt"s},
   };
-  for (const Case& c : cases) EXPECT_EQ(SelectionText(c.files), c.expected) << qPrintable(c.files.join(","));
+  for (const Case& c : cases)
+    EXPECT_EQ(SelectionText(c.files), c.expected) << qPrintable(c.files.join(","));
 }
 
 class QtHostDialogs : public ::testing::Test {
@@ -146,7 +147,7 @@ TEST_F(QtHostDialogs, OpenFileDialogReturnsTheSelectionInOneString) {
   struct Case {
     QString typed;  // "" cancels
     int capacity;
-    std::string expected;  // "!" expects error 20476
+    std::string expected;             // "!" expects error 20476
     bool folder_typed_first = false;  // the folder opened by typing its path, as a user may
   };
   const Case cases[] = {

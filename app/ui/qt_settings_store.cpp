@@ -121,8 +121,8 @@ void QtSettingsStore::SaveSetting(const std::string& key, const std::string& val
   settings_->setValue(KeyInGroup(key), ValueToQString(key, value));
   settings_->sync();
   if (settings_->status() != QSettings::NoError)
-    Warn("cannot write the settings file \"" + file_name_ + "\"; \"" +
-         QString::fromStdString(key) + "\" is kept for this session only.");
+    Warn("cannot write the settings file \"" + file_name_ + "\"; \"" + QString::fromStdString(key) +
+         "\" is kept for this session only.");
 }
 
 }  // namespace tailsweep

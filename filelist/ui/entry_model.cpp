@@ -40,9 +40,7 @@ std::optional<int> EntryModel::RowOf(EntryId id) const {
   return std::nullopt;
 }
 
-int EntryModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : Count();
-}
+int EntryModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Count(); }
 
 int EntryModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(headers_.size());

@@ -2,15 +2,15 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPixmap>
+#include <QScreen>
 #include <QUrl>
 #include <stdexcept>
 
@@ -45,8 +45,8 @@ ListView::ListView(QWidget* parent) : QTreeView(parent), model_(this) {
   connect(&model_, &QAbstractItemModel::rowsRemoved, this, [this] {
     QModelIndex current = currentIndex();
     if (current.isValid() && !selectionModel()->isSelected(current))
-      selectionModel()->select(current, QItemSelectionModel::ClearAndSelect |
-                                            QItemSelectionModel::Rows);
+      selectionModel()->select(current,
+                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   });
 }
 
