@@ -163,7 +163,9 @@ TEST_F(CliTest, UnwritableOutputFailsNamingIt) {
   dir_.WriteFile("src/a.txt", "new\n");
   std::string output = dir_.WriteFile("out/a.txt", "former");
   testing_support::ImmutableFile immutable(output);
-  if (!immutable.ok()) ASSERT_EQ(chmod(output.c_str(), 0444), 0);
+  if (!immutable.ok()) {
+    ASSERT_EQ(chmod(output.c_str(), 0444), 0);
+  }
   if (!immutable.ok() && geteuid() == 0) GTEST_SKIP() << "no immutable flag here";
   Result r = Cli("--to " + Q(dir_ / "out") + " " + Q(dir_ / "src/a.txt"));
   EXPECT_EQ(r.status, 1);
