@@ -92,18 +92,6 @@ std::unique_ptr<File> FaultyFileSystem::OpenForUpdate(const std::string& path) {
   return file;
 }
 
-std::unique_ptr<File> FaultyFileSystem::OpenForWriting(const std::string& path, WriteMode mode) {
-  auto file = Wrap(base_.OpenForWriting(path, mode));
-  if (file) ++opened_for_writing;
-  return file;
-}
-
-std::unique_ptr<File> FaultyFileSystem::CreateNewFile(const std::string& path) {
-  auto file = Wrap(base_.CreateNewFile(path));
-  if (file) ++opened_for_writing;
-  return file;
-}
-
 std::unique_ptr<File> FaultyFileSystem::OpenExistingForWriting(const std::string& path) {
   auto file = Wrap(base_.OpenExistingForWriting(path));
   if (file) ++opened_for_writing;

@@ -37,8 +37,6 @@ class FaultyFileSystem : public FileSystem {
   std::optional<FileInfo> Stat(const std::string& path) override { return base_.Stat(path); }
   std::unique_ptr<File> OpenForReading(const std::string& path) override;
   std::unique_ptr<File> OpenForUpdate(const std::string& path) override;
-  std::unique_ptr<File> OpenForWriting(const std::string& path, WriteMode mode) override;
-  std::unique_ptr<File> CreateNewFile(const std::string& path) override;
   std::unique_ptr<File> OpenExistingForWriting(const std::string& path) override;
   std::unique_ptr<File> CreateResultFile(const std::string& output_path,
                                          const FileInfo* like) override;

@@ -82,8 +82,6 @@ class File {
 
 class FileSystem {
  public:
-  enum class WriteMode { kCreateOrEmpty, kCreateOrAppend };
-
   virtual ~FileSystem() = default;
 
   // What is at `path`, following links; none when nothing is there or it
@@ -99,15 +97,6 @@ class FileSystem {
   // reading are read-stage, as above; a file that can be read but not written
   // gives a write-stage failure (70).
   virtual std::unique_ptr<File> OpenForUpdate(const std::string& path) = 0;
-
-  // Opens a file for writing, creating it when missing: emptied, or positioned
-  // at its end. Write-stage failures: missing folder 76, no permission 70,
-  // an existing folder or special file 75.
-  virtual std::unique_ptr<File> OpenForWriting(const std::string& path, WriteMode mode) = 0;
-
-  // Creates a new empty file at `path` for writing; null when anything (a
-  // link too) is already there.
-  virtual std::unique_ptr<File> CreateNewFile(const std::string& path) = 0;
 
   // Opens the existing regular file at `path` (through a link) for writing
   // as the user, without changing it: permission bits, ownership, immutable

@@ -49,7 +49,6 @@ TEST_P(FileSystemContract, RefusalsCarryNumberStageAndPath) {
   std::string pipe = dir_ / "pipe";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
   std::string file = dir_.WriteFile("file.txt", "x");
-  using Mode = FileSystem::WriteMode;
   struct Case {
     std::string what;
     std::function<void()> action;
@@ -72,15 +71,6 @@ TEST_P(FileSystemContract, RefusalsCarryNumberStageAndPath) {
        "/proc/self/status", "pseudo file system"},
       {"read below a file", [&] { fs_->OpenForReading(file + "/x"); }, 76, FileStage::kRead,
        file + "/x", "Not a directory"},
-      {"write missing folder",
-       [&] { fs_->OpenForWriting(dir_ / "none/out.txt", Mode::kCreateOrEmpty); }, 76,
-       FileStage::kWrite, dir_ / "none", "does not exist"},
-      {"write folder", [&] { fs_->OpenForWriting(folder, Mode::kCreateOrAppend); }, 75,
-       FileStage::kWrite, folder, "it is a folder"},
-      {"write pipe", [&] { fs_->OpenForWriting(pipe, Mode::kCreateOrEmpty); }, 75,
-       FileStage::kWrite, pipe, "it is a pipe"},
-      {"new file in missing folder", [&] { fs_->CreateNewFile(dir_ / "none/a"); }, 76,
-       FileStage::kWrite, dir_ / "none", "does not exist"},
       {"result file in missing folder", [&] { fs_->CreateResultFile(dir_ / "none/a", nullptr); },
        76, FileStage::kWrite, dir_ / "none", "does not exist"},
       {"folder in missing folder", [&] { fs_->CreateFolder(dir_ / "none/sub", 0755); }, 76,
@@ -128,47 +118,30 @@ TEST_P(FileSystemContract, UpdateOfUnwritableFileIsWriteStage) {
   EXPECT_EQ(result, 70);
 }
 
-TEST_P(FileSystemContract, WritesCreateEmptyAppendAndRead) {
-  std::string path = dir_ / "out.txt";
-  using Mode = FileSystem::WriteMode;
-  auto write = [&](const std::string& text, Mode mode) {
-    auto file = fs_->OpenForWriting(path, mode);
-    file->Write(text);
-    file->Close();
-  };
-  write("abc", Mode::kCreateOrAppend);  // creates
-  write("def", Mode::kCreateOrAppend);
-  EXPECT_EQ(ReadWholeFile(path), "abcdef");
-  write("g", Mode::kCreateOrEmpty);
-  EXPECT_EQ(ReadWholeFile(path), "g");
-
-  auto file = fs_->OpenForReading(path);
-  char buffer[8];
-  EXPECT_EQ(file->ReadAt(0, buffer, sizeof buffer), 1u);
-  EXPECT_EQ(file->ReadAt(1, buffer, sizeof buffer), 0u);
-  EXPECT_EQ(file->Info().size, 1u);
-  EXPECT_EQ(file->Info().kind, FileKind::kRegular);
-}
-
-TEST_P(FileSystemContract, CopyRangeIntoNewAndAppendedFiles) {
+TEST_P(FileSystemContract, WritesAndCopiesFollowThePositionAndReadBack) {
   std::string source = dir_.WriteFile("source.txt", "0123456789");
   auto in = fs_->OpenForReading(source);
-  auto fresh = fs_->CreateNewFile(dir_ / "new.txt");
-  ASSERT_TRUE(fresh);
-  fs_->CopyRange(*in, 2, 5, *fresh);
-  fresh->Close();
-  EXPECT_EQ(ReadWholeFile(dir_ / "new.txt"), "23456");
-  EXPECT_EQ(fs_->CreateNewFile(dir_ / "new.txt"), nullptr);
+  std::string path = dir_ / "out.txt";
+  auto out = fs_->CreateResultFile(path, nullptr);
+  out->Write("ab");
+  fs_->CopyRange(*in, 2, 5, *out);
+  fs_->CopyRange(*in, 8, 2, *out);
+  out->Write("c");
+  fs_->NameResultFile(*out, FileSystem::NameMode::kNew);
+  out->Close();
+  EXPECT_EQ(ReadWholeFile(path), "ab2345689c");
 
-  // An appending file takes the plain read-and-write path.
-  auto appended = fs_->OpenForWriting(dir_ / "new.txt", FileSystem::WriteMode::kCreateOrAppend);
-  fs_->CopyRange(*in, 8, 2, *appended);
-  appended->Close();
-  EXPECT_EQ(ReadWholeFile(dir_ / "new.txt"), "2345689");
+  auto file = fs_->OpenForReading(path);
+  char buffer[16];
+  EXPECT_EQ(file->ReadAt(0, buffer, sizeof buffer), 10u);
+  EXPECT_EQ(file->ReadAt(10, buffer, sizeof buffer), 0u);
+  EXPECT_EQ(file->Info().size, 10u);
+  EXPECT_EQ(file->CurrentSize(), 10u);
+  EXPECT_EQ(file->Info().kind, FileKind::kRegular);
 
   auto shorter = FailureOf([&] {
-    auto out = fs_->CreateNewFile(dir_ / "other.txt");
-    fs_->CopyRange(*in, 5, 10, *out);
+    auto other = fs_->CreateResultFile(dir_ / "other.txt", nullptr);
+    fs_->CopyRange(*in, 5, 10, *other);
   });
   ASSERT_TRUE(shorter.has_value());
   EXPECT_EQ(shorter->stage(), FileStage::kRead);
@@ -314,8 +287,7 @@ TEST_P(FileSystemContract, StatTellsLinksAndIdentity) {
 TEST_P(FileSystemContract, FileSizeLimitIsDiskFull61) {
   std::string source = dir_.WriteFile("big.txt", std::string(8192, 'x'));
   auto in = fs_->OpenForReading(source);
-  auto write_out = fs_->OpenForWriting(dir_ / "w.txt", FileSystem::WriteMode::kCreateOrEmpty);
-  auto copy_out = fs_->CreateNewFile(dir_ / "c.txt");
+  auto write_out = fs_->CreateResultFile(dir_ / "w.txt", nullptr);
   auto result_out = fs_->CreateResultFile(dir_ / "r.txt", nullptr);
 
   struct sigaction ignore {
@@ -328,12 +300,11 @@ TEST_P(FileSystemContract, FileSizeLimitIsDiskFull61) {
   limit.rlim_cur = 4096;
   setrlimit(RLIMIT_FSIZE, &limit);
   auto write_failure = FailureOf([&] { write_out->Write(std::string(8192, 'y')); });
-  auto copy_failure = FailureOf([&] { fs_->CopyRange(*in, 0, 8192, *copy_out); });
   auto result_failure = FailureOf([&] { fs_->CopyRange(*in, 0, 8192, *result_out); });
   setrlimit(RLIMIT_FSIZE, &saved);
   sigaction(SIGXFSZ, &previous, nullptr);
 
-  for (const auto& failure : {write_failure, copy_failure, result_failure}) {
+  for (const auto& failure : {write_failure, result_failure}) {
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->number(), 61);
     EXPECT_EQ(failure->stage(), FileStage::kWrite);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/text_blocks.h"
 #include "engine/trailing_breaks.h"
 
 namespace tailsweep {

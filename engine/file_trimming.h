@@ -18,6 +18,10 @@
 
 namespace tailsweep {
 
+// The size of the blocks a file's tail is read in, going back from its end
+// while the tail is all line breaks.
+inline constexpr std::size_t TextBlockSize = 65536;
+
 // A source file, open, with its trailing break run measured.
 class MeasuredFile {
  public:

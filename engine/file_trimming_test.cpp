@@ -9,7 +9,6 @@
 #include "engine/faulty_file_system.h"
 #include "engine/posix_file_system.h"
 #include "engine/test_privileges.h"
-#include "engine/text_blocks.h"
 #include "testsupport/temp_dir.h"
 
 namespace tailsweep {

@@ -308,28 +308,6 @@ std::unique_ptr<File> PosixFileSystem::OpenForUpdate(const std::string& path) {
   throw Fail(write_errno, "write", path, FileStage::kWrite);
 }
 
-std::unique_ptr<File> PosixFileSystem::OpenForWriting(const std::string& path, WriteMode mode) {
-  struct stat st;
-  bool exists = ::stat(path.c_str(), &st) == 0;
-  if (exists) CheckRegularFile(path, st, FileStage::kWrite);
-  int flags = O_WRONLY | O_CREAT | (mode == WriteMode::kCreateOrEmpty ? O_TRUNC : O_APPEND);
-  int fd = ::open(path.c_str(), flags | kOpenFlags, 0666);
-  if (fd < 0 && errno == ENOENT) throw MissingFolder(path);
-  if (fd < 0) throw Fail(errno, "write", path, FileStage::kWrite);
-  auto file = std::make_unique<PosixFile>(fd, path);
-  if (fstat(fd, &st) != 0) throw Fail(errno, "query", path, FileStage::kWrite);
-  CheckRegularFile(path, st, FileStage::kWrite);
-  return file;
-}
-
-std::unique_ptr<File> PosixFileSystem::CreateNewFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0666);
-  if (fd < 0 && errno == EEXIST) return nullptr;
-  if (fd < 0 && errno == ENOENT) throw MissingFolder(path);
-  if (fd < 0) throw Fail(errno, "create", path, FileStage::kWrite);
-  return std::make_unique<PosixFile>(fd, path);
-}
-
 std::unique_ptr<File> PosixFileSystem::OpenExistingForWriting(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) throw Fail(errno, "write", path, FileStage::kWrite);

@@ -11,9 +11,9 @@
 
 #include "app/error_report.h"
 #include "engine/faulty_file_system.h"
+#include "engine/file_trimming.h"
 #include "engine/posix_file_system.h"
 #include "engine/test_privileges.h"
-#include "engine/text_blocks.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"
 

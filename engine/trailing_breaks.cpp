@@ -8,12 +8,4 @@ std::size_t CountTrailingBreakBytes(std::string_view bytes) {
   return bytes.size() - p;
 }
 
-std::int32_t CountTrailingBreaks(std::string_view text) {
-  return static_cast<std::int32_t>(CountTrailingBreakBytes(text));
-}
-
-std::string CutTrailingBreaks(std::string_view text) {
-  return std::string(text.substr(0, text.size() - CountTrailingBreakBytes(text)));
-}
-
 }  // namespace tailsweep

@@ -7,7 +7,7 @@ namespace {
 
 using namespace std::string_literals;
 
-TEST(TrailingBreaks, CountAndCut) {
+TEST(TrailingBreaks, CountAndKept) {
   struct Case {
     std::string text;
     int count;
@@ -33,9 +33,10 @@ TEST(TrailingBreaks, CountAndCut) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.text));
-    EXPECT_EQ(CountTrailingBreaks(c.text), c.count);
-    EXPECT_EQ(CutTrailingBreaks(c.text), c.kept);
-    EXPECT_EQ(CutTrailingBreaks(c.kept), c.kept);  // idempotent
+    std::size_t count = CountTrailingBreakBytes(c.text);
+    EXPECT_EQ(count, static_cast<std::size_t>(c.count));
+    EXPECT_EQ(c.text.substr(0, c.text.size() - count), c.kept);
+    EXPECT_EQ(CountTrailingBreakBytes(c.kept), 0u);  // idempotent
   }
 }
 

@@ -45,8 +45,4 @@ FileNameArray ListFilesInFolder(const std::string& folder, const std::string& pa
   return names;
 }
 
-bool IsExistingFile(const std::string& path) {
-  return IsRepresentable(path) && CanOpenAsFile(path);
-}
-
 }  // namespace tailsweep

@@ -30,9 +30,4 @@ void ForEachFile(const std::string& folder, const std::string& pattern,
                  const std::function<void(const Directory&, const DirectoryEntry&)>& visit,
                  const WalkOptions& options = {});
 
-// True for an existing regular file that can be opened (following links) and
-// whose path the system's character set can represent; false for a folder, a
-// missing path, a device, pipe or socket. Never throws.
-bool IsExistingFile(const std::string& path);
-
 }  // namespace tailsweep

@@ -69,29 +69,5 @@ TEST(ListFilesInFolder, SpecialFoldersAndFailures) {
   }
 }
 
-TEST(IsExistingFile, OnlyOpenableRegularFiles) {
-  TempDir dir;
-  std::string file = dir.WriteFile("a.txt", "x");
-  std::string odd = dir.WriteFile("odd\xFF.txt", "x");
-  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
-  struct Case {
-    std::string path;
-    bool exists;
-  };
-  const Case cases[] = {
-      {file, true},
-      {dir.path(), false},
-      {dir / "missing", false},
-      {dir / "pipe", false},
-      {odd, false},
-      {"", false},
-      {"/dev/null", false},
-      {"/proc/self/status", false},
-      {file + "/", false},
-      {dir.path() + "/" + std::string(5000, 'a'), false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(IsExistingFile(c.path), c.exists) << c.path;
-}
-
 }  // namespace
 }  // namespace tailsweep
