@@ -8,8 +8,8 @@
 #include <cstdlib>
 
 #include "cli/interruption.h"
-#include "engine/faulty_file_system.h"
 #include "engine/posix_file_system.h"
+#include "testsupport/faulty_file_system.h"
 #include "testsupport/temp_dir.h"
 
 namespace tailsweep::cli {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/test_privileges.h"
 #include "testsupport/temp_dir.h"
+#include "testsupport/test_privileges.h"
 
 namespace tailsweep {
 namespace {

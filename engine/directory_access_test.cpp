@@ -11,8 +11,8 @@
 #include <cstring>
 
 #include "engine/platform_error.h"
-#include "engine/test_privileges.h"
 #include "testsupport/temp_dir.h"
+#include "testsupport/test_privileges.h"
 
 namespace tailsweep {
 namespace {

@@ -1,7 +1,7 @@
 // The file-system layer: the only code that reaches the operating system for
 // file contents. Everything above it (text blocks, trimming, the run) is
 // written against FileSystem, so tests can wrap it with failure switches
-// (engine/faulty_file_system.h) and a port needs only a new implementation.
+// (testsupport/faulty_file_system.h) and a port needs only a new implementation.
 //
 // Only regular files are ever opened: a folder, pipe, device, socket or a file
 // of a kernel pseudo file system is refused before any open, so nothing blocks

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "engine/faulty_file_system.h"
 #include "engine/file_trimming.h"
 #include "engine/posix_file_system.h"
+#include "testsupport/faulty_file_system.h"
 #include "testsupport/temp_dir.h"
 
 namespace tailsweep {

@@ -10,12 +10,12 @@
 #include <regex>
 
 #include "app/error_report.h"
-#include "engine/faulty_file_system.h"
 #include "engine/file_trimming.h"
 #include "engine/posix_file_system.h"
-#include "engine/test_privileges.h"
+#include "testsupport/faulty_file_system.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"
+#include "testsupport/test_privileges.h"
 
 namespace tailsweep {
 namespace {

@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "engine/faulty_file_system.h"
 #include "engine/file_trimming.h"
 #include "engine/posix_file_system.h"
-#include "engine/test_privileges.h"
+#include "testsupport/faulty_file_system.h"
 #include "testsupport/temp_dir.h"
+#include "testsupport/test_privileges.h"
 
 namespace tailsweep {
 namespace {

@@ -11,9 +11,9 @@
 #include <iostream>
 #include <optional>
 
-#include "engine/test_privileges.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"
+#include "testsupport/test_privileges.h"
 #include "testsupport/walk_changes.h"
 
 namespace tailsweep {

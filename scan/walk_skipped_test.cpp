@@ -11,11 +11,11 @@
 #include <utility>
 
 #include "engine/directory_access.h"
-#include "engine/test_privileges.h"
 #include "scan/folder_tree.h"
 #include "testsupport/long_paths.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"
+#include "testsupport/test_privileges.h"
 #include "testsupport/walk_changes.h"
 
 namespace tailsweep {

@@ -6,9 +6,9 @@
 
 #include <QTest>
 
-#include "app/ui/wired_form_for_test.h"
 #include "engine/removal_run.h"
 #include "filelist/ui/list_view.h"
+#include "testsupport/ui/wired_form.h"
 
 namespace tailsweep {
 namespace {

@@ -9,8 +9,8 @@
 #include <QUrl>
 
 #include "app/program_arguments.h"
-#include "app/ui/wired_form_for_test.h"
 #include "filelist/ui/list_view.h"
+#include "testsupport/ui/wired_form.h"
 
 namespace tailsweep {
 namespace {

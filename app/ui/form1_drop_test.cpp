@@ -8,8 +8,8 @@
 #include <QTest>
 #include <QUrl>
 
-#include "app/ui/wired_form_for_test.h"
 #include "filelist/ui/list_view.h"
+#include "testsupport/ui/wired_form.h"
 #include "testsupport/walk_changes.h"
 
 namespace tailsweep {

@@ -12,9 +12,9 @@
 
 #include "app/ui/guarded.h"
 #include "app/ui/progress_bar.h"
-#include "app/ui/wired_form_for_test.h"
-#include "engine/test_privileges.h"
 #include "filelist/ui/list_view.h"
+#include "testsupport/test_privileges.h"
+#include "testsupport/ui/wired_form.h"
 
 namespace tailsweep {
 namespace {

@@ -12,10 +12,10 @@
 #include <QTreeView>
 #include <cstdio>
 
-#include "app/ui/modal_driver_for_test.h"
-#include "app/ui/wired_form_for_test.h"
 #include "filelist/add_files.h"
 #include "filelist/ui/list_view.h"
+#include "testsupport/ui/modal_driver.h"
+#include "testsupport/ui/wired_form.h"
 
 namespace tailsweep {
 namespace {

@@ -11,10 +11,10 @@
 #include <QTest>
 
 #include "app/ui/form1.h"
-#include "app/ui/modal_driver_for_test.h"
 #include "app/ui/progress_bar.h"
 #include "engine/platform_error.h"
 #include "testsupport/temp_dir.h"
+#include "testsupport/ui/modal_driver.h"
 
 namespace tailsweep {
 namespace {

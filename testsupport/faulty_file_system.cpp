@@ -1,4 +1,4 @@
-#include "engine/faulty_file_system.h"
+#include "testsupport/faulty_file_system.h"
 
 #include <cerrno>
 #include <utility>
