@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <cstdlib>
 
+#include "app/host.h"
 #include "app/ui/progress_bar.h"
 #include "filelist/ui/list_view.h"
 
@@ -135,13 +136,13 @@ void Form1::AssignOption(QRadioButton* option, bool selected) {
 void Form1::SetMousePointer(int shape) {
   pointer_shape_ = shape;
   switch (shape) {
-    case 0:
+    case pointer::kDefault:
       unsetCursor();
       break;
-    case 11:
+    case pointer::kHourglass:
       setCursor(Qt::WaitCursor);
       break;
-    case 99:
+    case pointer::kCustom:
       setCursor(has_custom_pointer_ ? custom_pointer_ : QCursor(Qt::ArrowCursor));
       break;
     default:
@@ -153,7 +154,7 @@ void Form1::SetMousePointer(int shape) {
 void Form1::SetCustomPointer(const QCursor& cursor) {
   custom_pointer_ = cursor;
   has_custom_pointer_ = true;
-  if (pointer_shape_ == 99) SetMousePointer(99);
+  if (pointer_shape_ == pointer::kCustom) SetMousePointer(pointer::kCustom);
 }
 
 void Form1::CenterOnScreen() {

@@ -89,7 +89,8 @@ void Form1HandPointer::SetCustomPointerPicture(const std::string& path, CursorHo
   if (reader.format().isEmpty()) reader.setFormat("cur");
   QImage picture = reader.read();
   if (picture.isNull())
-    throw PlatformError(481, "The cursor file \"" + path + "\" cannot be loaded as a picture.");
+    throw PlatformError(kInvalidPictureError,
+                        "The cursor file \"" + path + "\" cannot be loaded as a picture.");
   form_.SetCustomPointer(QCursor(QPixmap::fromImage(picture), hotspot.x, hotspot.y));
 }
 
