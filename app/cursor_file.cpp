@@ -48,13 +48,20 @@ CursorHotspot ReadCursorHotspot(const std::string& path) {
   return hotspot;
 }
 
+// Step numbers of the load step's reports about the hand pointer.
+namespace step {
+constexpr int kFindCursorFile = 104;
+constexpr int kLoadCursorFile = 106;
+}  // namespace step
+
 void LoadHandCursor(Trap& form_load, const std::string& program_folder,
                     CustomPointerHolder& window) {
   std::string path = program_folder + "/" + kHandCursorFileName;
   bool exists = false;
-  form_load.Step(104, [&] { exists = PathExists(path); });
+  form_load.Step(step::kFindCursorFile, [&] { exists = PathExists(path); });
   if (!exists) return;
-  form_load.Step(106, [&] { window.SetCustomPointerPicture(path, ReadCursorHotspot(path)); });
+  form_load.Step(step::kLoadCursorFile,
+                 [&] { window.SetCustomPointerPicture(path, ReadCursorHotspot(path)); });
 }
 
 }  // namespace tailsweep

@@ -58,44 +58,57 @@ std::string ProgramFolder() {
   return slash == std::string::npos ? "." : executable.substr(0, slash);
 }
 
+// Step numbers shown by the load step's error reports.
+namespace step {
+constexpr int kSkin = 100;
+constexpr int kHandPointer = 104;
+constexpr int kHomePageAndSamples = 108;
+constexpr int kCaptionIconTitle = 126;
+constexpr int kListColumn = 128;
+constexpr int kListColumnWidth = 130;
+constexpr int kFolderBox = 132;
+constexpr int kOption1 = 134;
+constexpr int kOption2 = 136;
+}  // namespace step
+
 void FormLoad(Host& host, SettingsStore& settings, StartupWindow& window,
               const StartupServices& services) {
   Trap trap(host, label::kFormLoad);
 
   // Steps 1 and 2: the optional skin and hand pointer.
-  trap.Step(100, [&] {
+  trap.Step(step::kSkin, [&] {
     if (services.apply_skin) services.apply_skin(trap);
   });
-  trap.Step(104, [&] {
+  trap.Step(step::kHandPointer, [&] {
     if (services.load_hand_cursor) services.load_hand_cursor(trap);
   });
 
   // Step 3.
-  trap.Step(108, [&] { OpenHomePageSometimes(host, services.random); });
+  trap.Step(step::kHomePageAndSamples, [&] { OpenHomePageSometimes(host, services.random); });
 
   // Step 4: the sample record, made at the first start.
-  trap.Step(108, [&] {
+  trap.Step(step::kHomePageAndSamples, [&] {
     if (services.record_samples) services.record_samples(trap);
   });
 
   // Steps 5 to 7.
-  trap.Step(126, [&] { window.SetCaption(kProductName); });
-  trap.Step(126, [&] { window.SetApplicationIcon(); });
-  trap.Step(126, [&] { window.SetApplicationTitle(AppTitleOf(kProductName)); });
+  trap.Step(step::kCaptionIconTitle, [&] { window.SetCaption(kProductName); });
+  trap.Step(step::kCaptionIconTitle, [&] { window.SetApplicationIcon(); });
+  trap.Step(step::kCaptionIconTitle, [&] { window.SetApplicationTitle(AppTitleOf(kProductName)); });
 
   // Steps 8 and 9: the list's one column.
-  trap.Step(128, [&] { window.AddListColumn(kListColumnHeader); });
-  trap.Step(130, [&] { window.SetListColumnWidth(1, kListColumnWidthTwips); });
+  trap.Step(step::kListColumn, [&] { window.AddListColumn(kListColumnHeader); });
+  trap.Step(step::kListColumnWidth, [&] { window.SetListColumnWidth(1, kListColumnWidthTwips); });
 
   // Steps 10 to 12: the output folder and the save mode, as last stored.
-  trap.Step(132, [&] {
+  trap.Step(step::kFolderBox, [&] {
     std::string desktop = DesktopFolderPath(services.desktop_location);
     window.SetFolderText(settings.GetSetting(setting::kText3, desktop));
   });
-  trap.Step(134, [&] {
+  trap.Step(step::kOption1, [&] {
     window.AssignOption1(TextToBoolean(settings.GetSetting(setting::kOption1, "0")));
   });
-  trap.Step(136, [&] {
+  trap.Step(step::kOption2, [&] {
     window.AssignOption2(TextToBoolean(settings.GetSetting(setting::kOption2, "1")));
   });
 }

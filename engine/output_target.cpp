@@ -23,22 +23,31 @@ void Text3_Change(const OutputTargetView& view, SettingsStore& settings) {
   settings.SaveSetting(setting::kText3, view.FolderText());
 }
 
+// Step numbers shown by the folder chooser's error reports.
+namespace step {
+constexpr int kBrowse = 100;
+constexpr int kCheckCancelled = 102;
+constexpr int kStoreFolder = 104;
+constexpr int kSetFolderWithSeparator = 106;
+constexpr int kSetRootFolder = 108;
+}  // namespace step
+
 void PushButton4_Click(Host& host, OutputTargetView& view, SettingsStore& settings) {
   Trap trap(host, label::kChooseOutputFolder);
   std::string folder;
-  trap.Step(100, [&] {
+  trap.Step(step::kBrowse, [&] {
     std::string last_folder = settings.GetSetting(setting::kLastFolderDot, "");
     folder = host.BrowseForFolder(kChooseFolderPrompt, last_folder);
   });
   bool cancelled = false;
-  trap.Step(102, [&] { cancelled = folder.empty(); });
+  trap.Step(step::kCheckCancelled, [&] { cancelled = folder.empty(); });
   if (cancelled) return;
   bool ends_with_separator = folder.back() == '/';
-  trap.Step(104, [&] { settings.SaveSetting(setting::kLastFolderDot, folder); });
+  trap.Step(step::kStoreFolder, [&] { settings.SaveSetting(setting::kLastFolderDot, folder); });
   if (!ends_with_separator) {
-    trap.Step(106, [&] { view.SetFolderText(folder + "/"); });
+    trap.Step(step::kSetFolderWithSeparator, [&] { view.SetFolderText(folder + "/"); });
   } else {
-    trap.Step(108, [&] { view.SetFolderText(folder); });  // the root
+    trap.Step(step::kSetRootFolder, [&] { view.SetFolderText(folder); });  // the root
   }
 }
 

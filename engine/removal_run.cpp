@@ -15,7 +15,28 @@ namespace tailsweep {
 
 namespace {
 
-constexpr int kReadStep = 116;
+// Step numbers shown by the run's error reports.
+namespace step {
+constexpr int kCheckList = 100;
+constexpr int kCheckFolder = 102;
+constexpr int kCountEntries = 104;
+constexpr int kReadEntry = 106;
+constexpr int kProgress = 108;
+constexpr int kCaption = 110;
+constexpr int kYield = 112;
+constexpr int kBusyPointer = 114;
+constexpr int kReadFile = 116;
+constexpr int kWriteOver = 128;
+constexpr int kComposeOutput = 130;
+constexpr int kNormalizeOutput = 132;
+constexpr int kWriteIntoFolder = 134;
+constexpr int kDefaultPointer = 140;
+constexpr int kResetProgress = 142;
+constexpr int kResetCaption = 144;
+constexpr int kDone = 146;
+constexpr int kNoFolder = 148;
+constexpr int kNoFiles = 150;
+}  // namespace step
 
 // Runs a step that reads or writes files. A failure is reported at the step
 // of the side that failed: reading the source (116) or writing the result.
@@ -26,7 +47,7 @@ bool RunFileStep(Trap& trap, int step, int write_step, const std::function<void(
     try {
       action();
     } catch (const FileError& e) {
-      int at = e.stage() == FileStage::kRead ? kReadStep : write_step;
+      int at = e.stage() == FileStage::kRead ? step::kReadFile : write_step;
       if (at == step) throw;
       elsewhere = std::current_exception();
       elsewhere_step = at;
@@ -82,11 +103,11 @@ std::optional<std::uint64_t> TrimEntry(Host& host, Trap& trap, FileSystem& fs, F
   // The save mode decides how the file is opened; no events run between here
   // and the write, so it is the mode the write sees.
   bool overwrite = host.OverwriteSelected();
-  int write_step = overwrite ? 128 : 134;
+  int write_step = overwrite ? step::kWriteOver : step::kWriteIntoFolder;
   std::optional<MeasuredFile> file;
   // Opening measures the trailing run of the whole text (steps 118 to 124):
   // only the end of the text is cut, never the end of an inner block.
-  if (!RunFileStep(trap, kReadStep, write_step, [&] {
+  if (!RunFileStep(trap, step::kReadFile, write_step, [&] {
         auto access = overwrite ? MeasuredFile::Access::kInPlace : MeasuredFile::Access::kReadOnly;
         file.emplace(MeasuredFile::Open(fs, path, access));
       }))
@@ -94,16 +115,16 @@ std::optional<std::uint64_t> TrimEntry(Host& host, Trap& trap, FileSystem& fs, F
 
   bool written = false;
   if (overwrite) {
-    written = RunFileStep(trap, 128, 128, [&] { file->TrimInPlace(); });
+    written = RunFileStep(trap, step::kWriteOver, step::kWriteOver, [&] { file->TrimInPlace(); });
   } else {
     std::string folder;
     std::string output;
-    trap.Step(130, [&] {
+    trap.Step(step::kComposeOutput, [&] {
       folder = host.OutputFolderText();
       output = folder + "/" + FileNameOfPath(path);
     });
-    trap.Step(132, [&] { output = NormalizePath(output); });
-    written = RunFileStep(trap, 134, 134, [&] {
+    trap.Step(step::kNormalizeOutput, [&] { output = NormalizePath(output); });
+    written = RunFileStep(trap, step::kWriteIntoFolder, step::kWriteIntoFolder, [&] {
       CheckOutputFolder(writes, folder, path);
       file->WriteKeptTo(output, &writes.ledger);
     });
@@ -123,23 +144,23 @@ RunSummary PushButton8_Click(Host& host, FileList& list, FileSystem& fs) {
   RunSummary summary;
 
   bool empty = false;
-  trap.Step(100, [&] { empty = list.EntryCount() == 0; });
+  trap.Step(step::kCheckList, [&] { empty = list.EntryCount() == 0; });
   if (empty) {
-    trap.Step(150, [&] { ShowMessage(host, kNoFilesMessage); });
+    trap.Step(step::kNoFiles, [&] { ShowMessage(host, kNoFilesMessage); });
     return summary;
   }
   bool no_folder = false;
-  trap.Step(102, [&] {
+  trap.Step(step::kCheckFolder, [&] {
     bool folder_exists = IsFolder(host.OutputFolderText());
     no_folder = !folder_exists && !host.OverwriteSelected();
   });
   if (no_folder) {
-    trap.Step(148, [&] { ShowMessage(host, kNoFolderMessage); });
+    trap.Step(step::kNoFolder, [&] { ShowMessage(host, kNoFolderMessage); });
     return summary;
   }
 
   int n = 0;
-  trap.Step(104, [&] { n = list.EntryCount(); });
+  trap.Step(step::kCountEntries, [&] { n = list.EntryCount(); });
   FolderWrites folder_writes{RunLedger(fs, PathsOf(list)), ""};
   // The next entry's position. Events run once per entry and may remove or
   // move entries; the run follows the entry it read, not its old position.
@@ -147,22 +168,23 @@ RunSummary PushButton8_Click(Host& host, FileList& list, FileSystem& fs) {
   for (int i = 1; i <= n; ++i) {
     std::optional<EntryId> id;
     std::string path;
-    trap.Step(106, [&] {
+    trap.Step(step::kReadEntry, [&] {
       if (next > list.EntryCount()) return;  // nothing left at that position
       id = list.EntryIdAt(next);
       path = list.EntryAt(next);
     });
     if (!id) break;
-    trap.Step(108, [&] {
+    trap.Step(step::kProgress, [&] {
       double position = static_cast<double>(i) / list.EntryCount() * 100;
       host.SetProgressValue(std::clamp(position, 0.0, 100.0));
     });
-    trap.Step(110, [&] { host.SetProgressCaption(kProcessingCaption + FileNameOfPath(path)); });
-    trap.Step(112, [&] { host.DoEvents(); });
-    trap.Step(114, [&] { host.SetMousePointer(pointer::kHourglass); });
+    trap.Step(step::kCaption,
+              [&] { host.SetProgressCaption(kProcessingCaption + FileNameOfPath(path)); });
+    trap.Step(step::kYield, [&] { host.DoEvents(); });
+    trap.Step(step::kBusyPointer, [&] { host.SetMousePointer(pointer::kHourglass); });
 
     std::optional<int> index;
-    trap.Step(116, [&] {
+    trap.Step(step::kReadFile, [&] {
       index = CurrentIndex(list, *id, next);
       if (index) path = list.EntryAt(*index);
     });
@@ -176,10 +198,10 @@ RunSummary PushButton8_Click(Host& host, FileList& list, FileSystem& fs) {
     }
   }
 
-  trap.Step(140, [&] { host.SetMousePointer(pointer::kDefault); });
-  trap.Step(142, [&] { host.SetProgressValue(0); });
-  trap.Step(144, [&] { host.SetProgressCaption(kIdleProgressCaption); });
-  trap.Step(146, [&] { ShowMessage(host, kDoneMessage); });
+  trap.Step(step::kDefaultPointer, [&] { host.SetMousePointer(pointer::kDefault); });
+  trap.Step(step::kResetProgress, [&] { host.SetProgressValue(0); });
+  trap.Step(step::kResetCaption, [&] { host.SetProgressCaption(kIdleProgressCaption); });
+  trap.Step(step::kDone, [&] { ShowMessage(host, kDoneMessage); });
   summary.reports = trap.failures();
   return summary;
 }

@@ -22,6 +22,14 @@ std::vector<std::string> SplitAtNul(const std::string& text) {
 
 }  // namespace
 
+// Step numbers shown by Add Files' error reports.
+namespace step {
+constexpr int kShowDialog = 100;
+constexpr int kTooMany = 102;
+constexpr int kAppendOne = 106;
+constexpr int kAppendEach = 108;
+}  // namespace step
+
 void PushButton1_Click(Host& host, FileList& list) {
   Trap trap(host, label::kAddFiles);
   OpenFileRequest request;
@@ -32,7 +40,7 @@ void PushButton1_Click(Host& host, FileList& list) {
 
   std::string selection;
   bool too_many = false;
-  trap.Step(100, [&] {
+  trap.Step(step::kShowDialog, [&] {
     try {
       selection = host.OpenFileDialog(request);
     } catch (const PlatformError& e) {
@@ -41,19 +49,19 @@ void PushButton1_Click(Host& host, FileList& list) {
     }
   });
   if (too_many) {
-    trap.Step(102, [&] { host.MessageBox(kTooManyFilesMessage, msgbox::kOkOnly, ""); });
+    trap.Step(step::kTooMany, [&] { host.MessageBox(kTooManyFilesMessage, msgbox::kOkOnly, ""); });
     return;
   }
   if (selection.empty()) return;
 
   std::vector<std::string> items = SplitAtNul(selection);
   if (items.size() == 1) {
-    trap.Step(106, [&] { list.AppendEntry(items[0]); });
+    trap.Step(step::kAppendOne, [&] { list.AppendEntry(items[0]); });
     return;
   }
   const std::string& folder = items[0];
   for (size_t i = 1; i < items.size(); ++i)
-    trap.Step(108, [&] { list.AppendEntry(NormalizePath(folder + "/" + items[i])); });
+    trap.Step(step::kAppendEach, [&] { list.AppendEntry(NormalizePath(folder + "/" + items[i])); });
 }
 
 }  // namespace tailsweep

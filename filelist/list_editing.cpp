@@ -21,9 +21,12 @@ void ListView1_KeyDown(FileList& list, Host& host, int key_code, int /*shift*/) 
   if (key_code == kDeleteKeyCode) RemoveCurrentEntry(list, host);
 }
 
+// The step number shown by Clear List's error report.
+constexpr int kClearStep = 100;
+
 void PushButton7_Click(FileList& list, Host& host) {
   Trap trap(host, label::kClearList);
-  trap.Step(100, [&] {
+  trap.Step(kClearStep, [&] {
     if (!Busy(host)) list.ClearEntries();
   });
 }

@@ -22,9 +22,14 @@ void RecordSampleFiles(const std::string& program_folder, SettingsStore& setting
   settings.SaveSetting(setting::kSnapshot, scrambled);
 }
 
+// The load steps that make the sample record: a first try, and one more
+// when the first left no record.
+constexpr int kRecordSamplesStep = 108;
+constexpr int kRecordSamplesAgainStep = 124;
+
 void RecordSampleFilesAtStart(Trap& form_load, const std::string& program_folder,
                               SettingsStore& settings, Host& host) {
-  for (int step : {108, 124}) {
+  for (int step : {kRecordSamplesStep, kRecordSamplesAgainStep}) {
     form_load.Step(step, [&] {
       if (settings.GetSetting(setting::kSnapshot, "").empty())
         RecordSampleFiles(program_folder, settings, host);
@@ -52,10 +57,13 @@ void LoadSampleFiles(FileList& list, const std::string& program_folder, Settings
     host.OpenWithDesktop(SamplesFolderOf(program_folder) + "/");
 }
 
+// The step number shown by the sample loader's error report.
+constexpr int kLoadStep = 100;
+
 void PushButton3_Click(FileList& list, const std::string& program_folder, SettingsStore& settings,
                        Host& host) {
   Trap trap(host, label::kLoadSamples);
-  trap.Step(100, [&] { LoadSampleFiles(list, program_folder, settings, host); });
+  trap.Step(kLoadStep, [&] { LoadSampleFiles(list, program_folder, settings, host); });
 }
 
 }  // namespace tailsweep
