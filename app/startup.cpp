@@ -71,8 +71,8 @@ constexpr int kOption1 = 134;
 constexpr int kOption2 = 136;
 }  // namespace step
 
-void FormLoad(Host& host, SettingsStore& settings, StartupWindow& window,
-              const StartupServices& services) {
+void SetUpAtStart(Host& host, SettingsStore& settings, StartupWindow& window,
+                  const StartupServices& services) {
   Trap trap(host, label::kFormLoad);
 
   // Steps 1 and 2: the optional skin and hand pointer.

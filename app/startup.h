@@ -1,4 +1,4 @@
-// The load step of the main window, Form_Load: the fixed start-up sequence,
+// The load step of the main window: the fixed start-up sequence,
 // each step numbered for the error report, and the helpers only it uses.
 #pragma once
 
@@ -52,9 +52,9 @@ struct StartupServices {
   std::function<std::string()> desktop_location;
 };
 
-// Form_Load: runs steps 1 to 12 under the trap labelled label::kFormLoad.
-void FormLoad(Host& host, SettingsStore& settings, StartupWindow& window,
-              const StartupServices& services);
+// Runs the start-up steps 1 to 12 under the trap labelled label::kFormLoad.
+void SetUpAtStart(Host& host, SettingsStore& settings, StartupWindow& window,
+                  const StartupServices& services);
 
 // On one start in a hundred (the drawn integer 1..100 is 7), hands the home
 // page to the desktop. The result of that request is not examined.

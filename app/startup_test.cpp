@@ -71,9 +71,9 @@ struct Started {
   FakeWindow window{settings};
 };
 
-TEST(FormLoad, FirstStartRestoresTheDefaultsAndStoresThem) {
+TEST(SetUpAtStart, FirstStartRestoresTheDefaultsAndStoresThem) {
   Started s;
-  FormLoad(s.host, s.settings, s.window, Services());
+  SetUpAtStart(s.host, s.settings, s.window, Services());
   EXPECT_TRUE(s.host.Reports().empty());
   EXPECT_EQ(s.window.caption_, "Tailsweep");
   EXPECT_TRUE(s.window.icon_set_);
@@ -88,7 +88,7 @@ TEST(FormLoad, FirstStartRestoresTheDefaultsAndStoresThem) {
                 {"Option1", "False"}, {"Option2", "True"}, {"Text3", "/home/me/Desktop/"}}));
 }
 
-TEST(FormLoad, StoredValuesDecideTheOptionsAndBadOnesAreReportedWithTheirStep) {
+TEST(SetUpAtStart, StoredValuesDecideTheOptionsAndBadOnesAreReportedWithTheirStep) {
   struct Case {
     std::optional<std::string> option1, option2;
     bool selected1, selected2;
@@ -108,7 +108,7 @@ TEST(FormLoad, StoredValuesDecideTheOptionsAndBadOnesAreReportedWithTheirStep) {
     Started s;
     if (c.option1) s.settings.SaveSetting(setting::kOption1, *c.option1);
     if (c.option2) s.settings.SaveSetting(setting::kOption2, *c.option2);
-    FormLoad(s.host, s.settings, s.window, Services());
+    SetUpAtStart(s.host, s.settings, s.window, Services());
     EXPECT_EQ(s.window.option1_, c.selected1);
     EXPECT_EQ(s.window.option2_, c.selected2);
     std::vector<std::string> reports = s.host.Reports();
@@ -123,7 +123,7 @@ TEST(FormLoad, StoredValuesDecideTheOptionsAndBadOnesAreReportedWithTheirStep) {
   }
 }
 
-TEST(FormLoad, TheStoredFolderWinsEvenWhenEmptyAndAnUnknownDesktopFailsStep132) {
+TEST(SetUpAtStart, TheStoredFolderWinsEvenWhenEmptyAndAnUnknownDesktopFailsStep132) {
   struct Case {
     std::optional<std::string> stored;
     std::string desktop;
@@ -138,7 +138,7 @@ TEST(FormLoad, TheStoredFolderWinsEvenWhenEmptyAndAnUnknownDesktopFailsStep132) 
   for (const Case& c : cases) {
     Started s;
     if (c.stored) s.settings.SaveSetting(setting::kText3, *c.stored);
-    FormLoad(s.host, s.settings, s.window, Services(c.desktop));
+    SetUpAtStart(s.host, s.settings, s.window, Services(c.desktop));
     EXPECT_EQ(s.window.folder_, c.shown);
     EXPECT_EQ(s.settings.GetSetting(setting::kText3, "(absent)"), c.stored.value_or("(absent)"));
     ASSERT_EQ(s.host.Reports().size(), c.reported ? 1u : 0u);
@@ -150,7 +150,7 @@ TEST(FormLoad, TheStoredFolderWinsEvenWhenEmptyAndAnUnknownDesktopFailsStep132) 
   }
 }
 
-TEST(FormLoad, TheHomePageOpensOnlyWhenSevenIsDrawn) {
+TEST(SetUpAtStart, TheHomePageOpensOnlyWhenSevenIsDrawn) {
   struct Case {
     double random;
     bool opened;
@@ -160,7 +160,7 @@ TEST(FormLoad, TheHomePageOpensOnlyWhenSevenIsDrawn) {
     Started s;
     StartupServices services = Services();
     services.random = [&] { return c.random; };
-    FormLoad(s.host, s.settings, s.window, services);
+    SetUpAtStart(s.host, s.settings, s.window, services);
     auto opened = s.host.EventsOf(HostEvent::kOpen);
     ASSERT_EQ(opened.size(), c.opened ? 1u : 0u) << c.random;
     if (c.opened) {
@@ -169,7 +169,7 @@ TEST(FormLoad, TheHomePageOpensOnlyWhenSevenIsDrawn) {
   }
 }
 
-TEST(FormLoad, ServicesRunInOrderAndAFailureIsReportedWithItsStepAndTheStartGoesOn) {
+TEST(SetUpAtStart, ServicesRunInOrderAndAFailureIsReportedWithItsStepAndTheStartGoesOn) {
   struct FailingOpenHost : ScriptedHost {
     void OpenWithDesktop(const std::string&) override {
       throw PlatformError(error_number::kFileNotFound, "Cannot start the desktop.");
@@ -190,7 +190,7 @@ TEST(FormLoad, ServicesRunInOrderAndAFailureIsReportedWithItsStepAndTheStartGoes
     trap.Step(106, [] { throw PlatformError(481, "Invalid picture."); });
   };
   services.record_samples = [&](Trap&) { order.push_back("samples"); };
-  FormLoad(host, settings, window, services);
+  SetUpAtStart(host, settings, window, services);
 
   EXPECT_EQ(order, (std::vector<std::string>{"skin", "cursor", "samples"}));
   std::vector<std::string> reports = host.Reports();

@@ -130,7 +130,7 @@ void Run(FileList& list, bool overwrite, const std::string& folder) {
   QuietHost host;
   host.overwrite = overwrite;
   host.output_folder = folder;
-  tailsweep::RunSummary summary = tailsweep::PushButton8_Click(host, list);
+  tailsweep::RunSummary summary = tailsweep::StartRemoving(host, list);
   Check(summary.reports == 0 && summary.entries_written == list.EntryCount(), "run");
 }
 

@@ -82,8 +82,8 @@ int main(int argc, char** argv) {
   HeadlessHost core_host;  // folder mode, no window, no messages
   core_host.output_folder = out;
   VectorFileList core_list(paths);
-  PushButton8_Click(core_host, core_list);  // warm the caches
-  double core = BestSeconds(3, [&] { PushButton8_Click(core_host, core_list); });
+  StartRemoving(core_host, core_list);  // warm the caches
+  double core = BestSeconds(3, [&] { StartRemoving(core_host, core_list); });
 
   Form1 form;
   QuietWindowHost host(form);
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
   PaintCounter bar_paints;
   form.ProgressBar1()->installEventFilter(&bar_paints);
   double window = BestSeconds(3, [&] {
-    PushButton8_Click(host, *form.ListView1());
+    StartRemoving(host, *form.ListView1());
     QApplication::processEvents();
   });
 

@@ -11,15 +11,15 @@ void StoreOptions(const OutputTargetView& view, SettingsStore& settings) {
 }
 }  // namespace
 
-void Option1_Click(const OutputTargetView& view, SettingsStore& settings) {
+void SelectOverwrite(const OutputTargetView& view, SettingsStore& settings) {
   StoreOptions(view, settings);
 }
 
-void Option2_Click(const OutputTargetView& view, SettingsStore& settings) {
+void SelectSaveToFolder(const OutputTargetView& view, SettingsStore& settings) {
   StoreOptions(view, settings);
 }
 
-void Text3_Change(const OutputTargetView& view, SettingsStore& settings) {
+void StoreFolderText(const OutputTargetView& view, SettingsStore& settings) {
   settings.SaveSetting(setting::kText3, view.FolderText());
 }
 
@@ -32,7 +32,7 @@ constexpr int kSetFolderWithSeparator = 106;
 constexpr int kSetRootFolder = 108;
 }  // namespace step
 
-void PushButton4_Click(Host& host, OutputTargetView& view, SettingsStore& settings) {
+void ChooseOutputFolder(Host& host, OutputTargetView& view, SettingsStore& settings) {
   Trap trap(host, label::kChooseOutputFolder);
   std::string folder;
   trap.Step(step::kBrowse, [&] {

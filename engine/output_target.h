@@ -22,21 +22,21 @@ class OutputTargetView {
   virtual bool Option2Selected() const = 0;
   virtual std::string FolderText() const = 0;
   // Sets the folder box; a text that differs from the current one raises the
-  // box's change event (Text3_Change), the same text raises nothing.
+  // box's change event (StoreFolderText), the same text raises nothing.
   virtual void SetFolderText(const std::string& text) = 0;
 };
 
 // A click on either option button: stores "Option1" then "Option2" as
 // "True"/"False".
-void Option1_Click(const OutputTargetView& view, SettingsStore& settings);
-void Option2_Click(const OutputTargetView& view, SettingsStore& settings);
+void SelectOverwrite(const OutputTargetView& view, SettingsStore& settings);
+void SelectSaveToFolder(const OutputTargetView& view, SettingsStore& settings);
 
 // Every change of the folder box's text: stores it under "Text3".
-void Text3_Change(const OutputTargetView& view, SettingsStore& settings);
+void StoreFolderText(const OutputTargetView& view, SettingsStore& settings);
 
 // The "..." button: lets the user choose the output folder, preselecting the
 // last one chosen ("LastFolderDot"), and puts it into the folder box ending
 // with "/". Cancelling changes nothing. Failures are reported with their step.
-void PushButton4_Click(Host& host, OutputTargetView& view, SettingsStore& settings);
+void ChooseOutputFolder(Host& host, OutputTargetView& view, SettingsStore& settings);
 
 }  // namespace tailsweep

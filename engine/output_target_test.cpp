@@ -37,7 +37,7 @@ class FakeView : public OutputTargetView {
   void SetFolderText(const std::string& value) override {
     if (value == text) return;
     text = value;
-    Text3_Change(*this, settings_);
+    StoreFolderText(*this, settings_);
   }
   bool option1 = false;
   std::string text;
@@ -50,15 +50,15 @@ TEST(OutputTarget, OptionClicksStoreBothStatesInOrder) {
   RecordingStore store;
   FakeView view(store);
   view.option1 = false;
-  Option2_Click(view, store);
+  SelectSaveToFolder(view, store);
   view.option1 = true;
-  Option1_Click(view, store);
+  SelectOverwrite(view, store);
   EXPECT_EQ(
       store.saves,
       (Saves{
           {"Option1", "False"}, {"Option2", "True"}, {"Option1", "True"}, {"Option2", "False"}}));
   view.text = "/typed";
-  Text3_Change(view, store);
+  StoreFolderText(view, store);
   EXPECT_EQ(store.saves.back(), (std::pair<std::string, std::string>{"Text3", "/typed"}));
 }
 
@@ -92,7 +92,7 @@ TEST(OutputTarget, ChooserFillsTheFolderBox) {
     view.text = c.box_before;
     ScriptedHost host;
     host.folder_answers = {c.chosen};
-    PushButton4_Click(host, view, store);
+    ChooseOutputFolder(host, view, store);
     EXPECT_EQ(view.text, c.box_after);
     EXPECT_EQ(store.saves, c.saves);
     ASSERT_EQ(host.events.size(), 1u);
@@ -107,7 +107,7 @@ TEST(OutputTarget, ChooserFailureIsReportedAndTheHandlerGoesOn) {
   FakeView view(store);
   ScriptedHost host;
   host.folder_answers = {"/chosen"};
-  PushButton4_Click(host, view, store);
+  ChooseOutputFolder(host, view, store);
   ASSERT_EQ(host.Reports().size(), 1u);
   EXPECT_EQ(host.Reports()[0], BuildErrorReport("Store locked.", label::kChooseOutputFolder, 104));
   EXPECT_EQ(view.text, "/chosen/");

@@ -139,7 +139,7 @@ std::string OutputPathInFolder(const std::string& folder_text, const std::string
   return NormalizePath(folder_text + "/" + FileNameOfPath(entry_path));
 }
 
-RunSummary PushButton8_Click(Host& host, FileList& list, FileSystem& fs) {
+RunSummary StartRemoving(Host& host, FileList& list, FileSystem& fs) {
   Trap trap(host, label::kStartRemoving);
   RunSummary summary;
 
@@ -206,8 +206,8 @@ RunSummary PushButton8_Click(Host& host, FileList& list, FileSystem& fs) {
   return summary;
 }
 
-RunSummary PushButton8_Click(Host& host, FileList& list) {
-  return PushButton8_Click(host, list, DefaultFileSystem());
+RunSummary StartRemoving(Host& host, FileList& list) {
+  return StartRemoving(host, list, DefaultFileSystem());
 }
 
 }  // namespace tailsweep

@@ -32,7 +32,7 @@ class RemovalRun : public ::testing::Test {
   }
   void OverwriteMode() { host_.overwrite = true; }
 
-  RunSummary Run() { return PushButton8_Click(host_, list_); }
+  RunSummary Run() { return StartRemoving(host_, list_); }
 
   // The step numbers of the error reports, in order; every report must carry
   // the run's label.
@@ -381,7 +381,7 @@ TEST_F(RemovalRun, WriteFailuresReportStep134AndKeepTheFormerOutput) {
   PosixFileSystem real;
   FaultyFileSystem faulty(real);
   faulty.fail_writes_at = 50000;
-  PushButton8_Click(host_, list_, faulty);
+  StartRemoving(host_, list_, faulty);
   EXPECT_EQ(ReportSteps(), std::vector<int>{134});
   EXPECT_EQ(ReadWholeFile(out_ + "/a.txt"), "former");
   EXPECT_EQ(ReadWholeFile(out_ + "/b.txt"), "b");
@@ -391,7 +391,7 @@ TEST_F(RemovalRun, WriteFailuresReportStep134AndKeepTheFormerOutput) {
   FolderMode(out_);
   FaultyFileSystem bad_disk(real);
   bad_disk.fail_read_at = 50000;
-  PushButton8_Click(host_, list_, bad_disk);
+  StartRemoving(host_, list_, bad_disk);
   EXPECT_EQ(ReportSteps(), std::vector<int>{116});
   EXPECT_EQ(ReadWholeFile(out_ + "/a.txt"), "former");
 

@@ -37,7 +37,7 @@ TEST(AddFiles, AppendsTheSelection) {
     ScriptedHost host;
     VectorFileList list({"/already.txt"});
     host.open_file_answers.push_back(c.selection);
-    PushButton1_Click(host, list);
+    AddFiles(host, list);
     Texts want = {"/already.txt"};
     want.insert(want.end(), c.entries.begin(), c.entries.end());
     EXPECT_EQ(list.Texts(), want) << c.selection;
@@ -54,7 +54,7 @@ TEST(AddFiles, TooManyFilesAppendsNothing) {
   ScriptedHost host;
   VectorFileList list({"/kept.txt"});
   host.open_file_answers.push_back("!too-many");
-  PushButton1_Click(host, list);
+  AddFiles(host, list);
   EXPECT_EQ(list.Texts(), Texts{"/kept.txt"});
   ASSERT_EQ(host.events.size(), 2u);
   const HostEvent& message = host.events[1];
@@ -71,7 +71,7 @@ TEST(AddFiles, FailedAppendLosesOnlyThatFile) {
   FailingList list;
   list.refused = "/data/b.txt";
   host.open_file_answers.push_back("/data\0a.txt\0b.txt\0c.txt"s);
-  PushButton1_Click(host, list);
+  AddFiles(host, list);
   EXPECT_EQ(list.Texts(), (Texts{"/data/a.txt", "/data/c.txt"}));
   ASSERT_EQ(host.Reports().size(), 1u);
   EXPECT_NE(host.Reports()[0].find("/data/b.txt"), std::string::npos);

@@ -12,9 +12,9 @@ DragReorder::DragReorder(FileList& list, ReorderView& view, Host& host, std::str
       host_(host),
       drag_icon_path_(std::move(program_folder) + "/" + kDragIconFileName) {}
 
-void DragReorder::ListView1_MouseDown(int, int, int, int) { button_is_down_ = true; }
+void DragReorder::PressOnList(int, int, int, int) { button_is_down_ = true; }
 
-void DragReorder::ListView1_ItemClick(int index) {
+void DragReorder::ClickEntry(int index) {
   // A missing or broken icon leaves the arrow; the reordering works the same.
   view_.LoadDragIcon(drag_icon_path_);
   view_.SetListPointer(pointer::kCustom);
@@ -22,7 +22,7 @@ void DragReorder::ListView1_ItemClick(int index) {
   drag_item_ = listed ? std::optional<EntryId>(list_.EntryIdAt(index)) : std::nullopt;
 }
 
-void DragReorder::ListView1_MouseMove(int, int, int x, int y) {
+void DragReorder::MoveOverList(int, int, int x, int y) {
   PointerOverPlainArea(host_);
   if (!button_is_down_) return;
   std::optional<int> hover = view_.HitTest(x, y);
@@ -32,7 +32,7 @@ void DragReorder::ListView1_MouseMove(int, int, int x, int y) {
   Exchange(*drag, *hover);
 }
 
-void DragReorder::ListView1_MouseUp(int, int, int, int) {
+void DragReorder::ReleaseOnList(int, int, int, int) {
   button_is_down_ = false;
   view_.SetListPointer(pointer::kArrow);
 }

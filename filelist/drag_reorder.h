@@ -45,16 +45,16 @@ class DragReorder {
   DragReorder(FileList& list, ReorderView& view, Host& host, std::string program_folder);
 
   // Any button, any modifier keys.
-  void ListView1_MouseDown(int button, int shift, int x, int y);
+  void PressOnList(int button, int shift, int x, int y);
   // The press landed on entry `index` (1-based), which is now the current
   // one: the list shows the drag pointer and that entry holds the dragged text.
-  void ListView1_ItemClick(int index);
+  void ClickEntry(int index);
   // The window's pointer goes back to the default unless busy; with the
   // button down, the exchange step. The button itself is not examined.
-  void ListView1_MouseMove(int button, int shift, int x, int y);
+  void MoveOverList(int button, int shift, int x, int y);
   // Ends the drag; the list's pointer becomes the arrow. The dragged entry
   // stays: a later press that hits no entry carries on with it.
-  void ListView1_MouseUp(int button, int shift, int x, int y);
+  void ReleaseOnList(int button, int shift, int x, int y);
 
   bool ButtonIsDown() const { return button_is_down_; }
   // The index of the entry holding the dragged text; none once it is removed.

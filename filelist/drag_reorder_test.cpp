@@ -46,14 +46,12 @@ class DragReorderTest : public ::testing::Test {
  protected:
   // The window's order of events for a press on entry `index`.
   void Press(int index, int button = kLeftButton) {
-    drag_.ListView1_MouseDown(button, 0, 5, Y(index));
+    drag_.PressOnList(button, 0, 5, Y(index));
     list_.SelectEntry(index);
-    drag_.ListView1_ItemClick(index);
+    drag_.ClickEntry(index);
   }
-  void MoveOver(int index, int button = kLeftButton) {
-    drag_.ListView1_MouseMove(button, 0, 5, Y(index));
-  }
-  void Release() { drag_.ListView1_MouseUp(kLeftButton, 0, 5, 0); }
+  void MoveOver(int index, int button = kLeftButton) { drag_.MoveOverList(button, 0, 5, Y(index)); }
+  void Release() { drag_.ReleaseOnList(kLeftButton, 0, 5, 0); }
   static int Y(int index) { return (index - 1) * kRowHeight + kRowHeight / 2; }
 
   VectorFileList list_{Texts{"1", "2", "3", "4", "5"}};
@@ -110,10 +108,10 @@ TEST_F(DragReorderTest, ScrollsOneEntryFurtherOutsideTheBand) {
     FakeView view(list);
     DragReorder drag(list, view, host_, "/opt/tailsweep");
     view.screen_y = c.screen_y;
-    drag.ListView1_MouseDown(kLeftButton, 0, 5, Y(c.from));
+    drag.PressOnList(kLeftButton, 0, 5, Y(c.from));
     list.SelectEntry(c.from);
-    drag.ListView1_ItemClick(c.from);
-    drag.ListView1_MouseMove(kLeftButton, 0, 5, Y(c.over));
+    drag.ClickEntry(c.from);
+    drag.MoveOverList(kLeftButton, 0, 5, Y(c.over));
     EXPECT_EQ(view.made_visible, c.made_visible) << "y " << c.screen_y << " over " << c.over;
   }
 }
@@ -140,7 +138,7 @@ TEST_F(DragReorderTest, DragPointerFromTheClickToTheRelease) {
   EXPECT_EQ(view_.pointers, (std::vector<int>{pointer::kCustom, pointer::kArrow}));
 
   view_.pointers.clear();
-  drag_.ListView1_MouseDown(kLeftButton, 0, 5, 500);  // below the last entry
+  drag_.PressOnList(kLeftButton, 0, 5, 500);  // below the last entry
   Release();
   EXPECT_EQ(view_.pointers, (std::vector<int>{pointer::kArrow})) << "arrow even without a drag";
 }
@@ -169,7 +167,7 @@ TEST_F(DragReorderTest, TheDraggedEntryIsFollowedAndForgottenWhenRemoved) {
   Release();
   list_.RemoveEntryAt(1);  // "3" is now second
   EXPECT_EQ(drag_.DragItem(), 2);
-  drag_.ListView1_MouseDown(kLeftButton, 0, 5, 500);  // a press that hits no entry
+  drag_.PressOnList(kLeftButton, 0, 5, 500);  // a press that hits no entry
   MoveOver(1);
   EXPECT_EQ(list_.Texts(), (Texts{"3", "2", "4", "5"})) << "carries on with the last entry";
 
@@ -180,8 +178,8 @@ TEST_F(DragReorderTest, TheDraggedEntryIsFollowedAndForgottenWhenRemoved) {
 }
 
 TEST_F(DragReorderTest, AClickOnNoListedEntryDragsNothing) {
-  drag_.ListView1_MouseDown(kLeftButton, 0, 5, Y(1));
-  drag_.ListView1_ItemClick(6);
+  drag_.PressOnList(kLeftButton, 0, 5, Y(1));
+  drag_.ClickEntry(6);
   MoveOver(2);
   EXPECT_EQ(list_.Texts(), (Texts{"1", "2", "3", "4", "5"}));
 }

@@ -15,16 +15,16 @@ void RemoveCurrentEntry(FileList& list, Host& host) {
 
 }  // namespace
 
-void ListView1_DblClick(FileList& list, Host& host) { RemoveCurrentEntry(list, host); }
+void RemoveOnDoubleClick(FileList& list, Host& host) { RemoveCurrentEntry(list, host); }
 
-void ListView1_KeyDown(FileList& list, Host& host, int key_code, int /*shift*/) {
+void RemoveOnDeleteKey(FileList& list, Host& host, int key_code, int /*shift*/) {
   if (key_code == kDeleteKeyCode) RemoveCurrentEntry(list, host);
 }
 
 // The step number shown by Clear List's error report.
 constexpr int kClearStep = 100;
 
-void PushButton7_Click(FileList& list, Host& host) {
+void ClearList(FileList& list, Host& host) {
   Trap trap(host, label::kClearList);
   trap.Step(kClearStep, [&] {
     if (!Busy(host)) list.ClearEntries();

@@ -12,14 +12,14 @@ namespace tailsweep {
 inline constexpr int kDeleteKeyCode = 46;
 
 // Double-click anywhere in the list: removes the current entry, if any.
-void ListView1_DblClick(FileList& list, Host& host);
+void RemoveOnDoubleClick(FileList& list, Host& host);
 
 // A key pressed in the list: Delete (46) removes the current entry, whatever
 // the Shift, Ctrl and Alt state; other keys are left to the list.
-void ListView1_KeyDown(FileList& list, Host& host, int key_code, int shift);
+void RemoveOnDeleteKey(FileList& list, Host& host, int key_code, int shift);
 
 // "Clear List": removes every entry; a failure is reported under the button's
 // label, step 100.
-void PushButton7_Click(FileList& list, Host& host);
+void ClearList(FileList& list, Host& host);
 
 }  // namespace tailsweep

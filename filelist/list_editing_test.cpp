@@ -18,15 +18,15 @@ enum class Action { kDoubleClick, kDelete, kShiftDelete, kCtrlDelete, kInsertKey
 void Do(Action action, FileList& list, Host& host) {
   switch (action) {
     case Action::kDoubleClick:
-      return ListView1_DblClick(list, host);
+      return RemoveOnDoubleClick(list, host);
     case Action::kDelete:
-      return ListView1_KeyDown(list, host, kDeleteKeyCode, 0);
+      return RemoveOnDeleteKey(list, host, kDeleteKeyCode, 0);
     case Action::kShiftDelete:
-      return ListView1_KeyDown(list, host, kDeleteKeyCode, 1);
+      return RemoveOnDeleteKey(list, host, kDeleteKeyCode, 1);
     case Action::kCtrlDelete:
-      return ListView1_KeyDown(list, host, kDeleteKeyCode, 2);
+      return RemoveOnDeleteKey(list, host, kDeleteKeyCode, 2);
     case Action::kInsertKey:
-      return ListView1_KeyDown(list, host, 45, 0);
+      return RemoveOnDeleteKey(list, host, 45, 0);
   }
 }
 
@@ -76,10 +76,10 @@ TEST(SingleRemoval, DeleteDuringARunWaitsForTheRunToEnd) {
   list.SelectEntry(1);
   ScriptedHost host;
   host.pointer_shape = pointer::kHourglass;
-  ListView1_KeyDown(list, host, kDeleteKeyCode, 0);
+  RemoveOnDeleteKey(list, host, kDeleteKeyCode, 0);
   EXPECT_EQ(list.Texts(), (Texts{"a", "b"}));
   host.pointer_shape = pointer::kDefault;
-  ListView1_KeyDown(list, host, kDeleteKeyCode, 0);
+  RemoveOnDeleteKey(list, host, kDeleteKeyCode, 0);
   EXPECT_EQ(list.Texts(), (Texts{"b"}));
 }
 
@@ -94,7 +94,7 @@ TEST(ClearList, EmptiesTheListUnlessBusy) {
     VectorFileList list(c.before);
     ScriptedHost host;
     host.pointer_shape = c.busy ? pointer::kHourglass : pointer::kDefault;
-    PushButton7_Click(list, host);
+    ClearList(list, host);
     EXPECT_EQ(list.Texts(), c.after);
     EXPECT_TRUE(host.Messages().empty());
   }
@@ -108,7 +108,7 @@ class FailingClearList : public VectorFileList {
 TEST(ClearList, AFailureIsReportedUnderTheButtonsLabel) {
   FailingClearList list;
   ScriptedHost host;
-  PushButton7_Click(list, host);
+  ClearList(list, host);
   ASSERT_EQ(host.Reports().size(), 1u);
   EXPECT_EQ(host.Reports()[0],
             BuildErrorReport("The list control refused.", label::kClearList, 100));

@@ -60,8 +60,8 @@ void LoadSampleFiles(FileList& list, const std::string& program_folder, Settings
 // The step number shown by the sample loader's error report.
 constexpr int kLoadStep = 100;
 
-void PushButton3_Click(FileList& list, const std::string& program_folder, SettingsStore& settings,
-                       Host& host) {
+void LoadSamples(FileList& list, const std::string& program_folder, SettingsStore& settings,
+                 Host& host) {
   Trap trap(host, label::kLoadSamples);
   trap.Step(kLoadStep, [&] { LoadSampleFiles(list, program_folder, settings, host); });
 }

@@ -43,7 +43,7 @@ void LoadSampleFiles(FileList& list, const std::string& program_folder, Settings
                      Host& host);
 
 // "Load Sample/Example Files": LoadSampleFiles as step 100 of its own trap.
-void PushButton3_Click(FileList& list, const std::string& program_folder, SettingsStore& settings,
-                       Host& host);
+void LoadSamples(FileList& list, const std::string& program_folder, SettingsStore& settings,
+                 Host& host);
 
 }  // namespace tailsweep

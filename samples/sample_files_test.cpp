@@ -156,7 +156,7 @@ TEST(SampleFilesWithBars, APathHoldingABarIsRecordedAndLoadedWhole) {
   RecordSampleFilesAtStart(trap, program_folder, settings, host);
   VectorFileList list;
   host.message_answers = {msgbox::kNo};
-  PushButton3_Click(list, program_folder, settings, host);
+  LoadSamples(list, program_folder, settings, host);
   Texts got = list.Texts();
   std::sort(got.begin(), got.end());
   std::sort(samples.begin(), samples.end());
@@ -270,7 +270,7 @@ TEST_F(SampleFilesTest, TheButtonReportsAFailureAtStep100AndKeepsWhatWasAdded) {
   MakeSamples({"a.txt", "b.txt"});
   RecordSampleFiles(dir_.path(), settings_, host_);
   FailingSecondAppend list;
-  PushButton3_Click(list, dir_.path(), settings_, host_);
+  LoadSamples(list, dir_.path(), settings_, host_);
   EXPECT_EQ(list.Texts(), Texts{ListedSamples(dir_.path())[0]});
   EXPECT_EQ(host_.Messages(),
             (Texts{BuildErrorReport("The list control is full.", label::kLoadSamples, 100)}));
@@ -318,7 +318,7 @@ TEST(ShippedSamples, ShowEveryKindOfEndingAndLoadFromTheProgramFolder) {
   RecordSampleFilesAtStart(trap, folder, settings, host);
   VectorFileList list;
   host.message_answers = {msgbox::kNo};
-  PushButton3_Click(list, folder, settings, host);
+  LoadSamples(list, folder, settings, host);
   EXPECT_EQ(list.Texts(), paths);
   EXPECT_GE(list.EntryCount(), 9);
 }

@@ -18,7 +18,7 @@ constexpr int kWalk = 118;
 constexpr int kDefaultPointer = 120;
 }  // namespace step
 
-void PushButton5_Click(Host& host, SettingsStore& settings, FileList& list) {
+void AddAllFilesInFolder(Host& host, SettingsStore& settings, FileList& list) {
   Trap trap(host, label::kAddAllFiles);
   std::string previous, answer, last_folder, folder;
   trap.Step(step::kReadExtension,

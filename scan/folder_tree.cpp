@@ -37,7 +37,7 @@ void AddFilesInFolderTree(Host& host, FileList& list, const std::string& folder,
     }
   };
   FolderList folders{folder + "/"};
-  GetSubDirectories2016(host, folders, true, options);
+  CollectSubFolders(host, folders, true, options);
   for (const std::string& entry : folders) {
     std::string path = entry.substr(0, entry.size() - 1);
     try {

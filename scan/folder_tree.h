@@ -19,7 +19,7 @@ using WalkFailureReport = std::function<void(const std::exception_ptr& failure)>
 // Appends to `list`, as normalised full paths, every file matching `pattern`
 // in `folder` (as the folder chooser gives it: "/" for the root, no final "/"
 // otherwise) and in all its sub-folders, folder by folder in the order of
-// GetSubDirectories2016, each folder's files in the file system's order.
+// CollectSubFolders, each folder's files in the file system's order.
 // Left out: names beginning with "~", files that cannot be opened, and files
 // whose attribute word is exactly 34 (a writable regular dot-file). Files
 // already in the list are appended again.
@@ -32,7 +32,7 @@ using WalkFailureReport = std::function<void(const std::exception_ptr& failure)>
 //
 // With `options` (the command line), names are taken as bytes, and every
 // path left out for a reason other than the rules above and the folder
-// rules of GetSubDirectories2016 is told to options.skipped, once, with why;
+// rules of CollectSubFolders is told to options.skipped, once, with why;
 // so is what changed under the walk, instead of going to `report`.
 void AddFilesInFolderTree(Host& host, FileList& list, const std::string& folder,
                           const std::string& pattern, const WalkFailureReport& report = {},

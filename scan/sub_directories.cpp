@@ -142,8 +142,7 @@ void Collect(Host& host, FolderList& folders, bool recurse, WalkMemory& memory) 
 
 }  // namespace
 
-void GetSubDirectories2016(Host& host, FolderList& folders, bool recurse,
-                           const WalkOptions& options) {
+void CollectSubFolders(Host& host, FolderList& folders, bool recurse, const WalkOptions& options) {
   WalkMemory memory;
   memory.options = TellingOnce(options);
   Collect(host, folders, recurse, memory);

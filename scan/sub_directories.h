@@ -29,7 +29,7 @@ using FolderList = std::vector<std::string>;
 // With `options`, names are taken as bytes, and every folder left out for a
 // reason other than the attribute rule, the character rules and links back
 // (unreadable, vanished, too long) is told to options.skipped once.
-void GetSubDirectories2016(Host& host, FolderList& folders, bool recurse,
-                           const WalkOptions& options = {});
+void CollectSubFolders(Host& host, FolderList& folders, bool recurse,
+                       const WalkOptions& options = {});
 
 }  // namespace tailsweep

@@ -39,11 +39,11 @@ struct Tree {
   }
 };
 
-TEST(GetSubDirectories2016, BreadthFirstInListingOrder) {
+TEST(CollectSubFolders, BreadthFirstInListingOrder) {
   Tree tree;
   ScriptedHost host;
   FolderList folders = {tree.t};
-  GetSubDirectories2016(host, folders, true);
+  CollectSubFolders(host, folders, true);
   FolderList expected = tree.BreadthFirst();
   EXPECT_EQ(folders, expected);
   ASSERT_EQ(folders.size(), 6u);
@@ -52,23 +52,23 @@ TEST(GetSubDirectories2016, BreadthFirstInListingOrder) {
   EXPECT_EQ(folders[5], tree.t + "A/A1/X/");
 
   FolderList direct = {tree.t};
-  GetSubDirectories2016(host, direct, false);
+  CollectSubFolders(host, direct, false);
   EXPECT_EQ(direct, FolderList(expected.begin(), expected.begin() + 3));
 }
 
-TEST(GetSubDirectories2016, YieldsOncePerFolderAndSubFolder) {
+TEST(CollectSubFolders, YieldsOncePerFolderAndSubFolder) {
   TempDir dir;
   dir.MakeFolder("T/A/A1");
   dir.MakeFolder("T/B");
   ScriptedHost host;
   FolderList folders = {dir / "T/"};
-  GetSubDirectories2016(host, folders, true);
+  CollectSubFolders(host, folders, true);
   // T, A, B, A1 examined (4); A, B, A1 seen (3); found again on the way up:
   // A1 once, then A, B, A1 (4).
   EXPECT_EQ(host.EventsOf(HostEvent::kDoEvents).size(), 11u);
 }
 
-TEST(GetSubDirectories2016, LeavesOutSystemFoldersOddNamesAndRepeats) {
+TEST(CollectSubFolders, LeavesOutSystemFoldersOddNamesAndRepeats) {
   TempDir dir;
   std::string t = dir.MakeFolder("T") + "/";
   dir.MakeFolder("T/.dot/inner");       // hidden only: walked
@@ -86,13 +86,13 @@ TEST(GetSubDirectories2016, LeavesOutSystemFoldersOddNamesAndRepeats) {
 
   ScriptedHost host;
   FolderList folders = {t, "/sys/kernel/"};
-  GetSubDirectories2016(host, folders, true);
+  CollectSubFolders(host, folders, true);
   std::sort(folders.begin() + 2, folders.end());
   EXPECT_EQ(folders, (FolderList{t, "/sys/kernel/", t + ".dot/", t + ".dot/inner/", t + "A/"}));
   EXPECT_TRUE(host.Reports().empty());
 }
 
-TEST(GetSubDirectories2016, FolderVanishingMidWalk) {
+TEST(CollectSubFolders, FolderVanishingMidWalk) {
   // Removed while the walk yields, before its attributes are read: reported
   // loudly when it is the first folder, and dropped.
   TempDir dir;
@@ -100,7 +100,7 @@ TEST(GetSubDirectories2016, FolderVanishingMidWalk) {
   ScriptedHost host;
   host.on_do_events = [&] { std::filesystem::remove_all(dir / "T"); };
   FolderList folders = {dir / "T/"};
-  GetSubDirectories2016(host, folders, true);
+  CollectSubFolders(host, folders, true);
   EXPECT_TRUE(folders.empty());
   ASSERT_EQ(host.Reports().size(), 1u);
   EXPECT_NE(host.Reports()[0].find(dir / "T/"), std::string::npos);
@@ -120,7 +120,7 @@ TEST(GetSubDirectories2016, FolderVanishingMidWalk) {
     }
   };
   FolderList found = {other / "T/"};
-  GetSubDirectories2016(second, found, true);
+  CollectSubFolders(second, found, true);
   EXPECT_EQ(found, FolderList{other / "T/"});
   ASSERT_EQ(second.Reports().size(), 1u);
   EXPECT_NE(second.Reports()[0].find("at line 114"), std::string::npos);

@@ -45,7 +45,7 @@ TEST(Form1Close, ClosingDuringARunEndsTheProcessAtOnce) {
     form.AssignOption(form.Option1(), true);
     for (const auto& p : paths) form.ListView1()->AppendEntry(p);
     form.show();
-    PushButton8_Click(host, *form.ListView1());
+    StartRemoving(host, *form.ListView1());
     _exit(3);  // the run went on after the close
   }
   int status = 0;

@@ -52,12 +52,12 @@ TEST(Form1CommandLine, PathsFillTheListAsADropOfThemDoes) {
 
   TempDir config_a, config_b;
   WiredForm from_command_line(config_a.path());
-  from_command_line.wiring->FormLoad();
+  from_command_line.wiring->SetUpAtStart();
   from_command_line.form.show();
   from_command_line.wiring->AddCommandLinePaths(arguments->paths);
 
   WiredForm from_drop(config_b.path());
-  from_drop.wiring->FormLoad();
+  from_drop.wiring->SetUpAtStart();
   from_drop.form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&from_drop.form));
   Drop(from_drop, arguments->paths);

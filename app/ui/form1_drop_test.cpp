@@ -18,7 +18,7 @@ namespace {
 class Form1Drop : public ::testing::Test {
  protected:
   Form1Drop() : w_(config_.path()) {
-    w_.wiring->FormLoad();
+    w_.wiring->SetUpAtStart();
     w_.form.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&w_.form));
   }

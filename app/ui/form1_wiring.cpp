@@ -59,7 +59,7 @@ void Form1Wiring::Handle(F&& work) {
   Guarded(host_, std::forward<F>(work));
 }
 
-void Form1Wiring::FormLoad() {
+void Form1Wiring::SetUpAtStart() {
   StartupServices services;
   services.apply_skin = [this](Trap&) {
     ApplyWindowSkin(options_.program_folder, skin_, skin_engine_);
@@ -72,7 +72,7 @@ void Form1Wiring::FormLoad() {
   };
   services.random = options_.random;
   services.desktop_location = options_.desktop_location;
-  Handle([&] { tailsweep::FormLoad(host_, settings_, *this, services); });
+  Handle([&] { tailsweep::SetUpAtStart(host_, settings_, *this, services); });
 }
 
 void Form1Wiring::AddCommandLinePaths(const std::vector<std::string>& paths) {
@@ -82,27 +82,27 @@ void Form1Wiring::AddCommandLinePaths(const std::vector<std::string>& paths) {
 void Form1Wiring::ConnectButtons() {
   ListView& list = *form_.ListView1();
   QObject::connect(form_.PushButton1(), &QPushButton::clicked, &form_,
-                   [this, &list] { Handle([&] { PushButton1_Click(host_, list); }); });
+                   [this, &list] { Handle([&] { AddFiles(host_, list); }); });
   QObject::connect(form_.PushButton5(), &QPushButton::clicked, &form_,
-                   [this, &list] { Handle([&] { PushButton5_Click(host_, settings_, list); }); });
+                   [this, &list] { Handle([&] { AddAllFilesInFolder(host_, settings_, list); }); });
   QObject::connect(form_.PushButton7(), &QPushButton::clicked, &form_,
-                   [this, &list] { Handle([&] { PushButton7_Click(list, host_); }); });
+                   [this, &list] { Handle([&] { ClearList(list, host_); }); });
   QObject::connect(form_.PushButton3(), &QPushButton::clicked, &form_, [this, &list] {
-    Handle([&] { PushButton3_Click(list, options_.program_folder, settings_, host_); });
+    Handle([&] { LoadSamples(list, options_.program_folder, settings_, host_); });
   });
   QObject::connect(form_.PushButton8(), &QPushButton::clicked, &form_,
-                   [this, &list] { Handle([&] { PushButton8_Click(host_, list); }); });
+                   [this, &list] { Handle([&] { StartRemoving(host_, list); }); });
 }
 
 void Form1Wiring::ConnectOutputTarget() {
   QObject::connect(form_.PushButton4(), &QPushButton::clicked, &form_,
-                   [this] { Handle([&] { PushButton4_Click(host_, *this, settings_); }); });
+                   [this] { Handle([&] { ChooseOutputFolder(host_, *this, settings_); }); });
   QObject::connect(&form_, &Form1::option1Clicked, &form_,
-                   [this] { Handle([&] { Option1_Click(*this, settings_); }); });
+                   [this] { Handle([&] { SelectOverwrite(*this, settings_); }); });
   QObject::connect(&form_, &Form1::option2Clicked, &form_,
-                   [this] { Handle([&] { Option2_Click(*this, settings_); }); });
+                   [this] { Handle([&] { SelectSaveToFolder(*this, settings_); }); });
   QObject::connect(form_.Text3(), &QLineEdit::textChanged, &form_,
-                   [this] { Handle([&] { Text3_Change(*this, settings_); }); });
+                   [this] { Handle([&] { StoreFolderText(*this, settings_); }); });
 }
 
 void Form1Wiring::ConnectList() {
@@ -111,21 +111,19 @@ void Form1Wiring::ConnectList() {
   h.drop = [this, &list](const std::vector<std::string>& paths) {
     Handle([&] { AddDroppedPaths(host_, list, paths); });
   };
-  h.double_click = [this, &list] { Handle([&] { ListView1_DblClick(list, host_); }); };
+  h.double_click = [this, &list] { Handle([&] { RemoveOnDoubleClick(list, host_); }); };
   h.delete_key = [this, &list](int shift) {
-    Handle([&] { ListView1_KeyDown(list, host_, kDeleteKeyCode, shift); });
+    Handle([&] { RemoveOnDeleteKey(list, host_, kDeleteKeyCode, shift); });
   };
   h.mouse_down = [this](const ListMouse& m) {
-    Handle(
-        [&] { reorder_->ListView1_MouseDown(m.button, m.shift, m.position.x(), m.position.y()); });
+    Handle([&] { reorder_->PressOnList(m.button, m.shift, m.position.x(), m.position.y()); });
   };
-  h.item_click = [this](int index) { Handle([&] { reorder_->ListView1_ItemClick(index); }); };
+  h.item_click = [this](int index) { Handle([&] { reorder_->ClickEntry(index); }); };
   h.mouse_move = [this](const ListMouse& m) {
-    Handle(
-        [&] { reorder_->ListView1_MouseMove(m.button, m.shift, m.position.x(), m.position.y()); });
+    Handle([&] { reorder_->MoveOverList(m.button, m.shift, m.position.x(), m.position.y()); });
   };
   h.mouse_up = [this](const ListMouse& m) {
-    Handle([&] { reorder_->ListView1_MouseUp(m.button, m.shift, m.position.x(), m.position.y()); });
+    Handle([&] { reorder_->ReleaseOnList(m.button, m.shift, m.position.x(), m.position.y()); });
   };
 }
 
@@ -148,7 +146,7 @@ void Form1Wiring::SetListColumnWidth(int column, int twips) {
 }
 
 void Form1Wiring::SetFolderText(const std::string& text) {
-  form_.Text3()->setText(FromBytes(text));  // a different text raises Text3_Change
+  form_.Text3()->setText(FromBytes(text));  // a different text raises StoreFolderText
 }
 
 void Form1Wiring::AssignOption1(bool selected) { form_.AssignOption(form_.Option1(), selected); }

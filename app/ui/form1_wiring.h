@@ -35,8 +35,8 @@ class Form1Wiring : public StartupWindow, public OutputTargetView {
   Form1Wiring(Form1& form, QtHost& host, SettingsStore& settings, WiringOptions options);
   ~Form1Wiring() override;
 
-  // Form_Load: the start-up sequence, before the window is first shown.
-  void FormLoad();
+  // The start-up sequence, before the window is first shown.
+  void SetUpAtStart();
 
   // The paths given on the command line, appended as a drop of them would be.
   void AddCommandLinePaths(const std::vector<std::string>& paths);

@@ -22,7 +22,7 @@ namespace {
 TEST(Form1Start, FirstStartSelectsSaveToFolderAndStoresTheDefaultsInTheFile) {
   TempDir dir;
   WiredForm w(dir.path());
-  w.wiring->FormLoad();
+  w.wiring->SetUpAtStart();
   EXPECT_TRUE(w.host.messages.empty());
   EXPECT_EQ(w.Stored("Option1"), "False");
   EXPECT_EQ(w.Stored("Option2"), "True");
@@ -55,7 +55,7 @@ TEST(Form1Start, StoredOptionsDecideWhichIsSelected) {
       before.SaveSetting("Text3", "");
     }
     WiredForm w(dir.path());
-    w.wiring->FormLoad();
+    w.wiring->SetUpAtStart();
     EXPECT_EQ(w.form.Option1()->isChecked(), c.overwrite);
     EXPECT_EQ(w.form.Option2()->isChecked(), c.to_folder);
     EXPECT_EQ(w.form.Text3()->text(), "") << "a stored empty folder wins";
@@ -79,7 +79,7 @@ TEST(Form1Start, ANonAsciiFolderShowsAsWrittenAndStaysUndamaged) {
       dir.WriteFile("Tailsweep.ini", "[Tailsweep]\nText3=" + folder + "\n");
     }
     WiredForm w(dir.path());
-    w.wiring->FormLoad();
+    w.wiring->SetUpAtStart();
     EXPECT_EQ(w.form.Text3()->text(), QString::fromUtf8("/tmp/café/"));
     EXPECT_EQ(w.Stored("Text3"), folder);
   }
@@ -88,7 +88,7 @@ TEST(Form1Start, ANonAsciiFolderShowsAsWrittenAndStaysUndamaged) {
 class Form1Commands : public ::testing::Test {
  protected:
   Form1Commands() : w_(config_.path()) {
-    w_.wiring->FormLoad();
+    w_.wiring->SetUpAtStart();
     w_.form.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&w_.form));
     w_.host.messages.clear();

@@ -70,7 +70,7 @@ int main(int argc, char* argv[]) {
   options.program_folder = tailsweep::ProgramFilesFolder(tailsweep::ProgramFolder());
   tailsweep::Form1Wiring wiring(form, host, settings, options);
 
-  wiring.FormLoad();
+  wiring.SetUpAtStart();
   form.CenterOnScreen();
   form.show();
   if (!arguments->paths.empty())

@@ -23,7 +23,7 @@ namespace {
 class Form1AddFiles : public ::testing::Test {
  protected:
   Form1AddFiles() : w_(config_.path()) {
-    w_.wiring->FormLoad();
+    w_.wiring->SetUpAtStart();
     w_.host.real_file_dialog = true;
     w_.form.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&w_.form));
