@@ -3,12 +3,10 @@
 // error and makes the exit status 1, in every mode; names are bytes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -18,29 +16,22 @@
 #include "cli/interruption.h"
 #include "engine/directory_access.h"
 #include "engine/file_system.h"
+#include "testsupport/cli_process.h"
 #include "testsupport/long_paths.h"
 #include "testsupport/temp_dir.h"
 
 namespace tailsweep {
 namespace {
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Result = CliResult;
 
 class CliSkippedTest : public ::testing::Test {
  protected:
   // Runs tailsweep-cli with `args` (already shell-quoted), after `prefix`.
   Result Cli(const std::string& args, const std::string& prefix = "") {
-    std::string out = dir_ / ".out", err = dir_ / ".err";
-    std::string command =
-        prefix + "'" + TAILSWEEP_CLI + "' " + args + " >'" + out + "' 2>'" + err + "' </dev/null";
-    int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadWholeFile(out), ReadWholeFile(err)};
+    return RunCli(TAILSWEEP_CLI, args, dir_.path(), prefix);
   }
-  std::string Q(const std::string& path) { return "'" + path + "'"; }
+  std::string Q(const std::string& path) { return ShellQuoted(path); }
 
   TempDir dir_;
 };

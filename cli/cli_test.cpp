@@ -10,29 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/cli_process.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/test_privileges.h"
 
 namespace tailsweep {
 namespace {
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Result = CliResult;
 
 class CliTest : public ::testing::Test {
  protected:
   // Runs tailsweep-cli with `args` (already shell-quoted where needed).
-  Result Cli(const std::string& args) {
-    std::string out = dir_ / ".out", err = dir_ / ".err";
-    std::string command = std::string("'") + TAILSWEEP_CLI + "' " + args + " >'" + out + "' 2>'" +
-                          err + "' </dev/null";
-    int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadWholeFile(out), ReadWholeFile(err)};
-  }
-  std::string Q(const std::string& path) { return "'" + path + "'"; }
+  Result Cli(const std::string& args) { return RunCli(TAILSWEEP_CLI, args, dir_.path()); }
+  std::string Q(const std::string& path) { return ShellQuoted(path); }
   std::string Content(const std::string& relative) { return ReadWholeFile(dir_ / relative); }
 
   TempDir dir_;

@@ -166,14 +166,18 @@ TEST(ListViewTest, AnswersDragsOfferingAFileListWithCopyNeverMove) {
     DragResult r = DragOver(list, c.data, c.allowed, c.keys);
     EXPECT_EQ(r.entered, c.accepted);
     EXPECT_EQ(r.moved, c.accepted);
-    if (c.accepted) EXPECT_EQ(r.action, c.action);
+    if (c.accepted) {
+      EXPECT_EQ(r.action, c.action);
+    }
 
     std::vector<std::string> dropped;
     list.handlers().drop = [&](const std::vector<std::string>& paths) { dropped = paths; };
     QDropEvent drop(QPointF(20, 30), c.allowed, c.data, Qt::LeftButton, c.keys);
     QCoreApplication::sendEvent(list.viewport(), &drop);
     EXPECT_EQ(drop.isAccepted(), c.accepted);
-    if (c.accepted) EXPECT_EQ(drop.dropAction(), c.action);
+    if (c.accepted) {
+      EXPECT_EQ(drop.dropAction(), c.action);
+    }
     EXPECT_EQ(dropped.size(), c.accepted ? 1u : 0u);
   }
 }
