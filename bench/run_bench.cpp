@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "app/headless_host.h"
-#include "engine/removal_run.h"
+#include "commands/file_list.h"
+#include "commands/headless_host.h"
+#include "commands/removal_run.h"
 #include "engine/run_ledger.h"
-#include "filelist/file_list.h"
 
 namespace {
 

@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "app/headless_host.h"
-#include "app/ui/form1.h"
-#include "app/ui/progress_bar.h"
-#include "app/ui/qt_host.h"
-#include "engine/removal_run.h"
-#include "filelist/file_list.h"
-#include "filelist/ui/list_view.h"
+#include "commands/file_list.h"
+#include "commands/headless_host.h"
+#include "commands/removal_run.h"
+#include "ui/form1.h"
+#include "ui/list_view.h"
+#include "ui/progress_bar.h"
+#include "ui/qt_host.h"
 
 using namespace tailsweep;
 namespace fs = std::filesystem;

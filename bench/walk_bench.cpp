@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "bench/walk_tree.h"
-#include "filelist/file_list.h"
-#include "scan/folder_tree.h"
+#include "commands/file_list.h"
+#include "commands/folder_tree.h"
 
 using namespace tailsweep;
 

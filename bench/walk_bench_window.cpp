@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "bench/walk_tree.h"
-#include "filelist/file_list.h"
-#include "filelist/ui/list_view.h"
-#include "scan/folder_tree.h"
+#include "commands/file_list.h"
+#include "commands/folder_tree.h"
+#include "ui/list_view.h"
 
 using namespace tailsweep;
 

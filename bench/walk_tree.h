@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/headless_host.h"
+#include "commands/headless_host.h"
 
 namespace tailsweep::bench {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/headless_host.h"
+#include "commands/headless_host.h"
 
 namespace tailsweep::cli {
 

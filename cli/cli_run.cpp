@@ -13,14 +13,14 @@
 #include "cli/interruption.h"
 #include "cli/name_escaping.h"
 #include "cli/output_paths.h"
+#include "commands/file_list.h"
+#include "commands/folder_tree.h"
+#include "commands/removal_run.h"
 #include "engine/file_queries.h"
 #include "engine/file_trimming.h"
+#include "engine/path_rules.h"
 #include "engine/platform_error.h"
-#include "engine/removal_run.h"
 #include "engine/run_ledger.h"
-#include "filelist/file_list.h"
-#include "filelist/path_rules.h"
-#include "scan/folder_tree.h"
 
 namespace tailsweep::cli {
 

@@ -1,7 +1,7 @@
 #include "cli/output_paths.h"
 
-#include "engine/removal_run.h"
-#include "filelist/path_rules.h"
+#include "commands/removal_run.h"
+#include "engine/path_rules.h"
 
 namespace tailsweep::cli {
 

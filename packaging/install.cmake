@@ -12,7 +12,7 @@ set(tailsweep_generated ${CMAKE_BINARY_DIR}/packaging)
 install(TARGETS tailsweep tailsweep-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 set(tailsweep_data ${CMAKE_INSTALL_DATADIR}/tailsweep)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/samples/Samples DESTINATION ${tailsweep_data})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/Samples DESTINATION ${tailsweep_data})
 install(FILES ${PROJECT_SOURCE_DIR}/assets/HAND-M.CUR ${PROJECT_SOURCE_DIR}/assets/drag.ico
         DESTINATION ${tailsweep_data})
 install(FILES ${PROJECT_SOURCE_DIR}/assets/skin/x/o.cjs DESTINATION ${tailsweep_data}/x)
@@ -21,7 +21,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/assets/skin/x/o.cjs DESTINATION ${tailsweep_
 install(FILES ${tailsweep_packaging}/${tailsweep_app_id}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size 32 48 128 256)
-  install(FILES ${PROJECT_SOURCE_DIR}/app/ui/icon/tailsweep-${size}.png
+  install(FILES ${PROJECT_SOURCE_DIR}/ui/icon/tailsweep-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME ${tailsweep_app_id}.png)
 endforeach()

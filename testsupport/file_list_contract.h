@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "filelist/file_list.h"
+#include "commands/file_list.h"
 
 namespace tailsweep {
 

@@ -1,6 +1,6 @@
 #include "testsupport/scripted_host.h"
 
-#include "app/error_report.h"
+#include "commands/error_report.h"
 #include "engine/platform_error.h"
 
 namespace tailsweep {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/host.h"
+#include "commands/host.h"
 
 namespace tailsweep {
 

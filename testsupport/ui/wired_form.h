@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/ui/form1.h"
-#include "app/ui/form1_wiring.h"
-#include "app/ui/qt_host.h"
-#include "app/ui/qt_settings_store.h"
-#include "filelist/ui/list_view.h"
 #include "testsupport/temp_dir.h"
+#include "ui/form1.h"
+#include "ui/form1_wiring.h"
+#include "ui/list_view.h"
+#include "ui/qt_host.h"
+#include "ui/qt_settings_store.h"
 
 namespace tailsweep {
 

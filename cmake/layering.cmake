@@ -1,0 +1,48 @@
+# The folders are layers, and every include points down. Fails the configure
+# step when a file includes from a layer above its own or from a peer, or when
+# code outside the window includes Qt. Tests may also include testsupport/.
+#
+#   layer (bottom first)   may include
+#   engine                 -
+#   scan                   engine
+#   commands               engine scan
+#   ui, cli                engine scan commands (not each other)
+#   testsupport            everything (never linked into the programs)
+set(tailsweep_layers engine scan commands ui cli)
+set(tailsweep_below_engine "")
+set(tailsweep_below_scan engine)
+set(tailsweep_below_commands engine scan)
+set(tailsweep_below_ui engine scan commands)
+set(tailsweep_below_cli engine scan commands)
+
+function(tailsweep_check_layering)
+  foreach(layer IN LISTS tailsweep_layers)
+    file(GLOB_RECURSE files ${PROJECT_SOURCE_DIR}/${layer}/*.h ${PROJECT_SOURCE_DIR}/${layer}/*.cpp)
+    set(allowed ${layer} ${tailsweep_below_${layer}})
+    foreach(file IN LISTS files)
+      file(STRINGS ${file} includes REGEX "^#include [\"<]")
+      set(allowed_here ${allowed})
+      if(file MATCHES "_test\\.cpp$")
+        list(APPEND allowed_here testsupport)
+      endif()
+      foreach(line IN LISTS includes)
+        if(line MATCHES "^#include \"([^/\"]+)/")
+          set(folder ${CMAKE_MATCH_1})
+          if(NOT folder IN_LIST allowed_here)
+            message(FATAL_ERROR "${file}: includes from ${folder}/, a layer above ${layer}/ or beside it")
+          endif()
+        elseif(line MATCHES "^#include <Q" AND NOT layer STREQUAL "ui")
+          message(FATAL_ERROR "${file}: only the window (ui/) includes Qt")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  # Test helpers outside testsupport/ui serve the Qt-free tests too.
+  file(GLOB files ${PROJECT_SOURCE_DIR}/testsupport/*.h ${PROJECT_SOURCE_DIR}/testsupport/*.cpp)
+  foreach(file IN LISTS files)
+    file(STRINGS ${file} qt_includes REGEX "^#include <Q")
+    if(qt_includes)
+      message(FATAL_ERROR "${file}: only the window's test helpers (testsupport/ui/) include Qt")
+    endif()
+  endforeach()
+endfunction()

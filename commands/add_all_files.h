@@ -1,0 +1,25 @@
+// "Add All Files In Folder": every file with a chosen extension in a chosen
+// folder tree.
+#pragma once
+
+#include "commands/file_list.h"
+#include "commands/host.h"
+#include "commands/settings_store.h"
+
+namespace tailsweep {
+
+inline constexpr char kExtensionPrompt[] =
+    "Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for all doc "
+    "files, etc.)";
+inline constexpr char kSelectFolderPrompt[] = "Please select folder:";
+
+// Asks for the extension (remembered under "Extension") and the folder
+// (remembered under "LastFolder"), then appends every matching file of the
+// folder tree with the busy pointer showing. A failed step is reported under
+// label::kAddAllFiles and the command goes on, so the pointer is always restored.
+// A folder or file that changed under the walk is reported at the walk's step,
+// once, and the walk goes on with the rest of the tree.
+// The answer only ever forms the name pattern "*." + answer.
+void AddAllFilesInFolder(Host& host, SettingsStore& settings, FileList& list);
+
+}  // namespace tailsweep

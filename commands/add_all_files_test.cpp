@@ -1,0 +1,137 @@
+#include "commands/add_all_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/directory_access.h"
+#include "testsupport/scripted_host.h"
+#include "testsupport/temp_dir.h"
+#include "testsupport/walk_changes.h"
+
+namespace tailsweep {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+struct AddAll : ::testing::Test {
+  TempDir dir;
+  ScriptedHost host;
+  MapSettingsStore settings;
+  VectorFileList list;
+  std::string t;
+
+  AddAll() {
+    t = dir.MakeFolder("T");
+    dir.WriteFile("T/a.txt", "");
+    dir.WriteFile("T/b.doc", "");
+    dir.WriteFile("T/c..txt", "");
+    dir.WriteFile("T/~a.txt", "");
+    dir.WriteFile("T/S/d.txt", "");
+    dir.WriteFile("outside.txt", "");
+  }
+  void Run(const std::string& answer, const std::string& folder) {
+    host.input_answers.push_back(answer);
+    host.folder_answers.push_back(folder);
+    AddAllFilesInFolder(host, settings, list);
+  }
+  std::vector<double> Pointers() const {
+    std::vector<double> shapes;
+    for (const auto& e : host.EventsOf(HostEvent::kPointer)) shapes.push_back(e.value);
+    return shapes;
+  }
+};
+
+TEST_F(AddAll, CancelOrEmptyAnswerStopsAtThePrompt) {
+  Run("", t);
+  ASSERT_EQ(host.EventsOf(HostEvent::kInput).size(), 1u);
+  EXPECT_EQ(host.EventsOf(HostEvent::kInput)[0].text,
+            "Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for "
+            "all doc files, etc.)");
+  EXPECT_EQ(host.last_input_default, "*");
+  EXPECT_TRUE(host.EventsOf(HostEvent::kBrowse).empty());
+  EXPECT_TRUE(settings.values().empty());
+  EXPECT_EQ(list.EntryCount(), 0);
+}
+
+TEST_F(AddAll, CancelInTheChooserKeepsTheAnswer) {
+  settings.SaveSetting(setting::kLastFolder, t);
+  Run("doc", "");
+  ASSERT_EQ(host.EventsOf(HostEvent::kBrowse).size(), 1u);
+  EXPECT_EQ(host.EventsOf(HostEvent::kBrowse)[0].text, "Please select folder:");
+  EXPECT_EQ(host.last_browse_initial, t);
+  EXPECT_EQ(settings.GetSetting(setting::kExtension, ""), "doc");
+  EXPECT_EQ(settings.GetSetting(setting::kLastFolder, ""), t);
+  EXPECT_EQ(list.EntryCount(), 0);
+  EXPECT_TRUE(Pointers().empty());
+}
+
+TEST_F(AddAll, AnswersFormThePattern) {
+  struct Case {
+    std::string answer;
+    Texts entries;
+  };
+  const Case cases[] = {
+      {"txt", {t + "/a.txt", t + "/c..txt", t + "/S/d.txt"}},
+      {".txt", {t + "/c..txt"}},  // used as typed: "*..txt"
+      {"DOC", {t + "/b.doc"}},
+      {"*", {t + "/a.txt", t + "/b.doc", t + "/c..txt", t + "/S/d.txt"}},
+      // A pattern, never a path: nothing outside the chosen folder is reached.
+      {"txt/../../outside.txt", {}},
+      {"/../outside", {}},
+  };
+  for (const auto& c : cases) {
+    ScriptedHost fresh;
+    host = fresh;
+    list.ClearEntries();
+    Run(c.answer, t);
+    Texts got = list.Texts();
+    Texts want = c.entries;
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want) << c.answer;
+    EXPECT_EQ(settings.GetSetting(setting::kExtension, ""), c.answer);
+    EXPECT_EQ(settings.GetSetting(setting::kLastFolder, ""), t);
+    EXPECT_EQ(Pointers(), (std::vector<double>{11, 0})) << c.answer;
+    EXPECT_TRUE(host.Reports().empty()) << c.answer;
+  }
+}
+
+TEST_F(AddAll, SecondRunPreFillsAndListsEveryFileAgain) {
+  Run("txt", t);
+  Texts first = list.Texts();
+  ASSERT_EQ(first.size(), 3u);
+  EXPECT_EQ(first[2], t + "/S/d.txt");  // the folder's own files come first
+  Run("txt", t);
+  EXPECT_EQ(host.last_input_default, "txt");
+  EXPECT_EQ(host.last_browse_initial, t);
+  Texts twice = first;
+  twice.insert(twice.end(), first.begin(), first.end());
+  EXPECT_EQ(list.Texts(), twice);
+}
+
+TEST_F(AddAll, AFolderVanishingUnderTheWalkIsReportedAtItsStepAndTheRestIsAdded) {
+  dir.WriteFile("T/R/r.txt", "");
+  dir.WriteFile("T/R/RR/rr.txt", "");
+  // S vanishes at the collection's last yield: after it was collected, before
+  // its files are listed.
+  int last = CountYields([&](ScriptedHost& dry) {
+    dry.input_answers = {"txt"};
+    dry.folder_answers = {t};
+    MapSettingsStore scratch_settings;
+    VectorFileList scratch_list;
+    AddAllFilesInFolder(dry, scratch_settings, scratch_list);
+  });
+  host.on_do_events = RemoveAtYield(t + "/S", last);
+  Run("txt", t);
+  ASSERT_EQ(host.Reports().size(), 1u);
+  EXPECT_NE(host.Reports()[0].find("\"" + t + "/S/\""), std::string::npos) << host.Reports()[0];
+  EXPECT_NE(host.Reports()[0].find("Form1.PushButton5_Click at line 118"), std::string::npos);
+  EXPECT_EQ(Pointers(), (std::vector<double>{11, 0}));
+  Texts got = list.Texts();
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (Texts{t + "/R/RR/rr.txt", t + "/R/r.txt", t + "/a.txt", t + "/c..txt"}));
+}
+
+}  // namespace
+}  // namespace tailsweep

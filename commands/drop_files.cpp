@@ -1,0 +1,65 @@
+#include "commands/drop_files.h"
+
+#include <exception>
+
+#include "commands/error_report.h"
+#include "commands/folder_tree.h"
+#include "engine/directory_access.h"
+
+namespace tailsweep {
+
+namespace {
+
+constexpr int kHiddenOrSystem = attribute::kHidden | attribute::kSystem;
+
+// Whether the folder holds an entry that is neither hidden nor system.
+bool HoldsPlainEntry(const std::string& folder) {
+  Directory directory(folder);
+  for (const DirectoryEntry& entry : directory.Entries()) {
+    try {
+      if ((AttributesOfPath(folder + entry.name) & kHiddenOrSystem) == 0) return true;
+    } catch (...) {
+      // Gone or unreadable: look at the next one.
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+int DropEffectFor(bool offers_file_list, int allowed_effects) {
+  if (!offers_file_list) return drop_effect::kNone;
+  if (allowed_effects & drop_effect::kCopy) return drop_effect::kCopy;
+  if (allowed_effects & drop_effect::kLink) return drop_effect::kLink;
+  return drop_effect::kNone;
+}
+
+bool IsDroppedFolder(const std::string& path) {
+  try {
+    int word = AttributesOfPath(path);
+    if ((word & attribute::kDirectory) == 0) return false;
+    if (IsRootFolder(path)) return HoldsPlainEntry(path);
+    return (word & kHiddenOrSystem) == 0;
+  } catch (...) {
+    return false;
+  }
+}
+
+void AddDroppedPaths(Host& host, FileList& list, const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    try {
+      if (IsDroppedFolder(path))
+        AddFilesInFolderTree(host, list, path, "*.*");
+      else
+        list.AppendEntry(path);
+    } catch (...) {
+      try {
+        host.MessageBox(DescribeException(std::current_exception()), msgbox::kExclamation, "");
+      } catch (...) {
+        // Nothing more can be told; go on with the next path.
+      }
+    }
+  }
+}
+
+}  // namespace tailsweep

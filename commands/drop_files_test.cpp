@@ -1,0 +1,101 @@
+#include "commands/drop_files.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "engine/directory_access.h"
+#include "testsupport/scripted_host.h"
+#include "testsupport/temp_dir.h"
+#include "testsupport/walk_changes.h"
+
+namespace tailsweep {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+TEST(DropFiles, FolderTest) {
+  TempDir dir;
+  std::string folder = dir.MakeFolder("D");
+  std::string hidden = dir.MakeFolder(".H");
+  std::string file = dir.WriteFile("f.txt", "");
+  ASSERT_EQ(symlink(folder.c_str(), (dir / "to-D").c_str()), 0);
+  struct Case {
+    std::string path;
+    bool folder;
+  };
+  const Case cases[] = {
+      {folder, true},   {folder + "/", true},   {dir / "to-D", true},     {"/", true},
+      {hidden, false},  {file, false},          {dir / "missing", false}, {"", false},
+      {"/proc", false}, {"/sys/kernel", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsDroppedFolder(c.path), c.folder) << c.path;
+}
+
+TEST(DropFiles, DragsAreAnsweredWithCopyOrLinkNeverMove) {
+  using namespace drop_effect;
+  struct Case {
+    bool offers_file_list;
+    int allowed;
+    int answer;
+  };
+  const Case cases[] = {
+      {true, kCopy | kMove | kLink, kCopy},
+      {true, kCopy | kMove, kCopy},
+      {true, kCopy, kCopy},
+      {true, kMove | kLink, kLink},
+      {true, kLink, kLink},
+      {true, kMove, kNone},
+      {true, kNone, kNone},
+      {false, kCopy | kMove, kNone},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DropEffectFor(c.offers_file_list, c.allowed), c.answer)
+        << c.offers_file_list << " " << c.allowed;
+}
+
+TEST(DropFiles, PathsLandInDropOrder) {
+  TempDir dir;
+  std::string file = dir.WriteFile("f.txt", "");
+  std::string lock = dir.WriteFile("~notes.txt", "");
+  std::string dot = dir.WriteFile(".dot", "");  // 34, but dropped on its own
+  std::string folder = dir.MakeFolder("D");
+  dir.WriteFile("D/x.txt", "");
+  dir.WriteFile("D/~x.txt", "");
+  dir.WriteFile("D/.y", "");
+  dir.WriteFile("D/S/y.doc", "");
+  std::string hidden = dir.MakeFolder(".H");
+  dir.WriteFile(".H/h.txt", "");
+
+  ScriptedHost host;
+  VectorFileList list;
+  AddDroppedPaths(host, list, {file, folder, hidden, lock, dot, file});
+  EXPECT_EQ(list.Texts(),
+            (Texts{file, folder + "/x.txt", folder + "/S/y.doc", hidden, lock, dot, file}));
+  EXPECT_TRUE(host.Messages().empty());
+}
+
+TEST(DropFiles, AFolderVanishingMidDropIsToldOnceAndEverythingElseLands) {
+  TempDir dir;
+  std::string a = dir.WriteFile("a.txt", "");
+  std::string b = dir.WriteFile("b.txt", "");
+  std::string folder = dir.MakeFolder("D");
+  dir.WriteFile("D/x.txt", "");
+  dir.WriteFile("D/S1/s1.txt", "");
+  dir.WriteFile("D/S2/s2.txt", "");
+  dir.WriteFile("D/S2/S3/s3.txt", "");
+  // S1 vanishes at the collection's last yield, so listing its files fails
+  // half-way through the walk.
+  VectorFileList scratch;
+  int last = CountYields([&](ScriptedHost& dry) { AddDroppedPaths(dry, scratch, {a, folder, b}); });
+  ScriptedHost host;
+  host.on_do_events = RemoveAtYield(folder + "/S1", last);
+  VectorFileList list;
+  AddDroppedPaths(host, list, {a, folder, b});
+  EXPECT_EQ(list.Texts(),
+            (Texts{a, folder + "/x.txt", folder + "/S2/s2.txt", folder + "/S2/S3/s3.txt", b}));
+  ASSERT_EQ(host.Messages().size(), 1u);
+  EXPECT_NE(host.Messages()[0].find(folder + "/S1/"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tailsweep

@@ -1,0 +1,179 @@
+#include "commands/folder_tree.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iostream>
+#include <optional>
+
+#include "testsupport/scripted_host.h"
+#include "testsupport/temp_dir.h"
+#include "testsupport/test_privileges.h"
+#include "testsupport/walk_changes.h"
+
+namespace tailsweep {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+Texts Walk(const std::string& folder, const std::string& pattern) {
+  ScriptedHost host;
+  VectorFileList list;
+  AddFilesInFolderTree(host, list, folder, pattern);
+  EXPECT_TRUE(host.Reports().empty());
+  return list.Texts();
+}
+
+// The files of one folder, which the walk keeps together in listing order:
+// sorted here so that the order between folders shows.
+Texts SortedWithinRuns(Texts texts) {
+  auto folder_of = [](const std::string& p) { return p.substr(0, p.rfind('/')); };
+  for (auto run = texts.begin(); run != texts.end();) {
+    auto end = std::find_if(run, texts.end(),
+                            [&](const std::string& p) { return folder_of(p) != folder_of(*run); });
+    std::sort(run, end);
+    run = end;
+  }
+  return texts;
+}
+
+TEST(AddFilesInFolderTree, FolderByFolderWithFilters) {
+  TempDir dir;
+  std::string t = dir.MakeFolder("T");
+  dir.WriteFile("T/a.txt", "");
+  dir.WriteFile("T/b.doc", "");
+  dir.WriteFile("T/~lock.txt", "");    // "~" names: left out
+  dir.WriteFile("T/.dot.txt", "");     // writable dot-file, 34: left out
+  dir.WriteFile("T/bad\xFF.txt", "");  // not representable: left out
+  dir.WriteFile("T/ctl\x01.txt", "");  // representable: kept, as for any file
+  ASSERT_EQ(symlink("a.txt", (dir / "T/.link.txt").c_str()), 0);  // 1058: kept
+  dir.WriteFile("T/.hid/h.txt", "");                              // a dot folder is walked
+  dir.WriteFile("T/A/A1/deep.txt", "");
+  dir.WriteFile("T/A/~x.txt", "");
+  ASSERT_EQ(mkfifo((dir / "T/pipe.txt").c_str(), 0644), 0);  // opening it would block
+  ASSERT_EQ(symlink("/proc/self", (dir / "T/proc").c_str()), 0);
+  ASSERT_EQ(symlink("/sys/kernel", (dir / "T/A/sys").c_str()), 0);
+  ASSERT_EQ(symlink("..", (dir / "T/A/up").c_str()), 0);  // a loop back to T
+
+  Texts txt = SortedWithinRuns(Walk(t, "*.txt"));
+  Texts expected = {t + "/.link.txt", t + "/a.txt", t + "/ctl\x01.txt"};
+  // Level one holds .hid and A in listing order; A has no matching file.
+  expected.push_back(t + "/.hid/h.txt");
+  expected.push_back(t + "/A/A1/deep.txt");
+  EXPECT_EQ(txt, expected);
+
+  Texts all = Walk(t, "*.*");
+  EXPECT_EQ(all.size(), 6u);
+  EXPECT_EQ(std::count(all.begin(), all.end(), t + "/b.doc"), 1);
+}
+
+TEST(AddFilesInFolderTree, PipesAndSocketsAreNeverFiles) {
+  TempDir dir;
+  std::string t = dir.MakeFolder("T");
+  dir.WriteFile("T/real", "");
+  ASSERT_EQ(mkfifo((dir / "T/pipe").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("pipe", (dir / "T/to-pipe").c_str()), 0);
+  int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, (dir / "T/socket").c_str());
+  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  close(sock);
+  EXPECT_EQ(Walk(t, "*"), Texts{t + "/real"});
+}
+
+TEST(AddFilesInFolderTree, SingleSeparatorsFromTheRoot) {
+  struct Case {
+    std::string folder, name, path;
+  };
+  // The walk starts the root as "//" and its sub-folders as "//usr".
+  const Case cases[] = {
+      {"/", "a.txt", "/a.txt"},          {"//", "a.txt", "/a.txt"},
+      {"//usr", "a.txt", "/usr/a.txt"},  {"//usr/lib", "x", "/usr/lib/x"},
+      {"/data", "a.txt", "/data/a.txt"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FilePathInFolder(c.folder, c.name), c.path);
+
+  // A folder given with a final "/" walks the same way as the root does.
+  TempDir dir;
+  dir.WriteFile("T/a.txt", "");
+  dir.WriteFile("T/S/b.txt", "");
+  EXPECT_EQ(Walk(dir / "T/", "*.txt"), (Texts{dir / "T/a.txt", dir / "T/S/b.txt"}));
+}
+
+TEST(AddFilesInFolderTree, UnreadableFolderIsDroppedAndTheWalkGoesOn) {
+  TempDir dir;
+  std::string t = dir.MakeFolder("T");
+  for (const char* file : {"T/a.txt", "T/L/secret.txt", "T/L/S/deeper.txt", "T/M/m.txt"})
+    dir.WriteFile(file, "");
+  dir.MakeFolder("T/N");
+  for (const std::string& folder : {dir.path(), t, dir / "T/L/S", dir / "T/M", dir / "T/N"})
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+  ASSERT_EQ(chmod((dir / "T/L").c_str(), 0), 0);     // neither listed nor entered
+  ASSERT_EQ(chmod((dir / "T/N").c_str(), 0444), 0);  // listed, but not entered
+
+  int code = testing_support::RunUnprivileged([&] {
+    Texts got = Walk(t, "*.txt");
+    Texts want = {t + "/a.txt", t + "/M/m.txt"};
+    if (got != want) {
+      for (const auto& p : got) std::cerr << "got " << p << "\n";
+      return 1;
+    }
+    return ::testing::Test::HasFailure() ? 2 : 0;
+  });
+  EXPECT_EQ(code, 0) << "250 means the child could not drop root";
+}
+
+// A tree B, A, C with A/AA, where one thing vanishes after the folders were
+// collected: everything else is appended and the loss is told once, by name.
+TEST(AddFilesInFolderTree, WhatVanishesUnderTheWalkIsToldOnceAndTheRestIsAppended) {
+  struct Case {
+    std::string vanishing_folder;  // removed at the collection's last yield
+    std::string vanishing_file;    // removed right before its attribute word is read
+    std::string named;             // what the one message names
+    Texts lost;
+  };
+  const Case cases[] = {
+      {"T/B", "", "T/B/", {"T/B/b.txt"}},
+      {"", ".gone", "T/A/.gone", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    TempDir dir;
+    std::string t = dir.MakeFolder("T");
+    const Texts files = {"T/t.txt", "T/B/b.txt", "T/A/a.txt", "T/C/c.txt", "T/A/AA/aa.txt"};
+    for (const std::string& file : files) dir.WriteFile(file, "");
+    dir.WriteFile("T/A/.gone", "");  // a writable dot-file: 34 while it exists
+
+    ScriptedHost host;
+    if (!c.vanishing_folder.empty()) {
+      VectorFileList scratch;
+      int last = CountYields([&](ScriptedHost& h) { AddFilesInFolderTree(h, scratch, t, "*.*"); });
+      host.on_do_events = RemoveAtYield(dir / c.vanishing_folder, last);
+    }
+    std::optional<RemoveBeforeAttributes> file_goes;
+    if (!c.vanishing_file.empty()) file_goes.emplace(c.vanishing_file);
+    VectorFileList list;
+    AddFilesInFolderTree(host, list, t, "*.*");
+    file_goes.reset();
+
+    Texts expected;
+    for (const std::string& file : files)
+      if (std::find(c.lost.begin(), c.lost.end(), file) == c.lost.end())
+        expected.push_back(dir / file);
+    Texts got = list.Texts();
+    std::sort(got.begin(), got.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected);
+    ASSERT_EQ(host.Messages().size(), 1u);
+    EXPECT_NE(host.Messages()[0].find(dir / c.named), std::string::npos) << host.Messages()[0];
+  }
+}
+
+}  // namespace
+}  // namespace tailsweep

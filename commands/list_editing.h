@@ -1,0 +1,25 @@
+// Removing entries from the list: the current entry by double-click or the
+// Delete key, every entry by "Clear List". All three do nothing while the
+// window is busy (hourglass), so a run or a folder scan never sees entries
+// vanish. No question, no message, no undo.
+#pragma once
+
+#include "commands/file_list.h"
+#include "commands/host.h"
+
+namespace tailsweep {
+
+inline constexpr int kDeleteKeyCode = 46;
+
+// Double-click anywhere in the list: removes the current entry, if any.
+void RemoveOnDoubleClick(FileList& list, Host& host);
+
+// A key pressed in the list: Delete (46) removes the current entry, whatever
+// the Shift, Ctrl and Alt state; other keys are left to the list.
+void RemoveOnDeleteKey(FileList& list, Host& host, int key_code, int shift);
+
+// "Clear List": removes every entry; a failure is reported under the button's
+// label, step 100.
+void ClearList(FileList& list, Host& host);
+
+}  // namespace tailsweep

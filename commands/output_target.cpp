@@ -1,0 +1,54 @@
+#include "commands/output_target.h"
+
+#include "commands/error_report.h"
+
+namespace tailsweep {
+
+namespace {
+void StoreOptions(const OutputTargetView& view, SettingsStore& settings) {
+  settings.SaveSetting(setting::kOption1, BooleanText(view.Option1Selected()));
+  settings.SaveSetting(setting::kOption2, BooleanText(view.Option2Selected()));
+}
+}  // namespace
+
+void SelectOverwrite(const OutputTargetView& view, SettingsStore& settings) {
+  StoreOptions(view, settings);
+}
+
+void SelectSaveToFolder(const OutputTargetView& view, SettingsStore& settings) {
+  StoreOptions(view, settings);
+}
+
+void StoreFolderText(const OutputTargetView& view, SettingsStore& settings) {
+  settings.SaveSetting(setting::kText3, view.FolderText());
+}
+
+// Step numbers shown by the folder chooser's error reports.
+namespace step {
+constexpr int kBrowse = 100;
+constexpr int kCheckCancelled = 102;
+constexpr int kStoreFolder = 104;
+constexpr int kSetFolderWithSeparator = 106;
+constexpr int kSetRootFolder = 108;
+}  // namespace step
+
+void ChooseOutputFolder(Host& host, OutputTargetView& view, SettingsStore& settings) {
+  Trap trap(host, label::kChooseOutputFolder);
+  std::string folder;
+  trap.Step(step::kBrowse, [&] {
+    std::string last_folder = settings.GetSetting(setting::kLastFolderDot, "");
+    folder = host.BrowseForFolder(kChooseFolderPrompt, last_folder);
+  });
+  bool cancelled = false;
+  trap.Step(step::kCheckCancelled, [&] { cancelled = folder.empty(); });
+  if (cancelled) return;
+  bool ends_with_separator = folder.back() == '/';
+  trap.Step(step::kStoreFolder, [&] { settings.SaveSetting(setting::kLastFolderDot, folder); });
+  if (!ends_with_separator) {
+    trap.Step(step::kSetFolderWithSeparator, [&] { view.SetFolderText(folder + "/"); });
+  } else {
+    trap.Step(step::kSetRootFolder, [&] { view.SetFolderText(folder); });  // the root
+  }
+}
+
+}  // namespace tailsweep

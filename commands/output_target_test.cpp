@@ -1,0 +1,117 @@
+#include "commands/output_target.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "commands/error_report.h"
+#include "engine/platform_error.h"
+#include "testsupport/scripted_host.h"
+
+namespace tailsweep {
+namespace {
+
+using Saves = std::vector<std::pair<std::string, std::string>>;
+
+// Records every save in order; can be told to fail one key.
+class RecordingStore : public MapSettingsStore {
+ public:
+  void SaveSetting(const std::string& key, const std::string& value) override {
+    if (key == failing_key) throw PlatformError(error_number::kPermissionDenied, "Store locked.");
+    saves.emplace_back(key, value);
+    MapSettingsStore::SaveSetting(key, value);
+  }
+  Saves saves;
+  std::string failing_key;
+};
+
+// The window's side: option states and a folder box that raises its change
+// event only when the text changes.
+class FakeView : public OutputTargetView {
+ public:
+  explicit FakeView(SettingsStore& settings) : settings_(settings) {}
+  bool Option1Selected() const override { return option1; }
+  bool Option2Selected() const override { return !option1; }
+  std::string FolderText() const override { return text; }
+  void SetFolderText(const std::string& value) override {
+    if (value == text) return;
+    text = value;
+    StoreFolderText(*this, settings_);
+  }
+  bool option1 = false;
+  std::string text;
+
+ private:
+  SettingsStore& settings_;
+};
+
+TEST(OutputTarget, OptionClicksStoreBothStatesInOrder) {
+  RecordingStore store;
+  FakeView view(store);
+  view.option1 = false;
+  SelectSaveToFolder(view, store);
+  view.option1 = true;
+  SelectOverwrite(view, store);
+  EXPECT_EQ(
+      store.saves,
+      (Saves{
+          {"Option1", "False"}, {"Option2", "True"}, {"Option1", "True"}, {"Option2", "False"}}));
+  view.text = "/typed";
+  StoreFolderText(view, store);
+  EXPECT_EQ(store.saves.back(), (std::pair<std::string, std::string>{"Text3", "/typed"}));
+}
+
+TEST(OutputTarget, ChooserFillsTheFolderBox) {
+  struct Case {
+    std::string name;
+    std::string box_before;
+    std::string chosen;  // "" = cancelled
+    std::string box_after;
+    Saves saves;
+  };
+  const Case cases[] = {
+      {"folder",
+       "/old/",
+       "/home/u/out",
+       "/home/u/out/",
+       {{"LastFolderDot", "/home/u/out"}, {"Text3", "/home/u/out/"}}},
+      {"root", "/old/", "/", "/", {{"LastFolderDot", "/"}, {"Text3", "/"}}},
+      {"same as the box",
+       "/home/u/out/",
+       "/home/u/out",
+       "/home/u/out/",
+       {{"LastFolderDot", "/home/u/out"}}},
+      {"cancelled", "/old/", "", "/old/", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingStore store;
+    store.MapSettingsStore::SaveSetting("LastFolderDot", "/last");
+    FakeView view(store);
+    view.text = c.box_before;
+    ScriptedHost host;
+    host.folder_answers = {c.chosen};
+    ChooseOutputFolder(host, view, store);
+    EXPECT_EQ(view.text, c.box_after);
+    EXPECT_EQ(store.saves, c.saves);
+    ASSERT_EQ(host.events.size(), 1u);
+    EXPECT_EQ(host.events[0].text, kChooseFolderPrompt);
+    EXPECT_EQ(host.last_browse_initial, "/last");  // the last folder chosen, not the box
+  }
+}
+
+TEST(OutputTarget, ChooserFailureIsReportedAndTheHandlerGoesOn) {
+  RecordingStore store;
+  store.failing_key = "LastFolderDot";
+  FakeView view(store);
+  ScriptedHost host;
+  host.folder_answers = {"/chosen"};
+  ChooseOutputFolder(host, view, store);
+  ASSERT_EQ(host.Reports().size(), 1u);
+  EXPECT_EQ(host.Reports()[0], BuildErrorReport("Store locked.", label::kChooseOutputFolder, 104));
+  EXPECT_EQ(view.text, "/chosen/");
+}
+
+}  // namespace
+}  // namespace tailsweep

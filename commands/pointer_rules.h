@@ -1,0 +1,19 @@
+// The main window's pointer while the mouse moves over it: the hand over the
+// push buttons, the default pointer over the background, the frames and the
+// list. A long command shows the hourglass (11) and keeps it: while it shows,
+// these rules change nothing.
+#pragma once
+
+#include "commands/host.h"
+
+namespace tailsweep {
+
+// Mouse moved over any push button: custom shape 99 (the hand when the hand
+// cursor was loaded, else the arrow).
+void PointerOverPushButton(Host& host);
+
+// Mouse moved over the window background, Frame1, Frame4 or the list:
+// default shape 0.
+void PointerOverPlainArea(Host& host);
+
+}  // namespace tailsweep

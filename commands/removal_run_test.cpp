@@ -1,0 +1,480 @@
+#include "commands/removal_run.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <regex>
+
+#include "commands/error_report.h"
+#include "engine/file_trimming.h"
+#include "engine/posix_file_system.h"
+#include "testsupport/faulty_file_system.h"
+#include "testsupport/scripted_host.h"
+#include "testsupport/temp_dir.h"
+#include "testsupport/test_privileges.h"
+
+namespace tailsweep {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RemovalRun : public ::testing::Test {
+ protected:
+  RemovalRun() { out_ = dir_.MakeFolder("out"); }
+
+  void FolderMode(const std::string& folder) {
+    host_.overwrite = false;
+    host_.output_folder = folder;
+  }
+  void OverwriteMode() { host_.overwrite = true; }
+
+  RunSummary Run() { return StartRemoving(host_, list_); }
+
+  // The step numbers of the error reports, in order; every report must carry
+  // the run's label.
+  std::vector<int> ReportSteps() const {
+    std::vector<int> steps;
+    static const std::regex at_line("\r\n(in [^\r]*)at line (\\d+)\r\r");
+    for (const auto& report : host_.Reports()) {
+      std::smatch match;
+      EXPECT_TRUE(std::regex_search(report, match, at_line)) << report;
+      if (match.empty()) continue;
+      EXPECT_EQ(match[1].str(), label::kStartRemoving);
+      steps.push_back(std::stoi(match[2].str()));
+    }
+    return steps;
+  }
+
+  // What the user saw, one line per event (reports show as "report").
+  std::vector<std::string> Seen() const {
+    std::vector<std::string> seen;
+    for (const auto& e : host_.events) {
+      char number[32];
+      std::snprintf(number, sizeof number, "%.4f", e.value);
+      switch (e.kind) {
+        case HostEvent::kMessage:
+          seen.push_back(e.title == kErrorReportTitle ? "report" : "message " + e.text);
+          break;
+        case HostEvent::kProgress:
+          seen.push_back(std::string("progress ") + number);
+          break;
+        case HostEvent::kCaption:
+          seen.push_back("caption " + e.text);
+          break;
+        case HostEvent::kPointer:
+          seen.push_back("pointer " + e.text);
+          break;
+        case HostEvent::kDoEvents:
+          seen.push_back("events");
+          break;
+        default:
+          seen.push_back("other " + e.text);
+      }
+    }
+    return seen;
+  }
+
+  TempDir dir_;
+  std::string out_;
+  ScriptedHost host_;
+  VectorFileList list_;
+};
+
+TEST_F(RemovalRun, RefusedRunsChangeNothing) {
+  std::string file = dir_.WriteFile("a.txt", "x\r\n");
+  struct Case {
+    std::string name;
+    bool has_entry;
+    bool overwrite;
+    std::string folder;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"empty list", false, true, out_, kNoFilesMessage},
+      {"empty list, no folder", false, false, "", kNoFilesMessage},
+      {"empty box", true, false, "", kNoFolderMessage},
+      {"missing folder", true, false, dir_ / "missing", kNoFolderMessage},
+      {"box names a file", true, false, file, kNoFolderMessage},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host_ = ScriptedHost();
+    list_.ClearEntries();
+    if (c.has_entry) list_.AppendEntry(file);
+    host_.overwrite = c.overwrite;
+    host_.output_folder = c.folder;
+    Run();
+    EXPECT_EQ(Seen(), std::vector<std::string>{"message " + c.message});
+    EXPECT_EQ(host_.events[0].style, msgbox::kOkOnly);
+    EXPECT_EQ(host_.events[0].title, "");
+    EXPECT_EQ(ReadWholeFile(file), "x\r\n");
+  }
+  EXPECT_TRUE(fs::is_empty(out_));
+}
+
+TEST_F(RemovalRun, ProgressForThreeEntriesThenResetBeforeDone) {
+  for (const char* name : {"a.txt", "b.txt", "c.txt"})
+    list_.AppendEntry(dir_.WriteFile(std::string("src/") + name, "text\n"));
+  FolderMode(out_ + "/");
+  Run();
+  const std::vector<std::string> expected = {
+      "progress 33.3333",
+      "caption Processing: a.txt",
+      "events",
+      "pointer 11",
+      "progress 66.6667",
+      "caption Processing: b.txt",
+      "events",
+      "pointer 11",
+      "progress 100.0000",
+      "caption Processing: c.txt",
+      "events",
+      "pointer 11",
+      "pointer 0",
+      "progress 0.0000",
+      "caption Progress Bar",
+      "message Done.",
+  };
+  EXPECT_EQ(Seen(), expected);
+  EXPECT_EQ(host_.EventsOf(HostEvent::kProgress)[2].value, 100.0);
+  for (const char* name : {"a.txt", "b.txt", "c.txt"})
+    EXPECT_EQ(ReadWholeFile(out_ + "/" + name), "text");
+  EXPECT_EQ(list_.EntryCount(), 3);  // the list is left as it was
+}
+
+TEST_F(RemovalRun, OverwriteModeTrimsInPlaceAndIgnoresTheFolderBox) {
+  const std::size_t B = TextBlockSize;
+  std::string first_block = "\r\n" + std::string(B - 4, 'a') + "\r\n";
+  std::string long_text = first_block + std::string(70000 - B - 2, 'b') + "\r\n";
+  std::string long_file = dir_.WriteFile("long.txt", long_text);
+  std::string letter = dir_.WriteFile("x.txt", "x\r\n\r\n");
+  std::string empty = dir_.WriteFile("empty.txt", "");
+  std::string breaks = dir_.WriteFile("breaks.txt", std::string(B + 5, '\n'));
+  for (const auto& path : {long_file, letter, empty, breaks}) list_.AppendEntry(path);
+  OverwriteMode();
+  host_.output_folder = "";
+  RunSummary summary = Run();
+  EXPECT_EQ(ReadWholeFile(long_file), long_text.substr(0, 69998));
+  EXPECT_EQ(ReadWholeFile(letter), "x");
+  EXPECT_EQ(ReadWholeFile(empty), "");
+  EXPECT_EQ(ReadWholeFile(breaks), "");
+  EXPECT_EQ(summary.entries_written, 4);
+  EXPECT_EQ(summary.bytes_removed, 2 + 4 + 0 + B + 5);
+  EXPECT_EQ(host_.PlainMessages(), std::vector<std::string>{kDoneMessage});
+}
+
+TEST_F(RemovalRun, FolderModeNamesAndReplacesOutputs) {
+  const std::size_t B = TextBlockSize;
+  std::string long_text = "\r\n" + std::string(B - 4, 'a') + "\r\n" + std::string(5000, 'b');
+  std::string first = dir_.WriteFile("x/a.txt", "first\n");
+  std::string second = dir_.WriteFile("y/long.txt", long_text + "\n\r\n");
+  std::string empty = dir_.WriteFile("y/empty.txt", "");
+  std::string breaks = dir_.WriteFile("y/breaks.txt", "\r\n\r\n");
+  dir_.WriteFile("out/breaks.txt", "former content");
+  list_ = VectorFileList({first, second, empty, breaks});
+  for (const std::string& box : {out_, out_ + "/", dir_.path() + "//out//"}) {
+    SCOPED_TRACE(box);
+    FolderMode(box);
+    Run();
+    EXPECT_EQ(ReadWholeFile(out_ + "/a.txt"), "first");
+    EXPECT_EQ(ReadWholeFile(out_ + "/long.txt"), long_text);
+    EXPECT_EQ(ReadWholeFile(out_ + "/empty.txt"), "");
+    EXPECT_EQ(ReadWholeFile(out_ + "/breaks.txt"), "");
+    EXPECT_EQ(ReadWholeFile(first), "first\n");  // sources untouched
+    EXPECT_EQ(ReadWholeFile(second), long_text + "\n\r\n");
+  }
+  EXPECT_EQ(ReportSteps(), std::vector<int>{});
+  EXPECT_EQ(NamesIn(out_),
+            (std::vector<std::string>{"a.txt", "breaks.txt", "empty.txt", "long.txt"}));
+}
+
+// A result never replaces a file of the same run: another entry's source
+// (the output folder holds a source) or a result written earlier (two
+// entries of the same name). The entry is reported at step 134, naming both
+// paths, and the run goes on.
+TEST_F(RemovalRun, ResultsNeverReplaceFilesOfTheSameRun) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> entries;  // relative to the test folder
+    std::string folder;
+    std::map<std::string, std::string> expected;  // file -> content after the run
+    std::vector<std::string> reported;            // paths the one report names
+  };
+  const Case cases[] = {
+      {"source in the output folder first",
+       {"d/readme.txt", "d/sub/readme.txt"},
+       "d",
+       {{"d/readme.txt", "top"}, {"d/sub/readme.txt", "sub\n"}},
+       {"d/readme.txt", "d/sub/readme.txt"}},
+      {"source in the output folder last",
+       {"d/sub/readme.txt", "d/readme.txt"},
+       "d",
+       {{"d/readme.txt", "top"}, {"d/sub/readme.txt", "sub\n"}},
+       {"d/readme.txt", "d/sub/readme.txt"}},
+      {"two entries of the same name",
+       {"x/readme.txt", "y/readme.txt"},
+       "out",
+       {{"out/readme.txt", "from x"}},
+       {"out/readme.txt", "x/readme.txt", "y/readme.txt"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host_ = ScriptedHost();
+    dir_.WriteFile("d/readme.txt", "top\n");
+    dir_.WriteFile("d/sub/readme.txt", "sub\n");
+    dir_.WriteFile("x/readme.txt", "from x\n");
+    dir_.WriteFile("y/readme.txt", "from y\n");
+    fs::remove(out_ + "/readme.txt");
+    list_.ClearEntries();
+    for (const auto& entry : c.entries) list_.AppendEntry(dir_ / entry);
+    FolderMode(dir_ / c.folder);
+    RunSummary summary = Run();
+    for (const auto& [file, content] : c.expected)
+      EXPECT_EQ(ReadWholeFile(dir_ / file), content) << file;
+    EXPECT_EQ(ReportSteps(), std::vector<int>{134});
+    for (const auto& path : c.reported)
+      EXPECT_NE(host_.Reports().at(0).find(dir_ / path), std::string::npos) << path;
+    EXPECT_EQ(summary.entries_written, 1);
+    EXPECT_EQ(host_.PlainMessages(), std::vector<std::string>{kDoneMessage});
+  }
+
+  // The same file listed twice writes the same result twice: no report.
+  host_ = ScriptedHost();
+  list_ = VectorFileList({dir_ / "x/readme.txt", dir_ / "x/readme.txt"});
+  FolderMode(out_);
+  Run();
+  EXPECT_EQ(ReportSteps(), std::vector<int>{});
+  EXPECT_EQ(ReadWholeFile(out_ + "/readme.txt"), "from x");
+}
+
+// The folder box emptied while the run lets events through: the next
+// entries are reported, and nothing is written outside a folder the user
+// named (an empty box must not become the root folder).
+TEST_F(RemovalRun, FolderBoxEmptiedDuringTheRunWritesNothingElsewhere) {
+  std::string unique = "tailsweep-emptied-box-" + std::to_string(getpid()) + ".txt";
+  std::string first = dir_.WriteFile("src/first.txt", "1\n");
+  std::string second = dir_.WriteFile("src/" + unique, "2\n");
+  list_ = VectorFileList({first, second});
+  FolderMode(out_);
+  int events = 0;
+  host_.on_do_events = [&] {
+    if (++events == 2) host_.output_folder = "";
+  };
+  Run();
+  EXPECT_EQ(ReadWholeFile(out_ + "/first.txt"), "1");
+  EXPECT_FALSE(fs::exists("/" + unique));
+  EXPECT_EQ(ReportSteps(), std::vector<int>{134});
+  EXPECT_NE(host_.Reports().at(0).find(second), std::string::npos);
+  EXPECT_EQ(host_.PlainMessages(), std::vector<std::string>{kDoneMessage});
+}
+
+// An output the user may not write is reported at step 134 and keeps its
+// content; the run goes on to "Done.".
+TEST_F(RemovalRun, ReadOnlyOutputReportsStep134AndTheRunGoesOn) {
+  std::string locked_source = dir_.WriteFile("src/locked.txt", "new\r\n");
+  std::string next = dir_.WriteFile("src/next.txt", "next\n");
+  std::string locked_output = dir_.WriteFile("out/locked.txt", "former");
+  ASSERT_EQ(chmod(locked_output.c_str(), 0444), 0);
+  list_ = VectorFileList({locked_source, next});
+  FolderMode(out_);
+  if (geteuid() == 0) {
+    for (const auto& path : {dir_.path(), dir_ / "src", out_})
+      ASSERT_EQ(chmod(path.c_str(), 0777), 0);
+    ASSERT_EQ(chown(locked_output.c_str(), 65534, 65534), 0);
+  }
+  int code = testing_support::RunUnprivileged([&] {
+    Run();
+    bool seen = ReportSteps() == std::vector<int>{134} &&
+                host_.Reports().at(0).find(locked_output) != std::string::npos &&
+                host_.PlainMessages() == std::vector<std::string>{kDoneMessage};
+    return seen ? 0 : 1;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ReadWholeFile(locked_output), "former");
+  EXPECT_EQ(ReadWholeFile(out_ + "/next.txt"), "next");
+}
+
+TEST_F(RemovalRun, OutputThatIsTheSourceIsTrimmedInPlace) {
+  std::string source = dir_.WriteFile("src/a.txt", "same\r\n");
+  std::string linked = dir_.WriteFile("src/b.txt", "linked\n\n");
+  ASSERT_EQ(link(linked.c_str(), (out_ + "/b.txt").c_str()), 0);
+  list_ = VectorFileList({source});
+  FolderMode(dir_ / "src");
+  Run();
+  EXPECT_EQ(ReadWholeFile(source), "same");
+  list_ = VectorFileList({linked});
+  FolderMode(out_);
+  Run();
+  EXPECT_EQ(ReadWholeFile(linked), "linked");
+  EXPECT_EQ(ReadWholeFile(out_ + "/b.txt"), "linked");
+  EXPECT_EQ(ReportSteps(), std::vector<int>{});
+}
+
+TEST_F(RemovalRun, FilesThatCannotBeReadReportStep116AndTheRunGoesOn) {
+  std::string pipe = dir_ / "pipe.txt";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0666), 0);
+  std::string deleted = dir_.WriteFile("deleted.txt", "gone\n");
+  list_ = VectorFileList(
+      {deleted, dir_.MakeFolder("folder.txt"), pipe, dir_.WriteFile("good.txt", "good\n")});
+  ASSERT_EQ(unlink(deleted.c_str()), 0);
+  for (bool overwrite : {false, true}) {
+    SCOPED_TRACE(overwrite);
+    host_ = ScriptedHost();
+    host_.overwrite = overwrite;
+    host_.output_folder = out_;
+    RunSummary summary = Run();
+    EXPECT_EQ(ReportSteps(), (std::vector<int>{116, 116, 116}));
+    auto reports = host_.Reports();
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_NE(reports[0].find(deleted), std::string::npos);
+    EXPECT_NE(reports[1].find("it is a folder"), std::string::npos);
+    EXPECT_NE(reports[2].find("it is a pipe"), std::string::npos);
+    EXPECT_EQ(summary.entries_written, 1);
+    EXPECT_EQ(host_.PlainMessages(), std::vector<std::string>{kDoneMessage});
+  }
+  EXPECT_EQ(ReadWholeFile(out_ + "/good.txt"), "good");
+  EXPECT_EQ(ReadWholeFile(dir_ / "good.txt"), "good");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(out_)) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"good.txt"});
+}
+
+TEST_F(RemovalRun, ReadOnlyFileInOverwriteModeReportsStep128AndStaysUnchanged) {
+  std::string locked = dir_.WriteFile("locked.txt", "x\r\n");
+  std::string next = dir_.WriteFile("next.txt", "y\r\n");
+  list_ = VectorFileList({locked, next});
+  OverwriteMode();
+  testing_support::ImmutableFile immutable(locked);
+  std::vector<int> steps;
+  if (immutable.ok()) {
+    Run();
+    steps = ReportSteps();
+  } else {
+    // Without the immutable flag, run as a user the permission bits bind.
+    ASSERT_EQ(chmod(dir_.path().c_str(), 0777), 0);
+    ASSERT_EQ(chmod(locked.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(next.c_str(), 0666), 0);
+    int code = testing_support::RunUnprivileged([&] {
+      Run();
+      auto found = ReportSteps();
+      return found == std::vector<int>{128} ? 0 : 1;
+    });
+    ASSERT_EQ(code, 0);
+    steps = {128};
+  }
+  EXPECT_EQ(steps, std::vector<int>{128});
+  EXPECT_EQ(ReadWholeFile(locked), "x\r\n");
+  EXPECT_EQ(ReadWholeFile(next), "y");
+}
+
+TEST_F(RemovalRun, WriteFailuresReportStep134AndKeepTheFormerOutput) {
+  std::string first = dir_.WriteFile("src/a.txt", std::string(100000, 'a') + "\n");
+  std::string second = dir_.WriteFile("src/b.txt", "b\n");
+  dir_.WriteFile("out/a.txt", "former");
+  list_ = VectorFileList({first, second});
+  FolderMode(out_);
+
+  PosixFileSystem real;
+  FaultyFileSystem faulty(real);
+  faulty.fail_writes_at = 50000;
+  StartRemoving(host_, list_, faulty);
+  EXPECT_EQ(ReportSteps(), std::vector<int>{134});
+  EXPECT_EQ(ReadWholeFile(out_ + "/a.txt"), "former");
+  EXPECT_EQ(ReadWholeFile(out_ + "/b.txt"), "b");
+
+  // A read error half-way through the copy is a read failure.
+  host_ = ScriptedHost();
+  FolderMode(out_);
+  FaultyFileSystem bad_disk(real);
+  bad_disk.fail_read_at = 50000;
+  StartRemoving(host_, list_, bad_disk);
+  EXPECT_EQ(ReportSteps(), std::vector<int>{116});
+  EXPECT_EQ(ReadWholeFile(out_ + "/a.txt"), "former");
+
+  // The output folder vanishes while events run, before the first write.
+  host_ = ScriptedHost();
+  FolderMode(out_);
+  host_.on_do_events = [&] { fs::remove_all(out_); };
+  Run();
+  EXPECT_EQ(ReportSteps(), (std::vector<int>{134, 134}));
+  EXPECT_NE(host_.Reports()[0].find("does not exist"), std::string::npos);
+  EXPECT_EQ(host_.PlainMessages(), std::vector<std::string>{kDoneMessage});
+}
+
+// Events run once per entry and may remove entries; the run never addresses
+// an entry that is gone and never processes a removed one.
+TEST_F(RemovalRun, EntriesRemovedWhileEventsRun) {
+  struct Case {
+    std::string name;
+    std::function<void(VectorFileList&, int call)> on_events;
+    std::vector<std::string> trimmed;
+  };
+  const Case cases[] = {
+      {"current entry removed",
+       [](VectorFileList& l, int call) {
+         if (call == 2) l.RemoveEntryAt(2);
+       },
+       {"a", "c", "d"}},
+      {"earlier entry removed",
+       [](VectorFileList& l, int call) {
+         if (call == 2) l.RemoveEntryAt(1);
+       },
+       {"a", "b", "c", "d"}},
+      {"later entries removed",
+       [](VectorFileList& l, int call) {
+         if (call == 1) {
+           l.RemoveEntryAt(4);
+           l.RemoveEntryAt(3);
+         }
+       },
+       {"a", "b"}},
+      {"list cleared",
+       [](VectorFileList& l, int call) {
+         if (call == 2) l.ClearEntries();
+       },
+       {"a"}},
+      {"one removed each time",
+       [](VectorFileList& l, int) { l.RemoveEntryAt(l.EntryCount()); },
+       {"a", "b"}},
+      {"entry appended",
+       [](VectorFileList& l, int call) {
+         if (call == 1) l.AppendEntry(l.EntryAt(1));
+       },
+       {"a", "b", "c", "d"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host_ = ScriptedHost();
+    list_.ClearEntries();
+    for (const char* name : {"a", "b", "c", "d"})
+      list_.AppendEntry(dir_.WriteFile(std::string(name) + ".txt", std::string(name) + "\n"));
+    OverwriteMode();
+    int calls = 0;
+    host_.on_do_events = [&] { c.on_events(list_, ++calls); };
+    Run();
+    std::vector<std::string> trimmed;
+    for (const char* name : {"a", "b", "c", "d"})
+      if (ReadWholeFile(dir_ / (std::string(name) + ".txt")) == name) trimmed.push_back(name);
+    EXPECT_EQ(trimmed, c.trimmed);
+    EXPECT_EQ(ReportSteps(), std::vector<int>{});
+    EXPECT_EQ(host_.PlainMessages(), std::vector<std::string>{kDoneMessage});
+    for (const auto& e : host_.EventsOf(HostEvent::kProgress)) {
+      EXPECT_GE(e.value, 0.0);
+      EXPECT_LE(e.value, 100.0);
+    }
+  }
+}
+
+TEST(OutputPathInFolder, JoinsAndNormalises) {
+  EXPECT_EQ(OutputPathInFolder("/out/", "/src/a.txt"), "/out/a.txt");
+  EXPECT_EQ(OutputPathInFolder("/out", "/src/a.txt"), "/out/a.txt");
+  EXPECT_EQ(OutputPathInFolder("/", "/src/a.txt"), "/a.txt");
+  EXPECT_EQ(OutputPathInFolder("/out", "a.txt"), "/out/a.txt");
+}
+
+}  // namespace
+}  // namespace tailsweep

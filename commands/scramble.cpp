@@ -1,0 +1,50 @@
+#include "commands/scramble.h"
+
+#include "engine/platform_error.h"
+
+namespace tailsweep {
+
+namespace {
+
+enum class Direction { kScramble, kUnscramble };
+
+std::string Walk(const std::string& text, const std::string& key, Host& host, Direction direction) {
+  if (text.size() > kLongestScrambledText)
+    throw PlatformError(error_number::kOverflow,
+                        "Overflow: the sample record has " + std::to_string(text.size()) +
+                            " characters, more than the 32767 it can hold.");
+  if (!text.empty() && key.empty())
+    throw PlatformError(error_number::kInvalidProcedureCall,
+                        "The sample record cannot be scrambled with an empty key.");
+  std::string result;
+  result.reserve(text.size());
+  std::size_t k = 0;
+  for (unsigned char byte : text) {
+    host.DoEvents();
+    int c = byte;
+    int kc = static_cast<unsigned char>(key[k]);
+    k = (k + 1) % key.size();
+    int v;
+    if (direction == Direction::kScramble) {
+      v = c + kc;
+      if (v > 255) v -= 255;
+    } else {
+      v = c - kc;
+      if (v < 1) v += 255;
+    }
+    result.push_back(static_cast<char>(v));
+  }
+  return result;
+}
+
+}  // namespace
+
+std::string ScrambleText(const std::string& text, const std::string& key, Host& host) {
+  return Walk(text, key, host, Direction::kScramble);
+}
+
+std::string UnscrambleText(const std::string& text, const std::string& key, Host& host) {
+  return Walk(text, key, host, Direction::kUnscramble);
+}
+
+}  // namespace tailsweep

@@ -1,0 +1,24 @@
+#include "commands/skin_engine.h"
+
+#include "engine/platform_error.h"
+#include "engine/small_file.h"
+
+namespace tailsweep {
+
+void StyleSheetSkinEngine::LoadSkin(const std::string& path, const std::string& part) {
+  if (!part.empty())
+    throw PlatformError(error_number::kInvalidProcedureCall,
+                        "The skin file \"" + path + "\" has no part \"" + part + "\".");
+  sheet_ = ReadSmallFile(path, kLargestSkin);
+}
+
+void StyleSheetSkinEngine::ApplyToWindow(SkinnableWindow& window) {
+  if (!sheet_)
+    throw PlatformError(error_number::kInvalidProcedureCall,
+                        "No skin file was loaded before the skin was applied.");
+  SkinScope scope = scope_;
+  scope.window_surface = (options_ & kSkinWindowSurface) != 0;
+  window.ApplySkinSheet(*sheet_, scope);
+}
+
+}  // namespace tailsweep

@@ -1,0 +1,116 @@
+#include "commands/startup.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <ctime>
+#include <random>
+
+#include "engine/platform_error.h"
+
+namespace tailsweep {
+
+void OpenHomePageSometimes(Host& host, const std::function<double()>& random) {
+  if (!random) return;
+  int drawn = static_cast<int>(random() * 100) + 1;
+  if (drawn == 7) host.OpenWithDesktop(kHomePageAddress);
+}
+
+std::string AppTitleOf(const std::string& product_name) {
+  std::string title = product_name;
+  bool cut = false;
+  while (!cut || title.size() > static_cast<size_t>(kAppTitleLimit)) {
+    size_t blank = title.rfind(' ');
+    if (blank == std::string::npos) {
+      if (title.size() > static_cast<size_t>(kAppTitleLimit)) title.resize(kAppTitleLimit);
+      break;
+    }
+    title.resize(blank);
+    cut = true;
+  }
+  return title;
+}
+
+std::string DesktopFolderPath(const std::function<std::string()>& desktop_location) {
+  std::string folder = desktop_location ? desktop_location() : std::string();
+  if (folder.empty())
+    throw PlatformError(error_number::kInvalidProcedureCall,
+                        "The desktop folder cannot be determined.");
+  if (folder.back() != '/') folder += '/';
+  return folder;
+}
+
+double RandomSeededByTimeOfDay() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  unsigned seconds = static_cast<unsigned>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+  std::mt19937 generator(seconds);
+  return std::uniform_real_distribution<double>(0.0, 1.0)(generator);
+}
+
+std::string ProgramFolder() {
+  char path[PATH_MAX + 1];
+  ssize_t length = readlink("/proc/self/exe", path, PATH_MAX);
+  if (length <= 0) return ".";
+  std::string executable(path, static_cast<size_t>(length));
+  size_t slash = executable.rfind('/');
+  return slash == std::string::npos ? "." : executable.substr(0, slash);
+}
+
+// Step numbers shown by the load step's error reports.
+namespace step {
+constexpr int kSkin = 100;
+constexpr int kHandPointer = 104;
+constexpr int kHomePageAndSamples = 108;
+constexpr int kCaptionIconTitle = 126;
+constexpr int kListColumn = 128;
+constexpr int kListColumnWidth = 130;
+constexpr int kFolderBox = 132;
+constexpr int kOption1 = 134;
+constexpr int kOption2 = 136;
+}  // namespace step
+
+void SetUpAtStart(Host& host, SettingsStore& settings, StartupWindow& window,
+                  const StartupServices& services) {
+  Trap trap(host, label::kFormLoad);
+
+  // Steps 1 and 2: the optional skin and hand pointer.
+  trap.Step(step::kSkin, [&] {
+    if (services.apply_skin) services.apply_skin(trap);
+  });
+  trap.Step(step::kHandPointer, [&] {
+    if (services.load_hand_cursor) services.load_hand_cursor(trap);
+  });
+
+  // Step 3.
+  trap.Step(step::kHomePageAndSamples, [&] { OpenHomePageSometimes(host, services.random); });
+
+  // Step 4: the sample record, made at the first start.
+  trap.Step(step::kHomePageAndSamples, [&] {
+    if (services.record_samples) services.record_samples(trap);
+  });
+
+  // Steps 5 to 7.
+  trap.Step(step::kCaptionIconTitle, [&] { window.SetCaption(kProductName); });
+  trap.Step(step::kCaptionIconTitle, [&] { window.SetApplicationIcon(); });
+  trap.Step(step::kCaptionIconTitle, [&] { window.SetApplicationTitle(AppTitleOf(kProductName)); });
+
+  // Steps 8 and 9: the list's one column.
+  trap.Step(step::kListColumn, [&] { window.AddListColumn(kListColumnHeader); });
+  trap.Step(step::kListColumnWidth, [&] { window.SetListColumnWidth(1, kListColumnWidthTwips); });
+
+  // Steps 10 to 12: the output folder and the save mode, as last stored.
+  trap.Step(step::kFolderBox, [&] {
+    std::string desktop = DesktopFolderPath(services.desktop_location);
+    window.SetFolderText(settings.GetSetting(setting::kText3, desktop));
+  });
+  trap.Step(step::kOption1, [&] {
+    window.AssignOption1(TextToBoolean(settings.GetSetting(setting::kOption1, "0")));
+  });
+  trap.Step(step::kOption2, [&] {
+    window.AssignOption2(TextToBoolean(settings.GetSetting(setting::kOption2, "1")));
+  });
+}
+
+}  // namespace tailsweep

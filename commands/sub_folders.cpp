@@ -1,0 +1,151 @@
+#include "commands/sub_folders.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "commands/error_report.h"
+#include "engine/directory_access.h"
+#include "engine/file_queries.h"
+#include "engine/platform_error.h"
+#include "scan/name_rules.h"
+
+namespace tailsweep {
+
+namespace {
+
+// What one walk has learnt: the folders collected so far, and the facts of
+// each collected folder as its parent's listing gave them.
+struct WalkMemory {
+  std::set<FolderIdentity> seen;
+  std::map<std::string, FolderFacts> known;
+  WalkOptions options;
+};
+
+// Step numbers shown by the collector's error reports.
+namespace step {
+constexpr int kYield = 104;
+constexpr int kAttributes = 106;
+constexpr int kYieldFound = 112;
+constexpr int kAppendFound = 114;
+}  // namespace step
+
+constexpr int kHiddenSystemFolder = 22;
+constexpr int kHiddenSystemLinkedFolder = 1046;
+
+// Whether the attribute rule leaves `folder` out. A collected folder that is
+// still the same folder keeps the word its parent's listing gave it.
+bool IsLeftOut(const std::string& folder, const WalkMemory& memory) {
+  if (IsRootFolder(folder)) return false;
+  int word = -1;
+  auto known = memory.known.find(folder);
+  if (known != memory.known.end() && IdentityOfFolder(folder) == known->second.identity)
+    word = known->second.attributes;
+  else
+    word = AttributesOfPath(folder);
+  return word == kHiddenSystemFolder || word == kHiddenSystemLinkedFolder;
+}
+
+// A folder whose listing failed: a missing or forbidden one leaves the list.
+void ForgetUnreadable(FolderList& folders, const std::string& folder, const PlatformError& e) {
+  if (e.number() != error_number::kPermissionDenied && e.number() != error_number::kPathNotFound)
+    return;
+  auto first = std::find(folders.begin(), folders.end(), folder);
+  if (first != folders.end()) folders.erase(first);
+}
+
+// Tells why a listed or found folder is no longer a folder that can be listed.
+void TellNotAFolder(const WalkOptions& options, const std::string& folder) {
+  if (!options.skipped) return;
+  std::string why = WhyNotAFolder(folder);
+  if (!why.empty()) TellSkipped(options, folder, "the folder cannot be reached: " + why);
+}
+
+// Appends the direct sub-folders of `folder` to `found`.
+void ListSubFolders(Host& host, const std::string& folder, WalkMemory& memory, FolderList& found) {
+  Directory directory(folder);
+  memory.seen.insert(directory.Identity());
+  for (const DirectoryEntry& entry : directory.Entries()) {
+    std::optional<FolderFacts> facts = directory.SubFolder(entry);
+    if (!facts) continue;
+    host.DoEvents();
+    const std::string& name = entry.name;
+    if (name.size() > kMaxNameLength) {
+      TellSkipped(memory.options, folder + name, "the name is longer than 255 bytes");
+      continue;
+    }
+    if (!memory.options.names_as_bytes && HasUnsupportedNameChars(name)) {
+      TellSkipped(memory.options, folder + name,
+                  "the name holds a control character, \"?\" or bytes that are not UTF-8");
+      continue;
+    }
+    if (!memory.seen.insert(facts->identity).second) continue;  // reached before, by a link
+    found.push_back(folder + name + "/");
+    memory.known[found.back()] = *facts;
+  }
+}
+
+void Collect(Host& host, FolderList& folders, bool recurse, WalkMemory& memory) {
+  Trap trap(host, label::kSubDirectories);
+  FolderList found;
+  // Once a listing has begun, failures are silent: the folder is dropped.
+  bool listing_begun = false;
+  const FolderList given = folders;
+  for (const std::string& folder : given) {
+    if (folder.size() > kMaxPathLength) {
+      TellSkipped(memory.options, folder, kPathTooLongReason);
+      continue;
+    }
+    if (!IsFolder(folder)) {
+      TellNotAFolder(memory.options, folder);
+      continue;
+    }
+    bool left_out = false;
+    try {
+      if (listing_begun) {
+        host.DoEvents();
+        left_out = IsLeftOut(folder, memory);
+      } else {
+        trap.Step(step::kYield, [&] { host.DoEvents(); });
+        trap.Step(step::kAttributes, [&] { left_out = IsLeftOut(folder, memory); });
+      }
+      if (left_out) continue;
+      listing_begun = true;
+      ListSubFolders(host, folder, memory, found);
+    } catch (const PlatformError& e) {
+      ForgetUnreadable(folders, folder, e);
+      TellSkipped(memory.options, folder, CannotBeRead("folder", e));
+    } catch (...) {
+      // The listing stops; what it found so far stays.
+    }
+  }
+
+  if (recurse && !found.empty()) {
+    try {
+      Collect(host, found, true, memory);
+    } catch (...) {
+      // Each level reports its own failures; nothing more to do here.
+    }
+  }
+
+  for (const std::string& folder : found) {
+    if (!IsFolder(folder)) {
+      TellNotAFolder(memory.options, folder);
+      continue;
+    }
+    trap.Step(step::kYieldFound, [&] { host.DoEvents(); });
+    trap.Step(step::kAppendFound, [&] {
+      if (!IsLeftOut(folder, memory)) folders.push_back(folder);
+    });
+  }
+}
+
+}  // namespace
+
+void CollectSubFolders(Host& host, FolderList& folders, bool recurse, const WalkOptions& options) {
+  WalkMemory memory;
+  memory.options = TellingOnce(options);
+  Collect(host, folders, recurse, memory);
+}
+
+}  // namespace tailsweep

@@ -1,0 +1,35 @@
+// The breadth-first collector of sub-folders.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "commands/host.h"
+#include "scan/walk_options.h"
+
+namespace tailsweep {
+
+// An ordered list of folder paths, each ending with "/".
+using FolderList = std::vector<std::string>;
+
+// Appends to `folders` the sub-folders of the folders it holds: with `recurse`
+// every folder at every depth, breadth first (all folders one level down, then
+// two levels down ...; within a level grouped by parent, each group in the file
+// system's order); without it only the direct sub-folders.
+//
+// Left out, with everything below: hidden-and-system folders (attribute word
+// 22 or 1046, such as those of kernel pseudo file systems; the root folder is
+// never left out), names that HasUnsupportedNameChars rejects or that are too
+// long, and a folder already collected (a link back to it is not followed
+// again). A folder that cannot be listed because it is missing or access is
+// denied is removed from `folders` and the walk goes on. Yields through
+// host.DoEvents once per folder examined and once per sub-folder seen; other
+// failures show the error report under label::kSubDirectories.
+//
+// With `options`, names are taken as bytes, and every folder left out for a
+// reason other than the attribute rule, the character rules and links back
+// (unreadable, vanished, too long) is told to options.skipped once.
+void CollectSubFolders(Host& host, FolderList& folders, bool recurse,
+                       const WalkOptions& options = {});
+
+}  // namespace tailsweep

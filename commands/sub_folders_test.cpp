@@ -1,0 +1,130 @@
+#include "commands/sub_folders.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/directory_access.h"
+#include "testsupport/scripted_host.h"
+#include "testsupport/temp_dir.h"
+
+namespace tailsweep {
+namespace {
+
+// The sub-folder names of `folder` in the file system's listing order.
+std::vector<std::string> ListingOrder(const std::string& folder) {
+  std::vector<std::string> names;
+  Directory directory(folder);
+  for (const auto& entry : directory.Entries())
+    if (directory.SubFolder(entry)) names.push_back(entry.name);
+  return names;
+}
+
+// T with A and B, A with A1, B with B1, A1 with X.
+struct Tree {
+  TempDir dir;
+  std::string t;
+  Tree() {
+    for (const char* folder : {"T/A/A1/X", "T/B/B1"}) dir.MakeFolder(folder);
+    t = dir / "T/";
+  }
+  // The expected breadth-first list: T, its folders, theirs, in listing order.
+  FolderList BreadthFirst() const {
+    FolderList expected = {t};
+    for (size_t i = 0; i < expected.size(); ++i)
+      for (const auto& name : ListingOrder(expected[i]))
+        expected.push_back(expected[i] + name + "/");
+    return expected;
+  }
+};
+
+TEST(CollectSubFolders, BreadthFirstInListingOrder) {
+  Tree tree;
+  ScriptedHost host;
+  FolderList folders = {tree.t};
+  CollectSubFolders(host, folders, true);
+  FolderList expected = tree.BreadthFirst();
+  EXPECT_EQ(folders, expected);
+  ASSERT_EQ(folders.size(), 6u);
+  // Levels: T, then A and B, then A1 and B1 grouped by parent, then X.
+  EXPECT_EQ(folders[3], folders[1] + (folders[1] == tree.t + "A/" ? "A1/" : "B1/"));
+  EXPECT_EQ(folders[5], tree.t + "A/A1/X/");
+
+  FolderList direct = {tree.t};
+  CollectSubFolders(host, direct, false);
+  EXPECT_EQ(direct, FolderList(expected.begin(), expected.begin() + 3));
+}
+
+TEST(CollectSubFolders, YieldsOncePerFolderAndSubFolder) {
+  TempDir dir;
+  dir.MakeFolder("T/A/A1");
+  dir.MakeFolder("T/B");
+  ScriptedHost host;
+  FolderList folders = {dir / "T/"};
+  CollectSubFolders(host, folders, true);
+  // T, A, B, A1 examined (4); A, B, A1 seen (3); found again on the way up:
+  // A1 once, then A, B, A1 (4).
+  EXPECT_EQ(host.EventsOf(HostEvent::kDoEvents).size(), 11u);
+}
+
+TEST(CollectSubFolders, LeavesOutSystemFoldersOddNamesAndRepeats) {
+  TempDir dir;
+  std::string t = dir.MakeFolder("T") + "/";
+  dir.MakeFolder("T/.dot/inner");       // hidden only: walked
+  dir.MakeFolder("T/tab\tname/below");  // control character
+  dir.MakeFolder("T/bad\xFF/below");    // not UTF-8
+  dir.MakeFolder("T/what?/below");
+  dir.MakeFolder("T/A");
+  ASSERT_EQ(symlink("/sys/kernel", (dir / "T/sys").c_str()), 0);  // 1046
+  ASSERT_EQ(symlink("/proc", (dir / "T/proc").c_str()), 0);       // 1046
+  ASSERT_EQ(symlink("..", (dir / "T/A/up").c_str()), 0);          // back to T
+  ASSERT_EQ(symlink(".", (dir / "T/A/self").c_str()), 0);
+  ASSERT_EQ(symlink("../A", (dir / "T/.dot/to-a").c_str()), 0);  // A again
+  ASSERT_EQ(symlink("loop", (dir / "T/loop").c_str()), 0);
+  ASSERT_EQ(symlink("missing", (dir / "T/broken").c_str()), 0);
+
+  ScriptedHost host;
+  FolderList folders = {t, "/sys/kernel/"};
+  CollectSubFolders(host, folders, true);
+  std::sort(folders.begin() + 2, folders.end());
+  EXPECT_EQ(folders, (FolderList{t, "/sys/kernel/", t + ".dot/", t + ".dot/inner/", t + "A/"}));
+  EXPECT_TRUE(host.Reports().empty());
+}
+
+TEST(CollectSubFolders, FolderVanishingMidWalk) {
+  // Removed while the walk yields, before its attributes are read: reported
+  // loudly when it is the first folder, and dropped.
+  TempDir dir;
+  dir.MakeFolder("T/A");
+  ScriptedHost host;
+  host.on_do_events = [&] { std::filesystem::remove_all(dir / "T"); };
+  FolderList folders = {dir / "T/"};
+  CollectSubFolders(host, folders, true);
+  EXPECT_TRUE(folders.empty());
+  ASSERT_EQ(host.Reports().size(), 1u);
+  EXPECT_NE(host.Reports()[0].find(dir / "T/"), std::string::npos);
+  EXPECT_NE(host.Reports()[0].find("AddFolder.GetSubDirectories2016 at line 106"),
+            std::string::npos);
+
+  // Found folders removed during the final yields are reported and left out.
+  TempDir other;
+  other.MakeFolder("T/A");
+  other.MakeFolder("T/B");
+  ScriptedHost second;
+  int yields = 0;
+  second.on_do_events = [&] {
+    if (++yields == 6) {
+      std::filesystem::remove_all(other / "T/A");
+      std::filesystem::remove_all(other / "T/B");
+    }
+  };
+  FolderList found = {other / "T/"};
+  CollectSubFolders(second, found, true);
+  EXPECT_EQ(found, FolderList{other / "T/"});
+  ASSERT_EQ(second.Reports().size(), 1u);
+  EXPECT_NE(second.Reports()[0].find("at line 114"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tailsweep

@@ -1,0 +1,204 @@
+// The walk's observer: what is left out for a reason other than the rules is
+// told once, with why; what the rules leave out is not; names taken as bytes.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <utility>
+
+#include "commands/folder_tree.h"
+#include "engine/directory_access.h"
+#include "testsupport/long_paths.h"
+#include "testsupport/scripted_host.h"
+#include "testsupport/temp_dir.h"
+#include "testsupport/test_privileges.h"
+#include "testsupport/walk_changes.h"
+
+namespace tailsweep {
+namespace {
+
+using Texts = std::vector<std::string>;
+using Told = std::vector<std::pair<std::string, std::string>>;  // path, reason
+
+struct WalkResult {
+  Texts files;  // sorted
+  Told told;
+  std::vector<std::string> messages;
+};
+
+WalkResult WalkTelling(ScriptedHost& host, const std::string& folder, bool names_as_bytes) {
+  WalkResult result;
+  WalkOptions options;
+  options.names_as_bytes = names_as_bytes;
+  options.skipped = [&](const std::string& path, const std::string& reason) {
+    result.told.emplace_back(path, reason);
+  };
+  VectorFileList list;
+  AddFilesInFolderTree(host, list, folder, "*.*", {}, options);
+  result.files = list.Texts();
+  std::sort(result.files.begin(), result.files.end());
+  result.messages = host.Messages();
+  return result;
+}
+
+WalkResult WalkTelling(const std::string& folder, bool names_as_bytes) {
+  ScriptedHost host;
+  return WalkTelling(host, folder, names_as_bytes);
+}
+
+Texts Sorted(Texts texts) {
+  std::sort(texts.begin(), texts.end());
+  return texts;
+}
+
+// What the rules leave out stays untold; names that are not text are
+// files and folders like any other when taken as bytes, and told otherwise.
+TEST(WalkObserver, RulesAreSilentAndNamesAreBytesOnRequest) {
+  TempDir dir;
+  std::string t = dir.MakeFolder("T");
+  dir.WriteFile("T/a.txt", "");
+  dir.WriteFile("T/~lock.txt", "");  // "~" names
+  dir.WriteFile("T/.dot", "");       // writable dot-file, 34
+  ASSERT_EQ(mkfifo((dir / "T/pipe").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("..", (dir / "T/up").c_str()), 0);             // a link back into the tree
+  ASSERT_EQ(symlink("nowhere", (dir / "T/dangling").c_str()), 0);  // leads nowhere
+  ASSERT_EQ(symlink("/proc/self", (dir / "T/proc").c_str()), 0);   // pseudo file system
+  dir.WriteFile("T/bad\xFF.txt", "");
+  dir.WriteFile("T/d\xFE/in.txt", "");
+  dir.WriteFile("T/what?/in.txt", "");
+  dir.WriteFile("T/ctl\x01/in.txt", "");
+
+  struct Case {
+    bool names_as_bytes;
+    Texts files;
+    Texts told;  // paths, relative to T
+  };
+  const Case cases[] = {
+      {true, {"a.txt", "bad\xFF.txt", "ctl\x01/in.txt", "d\xFE/in.txt", "what?/in.txt"}, {}},
+      {false, {"a.txt"}, {"bad\xFF.txt", "ctl\x01", "d\xFE", "what?"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.names_as_bytes ? "names as bytes" : "names as text");
+    WalkResult r = WalkTelling(t, c.names_as_bytes);
+    Texts files, told;
+    for (const std::string& f : c.files) files.push_back(t + "/" + f);
+    for (const std::string& f : c.told) told.push_back(t + "/" + f);
+    EXPECT_EQ(r.files, Sorted(files));
+    Texts told_paths;
+    for (const auto& [path, reason] : r.told) told_paths.push_back(path);
+    EXPECT_EQ(Sorted(told_paths), Sorted(told));
+    EXPECT_TRUE(r.messages.empty());
+  }
+}
+
+// A folder, or a file, whose path is longer than the limit cannot be walked:
+// it is told, the rest is appended; without an observer it is left out silently.
+TEST(WalkObserver, PathsPastTheLimitAreTold) {
+  struct Case {
+    const char* what;
+    std::size_t folder_length;  // of the chain's deepest folder
+    std::string name;           // of the file in it
+    bool folder_told;           // else the file is told
+  };
+  const Case cases[] = {
+      {"a folder past the limit", 4300, "deep.txt", true},
+      {"a file past the limit", 4050, std::string(100, 'f') + ".txt", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::string t = dir.MakeFolder("T");
+    dir.WriteFile("T/a.txt", "");
+    std::string deepest = MakeFolderChain(t, c.folder_length);
+    std::string file = deepest + "/" + c.name;
+    WriteFileAtLongPath(file, "x\n");
+
+    WalkResult r = WalkTelling(t, true);
+    EXPECT_EQ(r.files, Texts{t + "/a.txt"});
+    ASSERT_EQ(r.told.size(), 1u);
+    const auto& [path, reason] = r.told[0];
+    EXPECT_EQ(reason, kPathTooLongReason);
+    if (c.folder_told) {
+      EXPECT_GT(path.size() + 1, kMaxPathLength) << "the first folder past the limit";
+      EXPECT_LE(path.size(), kMaxPathLength + 201);
+      EXPECT_EQ(file.compare(0, path.size() + 1, path + "/"), 0) << "a folder above the file";
+    } else {
+      EXPECT_EQ(path, file);
+    }
+    EXPECT_TRUE(r.messages.empty());
+
+    ScriptedHost window;
+    VectorFileList list;
+    AddFilesInFolderTree(window, list, t, "*.*");
+    EXPECT_EQ(list.Texts(), Texts{t + "/a.txt"});
+    EXPECT_TRUE(window.Messages().empty());
+    EXPECT_TRUE(window.Reports().empty());
+  }
+}
+
+// Run as a user the permission bits apply to: a folder that cannot be read is
+// told, and so is each file of one that can be read but not entered.
+TEST(WalkObserver, UnreadableFoldersAreToldAsAnUnprivilegedUser) {
+  TempDir dir;
+  std::string t = dir.MakeFolder("T");
+  for (const char* file : {"T/a.txt", "T/L/secret.txt", "T/N/n.txt"}) dir.WriteFile(file, "");
+  for (const std::string& folder : {dir.path(), t}) ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+  ASSERT_EQ(chmod((dir / "T/L").c_str(), 0), 0);
+  ASSERT_EQ(chmod((dir / "T/N").c_str(), 0444), 0);
+
+  int code = testing_support::RunUnprivileged([&] {
+    WalkResult r = WalkTelling(t, true);
+    Told want = {{t + "/L", "the folder cannot be read: Permission denied"},
+                 {t + "/N/n.txt", "the file cannot be reached: Permission denied"}};
+    std::sort(r.told.begin(), r.told.end());
+    if (r.files != Texts{t + "/a.txt"}) return 1;
+    if (r.told != want) {
+      for (const auto& [path, reason] : r.told) std::cerr << path << ": " << reason << "\n";
+      return 2;
+    }
+    return r.messages.empty() ? 0 : 3;
+  });
+  EXPECT_EQ(code, 0) << "250 means the child could not drop root";
+}
+
+// What vanishes under the walk is told once, with why, instead of a message.
+TEST(WalkObserver, WhatVanishesIsToldOnceWithWhy) {
+  struct Case {
+    std::string vanishing_folder;  // removed at the collection's last yield
+    std::string vanishing_file;    // removed right before its attribute word is read
+    std::string told, reason;
+  };
+  const Case cases[] = {
+      {"T/B", "", "T/B", "the folder cannot be read: No such file or directory"},
+      {"", ".gone", "T/A/.gone", "the file cannot be read: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.told);
+    TempDir dir;
+    std::string t = dir.MakeFolder("T");
+    for (const char* file : {"T/t.txt", "T/B/b.txt", "T/A/a.txt", "T/A/.gone"})
+      dir.WriteFile(file, "");
+
+    ScriptedHost host;
+    if (!c.vanishing_folder.empty()) {
+      VectorFileList scratch;
+      int last = CountYields([&](ScriptedHost& h) { AddFilesInFolderTree(h, scratch, t, "*.*"); });
+      host.on_do_events = RemoveAtYield(dir / c.vanishing_folder, last);
+    }
+    std::optional<RemoveBeforeAttributes> file_goes;
+    if (!c.vanishing_file.empty()) file_goes.emplace(c.vanishing_file);
+    WalkResult r = WalkTelling(host, t, true);
+    file_goes.reset();
+
+    EXPECT_EQ(r.told, (Told{{dir / c.told, c.reason}}));
+    EXPECT_TRUE(r.messages.empty());
+    EXPECT_NE(std::find(r.files.begin(), r.files.end(), dir / "T/A/a.txt"), r.files.end());
+  }
+}
+
+}  // namespace
+}  // namespace tailsweep

@@ -1,0 +1,50 @@
+#include "commands/window_skin.h"
+
+#include "engine/file_system.h"
+#include "engine/path_rules.h"
+
+namespace tailsweep {
+
+namespace {
+
+// What a directory search for normal files finds: a regular file (a link is
+// followed) whose name is not hidden.
+bool IsNormalFile(const std::string& path) {
+  std::string name = FileNameOfPath(path);
+  if (name.empty() || name[0] == '.') return false;
+  std::optional<FileInfo> info = DefaultFileSystem().Stat(path);
+  return info && info->kind == FileKind::kRegular;
+}
+
+bool TakesButtonFace(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::kOptionButton:
+    case ControlKind::kCheckBox:
+    case ControlKind::kFrame:
+    case ControlKind::kLabel:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void ApplyWindowSkin(const std::string& program_folder, SkinnableWindow& window,
+                     SkinEngine& engine) {
+  std::string path = program_folder + "/" + kSkinFileName;
+  if (!IsNormalFile(path)) return;
+
+  window.SetBackColor(kButtonFaceColor);
+  int count = window.ControlCount();
+  for (int i = 0; i < count; ++i)
+    if (TakesButtonFace(window.ControlKindAt(i))) window.SetControlBackColor(i, kButtonFaceColor);
+
+  engine.LoadSkin(path, "");
+  engine.SetOptions(engine.Options() | kSkinWindowSurface);
+  engine.SetSkinDialogs(true);
+  engine.SetPortableBaseStyle(true);
+  engine.ApplyToWindow(window);
+}
+
+}  // namespace tailsweep

@@ -1,0 +1,30 @@
+#include "engine/small_file.h"
+
+#include <memory>
+
+#include "engine/platform_error.h"
+
+namespace tailsweep {
+
+namespace {
+[[noreturn]] void TooLarge(const std::string& path, std::size_t largest) {
+  throw PlatformError(
+      error_number::kPathFileAccessError,
+      "Cannot read \"" + path + "\": it is larger than " + std::to_string(largest) + " bytes.");
+}
+}  // namespace
+
+std::string ReadSmallFile(const std::string& path, std::size_t largest, FileSystem& file_system) {
+  std::unique_ptr<File> file = file_system.OpenForReading(path);
+  if (file->Info().size > largest) TooLarge(path, largest);
+  std::string bytes;
+  char buffer[65536];
+  while (true) {
+    std::size_t got = file->ReadAt(bytes.size(), buffer, sizeof buffer);
+    bytes.append(buffer, got);
+    if (bytes.size() > largest) TooLarge(path, largest);  // it grew meanwhile
+    if (got < sizeof buffer) return bytes;
+  }
+}
+
+}  // namespace tailsweep

@@ -1,0 +1,162 @@
+#include "ui/form1_wiring.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+
+#include "commands/add_all_files.h"
+#include "commands/add_files.h"
+#include "commands/drag_reorder.h"
+#include "commands/drop_files.h"
+#include "commands/list_editing.h"
+#include "commands/removal_run.h"
+#include "commands/sample_files.h"
+#include "commands/window_skin.h"
+#include "ui/app_icon.h"
+#include "ui/form1.h"
+#include "ui/guarded.h"
+#include "ui/list_view.h"
+#include "ui/pointer_tracking.h"
+#include "ui/qt_host.h"
+
+namespace tailsweep {
+
+namespace {
+
+std::string PlatformDesktopLocation() {
+  QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+  return QFile::encodeName(desktop).toStdString();
+}
+
+}  // namespace
+
+Form1Wiring::Form1Wiring(Form1& form, QtHost& host, SettingsStore& settings, WiringOptions options)
+    : form_(form),
+      host_(host),
+      settings_(settings),
+      options_(std::move(options)),
+      skin_(form, host),
+      hand_pointer_(form) {
+  if (!options_.random) options_.random = RandomSeededByTimeOfDay;
+  if (!options_.desktop_location) options_.desktop_location = PlatformDesktopLocation;
+  reorder_ = std::make_unique<DragReorder>(*form_.ListView1(), *form_.ListView1(), host_,
+                                           options_.program_folder);
+  pointer_tracking_ = new PointerTracking(form_, host_);
+  ConnectButtons();
+  ConnectOutputTarget();
+  ConnectList();
+}
+
+Form1Wiring::~Form1Wiring() {
+  // The list's handlers refer to this object.
+  form_.ListView1()->handlers() = ListViewHandlers();
+}
+
+template <typename F>
+void Form1Wiring::Handle(F&& work) {
+  Guarded(host_, std::forward<F>(work));
+}
+
+void Form1Wiring::SetUpAtStart() {
+  StartupServices services;
+  services.apply_skin = [this](Trap&) {
+    ApplyWindowSkin(options_.program_folder, skin_, skin_engine_);
+  };
+  services.load_hand_cursor = [this](Trap& trap) {
+    LoadHandCursor(trap, options_.program_folder, hand_pointer_);
+  };
+  services.record_samples = [this](Trap& trap) {
+    RecordSampleFilesAtStart(trap, options_.program_folder, settings_, host_);
+  };
+  services.random = options_.random;
+  services.desktop_location = options_.desktop_location;
+  Handle([&] { tailsweep::SetUpAtStart(host_, settings_, *this, services); });
+}
+
+void Form1Wiring::AddCommandLinePaths(const std::vector<std::string>& paths) {
+  Handle([&] { AddDroppedPaths(host_, *form_.ListView1(), paths); });
+}
+
+void Form1Wiring::ConnectButtons() {
+  ListView& list = *form_.ListView1();
+  QObject::connect(form_.PushButton1(), &QPushButton::clicked, &form_,
+                   [this, &list] { Handle([&] { AddFiles(host_, list); }); });
+  QObject::connect(form_.PushButton5(), &QPushButton::clicked, &form_,
+                   [this, &list] { Handle([&] { AddAllFilesInFolder(host_, settings_, list); }); });
+  QObject::connect(form_.PushButton7(), &QPushButton::clicked, &form_,
+                   [this, &list] { Handle([&] { ClearList(list, host_); }); });
+  QObject::connect(form_.PushButton3(), &QPushButton::clicked, &form_, [this, &list] {
+    Handle([&] { LoadSamples(list, options_.program_folder, settings_, host_); });
+  });
+  QObject::connect(form_.PushButton8(), &QPushButton::clicked, &form_,
+                   [this, &list] { Handle([&] { StartRemoving(host_, list); }); });
+}
+
+void Form1Wiring::ConnectOutputTarget() {
+  QObject::connect(form_.PushButton4(), &QPushButton::clicked, &form_,
+                   [this] { Handle([&] { ChooseOutputFolder(host_, *this, settings_); }); });
+  QObject::connect(&form_, &Form1::option1Clicked, &form_,
+                   [this] { Handle([&] { SelectOverwrite(*this, settings_); }); });
+  QObject::connect(&form_, &Form1::option2Clicked, &form_,
+                   [this] { Handle([&] { SelectSaveToFolder(*this, settings_); }); });
+  QObject::connect(form_.Text3(), &QLineEdit::textChanged, &form_,
+                   [this] { Handle([&] { StoreFolderText(*this, settings_); }); });
+}
+
+void Form1Wiring::ConnectList() {
+  ListView& list = *form_.ListView1();
+  ListViewHandlers& h = list.handlers();
+  h.drop = [this, &list](const std::vector<std::string>& paths) {
+    Handle([&] { AddDroppedPaths(host_, list, paths); });
+  };
+  h.double_click = [this, &list] { Handle([&] { RemoveOnDoubleClick(list, host_); }); };
+  h.delete_key = [this, &list](int shift) {
+    Handle([&] { RemoveOnDeleteKey(list, host_, kDeleteKeyCode, shift); });
+  };
+  h.mouse_down = [this](const ListMouse& m) {
+    Handle([&] { reorder_->PressOnList(m.button, m.shift, m.position.x(), m.position.y()); });
+  };
+  h.item_click = [this](int index) { Handle([&] { reorder_->ClickEntry(index); }); };
+  h.mouse_move = [this](const ListMouse& m) {
+    Handle([&] { reorder_->MoveOverList(m.button, m.shift, m.position.x(), m.position.y()); });
+  };
+  h.mouse_up = [this](const ListMouse& m) {
+    Handle([&] { reorder_->ReleaseOnList(m.button, m.shift, m.position.x(), m.position.y()); });
+  };
+}
+
+void Form1Wiring::SetCaption(const std::string& caption) {
+  form_.setWindowTitle(FromBytes(caption));
+}
+
+void Form1Wiring::SetApplicationIcon() { form_.setWindowIcon(ApplicationIcon()); }
+
+void Form1Wiring::SetApplicationTitle(const std::string& title) {
+  host_.SetApplicationTitle(title);
+}
+
+void Form1Wiring::AddListColumn(const std::string& header) {
+  form_.ListView1()->AddColumnHeader(header);
+}
+
+void Form1Wiring::SetListColumnWidth(int column, int twips) {
+  form_.ListView1()->SetColumnWidthTwips(column, twips);
+}
+
+void Form1Wiring::SetFolderText(const std::string& text) {
+  form_.Text3()->setText(FromBytes(text));  // a different text raises StoreFolderText
+}
+
+void Form1Wiring::AssignOption1(bool selected) { form_.AssignOption(form_.Option1(), selected); }
+
+void Form1Wiring::AssignOption2(bool selected) { form_.AssignOption(form_.Option2(), selected); }
+
+bool Form1Wiring::Option1Selected() const { return form_.Option1()->isChecked(); }
+
+bool Form1Wiring::Option2Selected() const { return form_.Option2()->isChecked(); }
+
+std::string Form1Wiring::FolderText() const { return ToBytes(form_.Text3()->text()); }
+
+}  // namespace tailsweep

@@ -1,0 +1,78 @@
+// Wires Form1's events to the program's commands: the load step, the buttons,
+// the output target, the list's drop, editing and reordering, the pointer
+// rules, the skin and the hand pointer. Every handler catches at its edge.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands/output_target.h"
+#include "commands/settings_store.h"
+#include "commands/skin_engine.h"
+#include "commands/startup.h"
+#include "ui/form1_chrome.h"
+
+namespace tailsweep {
+
+class DragReorder;
+class Form1;
+class PointerTracking;
+class QtHost;
+
+struct WiringOptions {
+  // Where the optional files beside the program are looked for.
+  std::string program_folder;
+  // The start-up's random source and desktop folder; unset: the time of day
+  // and the platform's desktop location.
+  std::function<double()> random;
+  std::function<std::string()> desktop_location;
+};
+
+class Form1Wiring : public StartupWindow, public OutputTargetView {
+ public:
+  Form1Wiring(Form1& form, QtHost& host, SettingsStore& settings, WiringOptions options);
+  ~Form1Wiring() override;
+
+  // The start-up sequence, before the window is first shown.
+  void SetUpAtStart();
+
+  // The paths given on the command line, appended as a drop of them would be.
+  void AddCommandLinePaths(const std::vector<std::string>& paths);
+
+  // StartupWindow.
+  void SetCaption(const std::string& caption) override;
+  void SetApplicationIcon() override;
+  void SetApplicationTitle(const std::string& title) override;
+  void AddListColumn(const std::string& header) override;
+  void SetListColumnWidth(int column, int twips) override;
+  void SetFolderText(const std::string& text) override;  // also OutputTargetView
+  void AssignOption1(bool selected) override;
+  void AssignOption2(bool selected) override;
+
+  // OutputTargetView.
+  bool Option1Selected() const override;
+  bool Option2Selected() const override;
+  std::string FolderText() const override;
+
+ private:
+  void ConnectButtons();
+  void ConnectOutputTarget();
+  void ConnectList();
+
+  template <typename F>
+  void Handle(F&& work);
+
+  Form1& form_;
+  QtHost& host_;
+  SettingsStore& settings_;
+  WiringOptions options_;
+  Form1Skin skin_;
+  StyleSheetSkinEngine skin_engine_;
+  Form1HandPointer hand_pointer_;
+  std::unique_ptr<DragReorder> reorder_;
+  PointerTracking* pointer_tracking_ = nullptr;  // owned by the form
+};
+
+}  // namespace tailsweep

@@ -1,0 +1,287 @@
+#include "ui/form1_wiring.h"
+
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTest>
+#include <optional>
+
+#include "testsupport/test_privileges.h"
+#include "testsupport/ui/wired_form.h"
+#include "ui/guarded.h"
+#include "ui/list_view.h"
+#include "ui/progress_bar.h"
+
+namespace tailsweep {
+namespace {
+
+TEST(Form1Start, FirstStartSelectsSaveToFolderAndStoresTheDefaultsInTheFile) {
+  TempDir dir;
+  WiredForm w(dir.path());
+  w.wiring->SetUpAtStart();
+  EXPECT_TRUE(w.host.messages.empty());
+  EXPECT_EQ(w.Stored("Option1"), "False");
+  EXPECT_EQ(w.Stored("Option2"), "True");
+  EXPECT_EQ(w.Stored("Text3"), "/home/tester/Desktop/");
+  EXPECT_TRUE(w.form.Option2()->isChecked());
+  EXPECT_FALSE(w.form.Option1()->isChecked());
+  EXPECT_EQ(w.form.Text3()->text(), "/home/tester/Desktop/");
+  EXPECT_EQ(w.form.windowTitle(), "Tailsweep");
+  EXPECT_EQ(w.host.ApplicationTitle(), "Tailsweep");
+  EXPECT_EQ(w.form.windowIcon().availableSizes().size(), 4);
+  EXPECT_EQ(w.form.ListView1()->model()->headerData(0, Qt::Horizontal).toString(), "File(s)");
+  EXPECT_EQ(w.form.ListView1()->columnWidth(0), 467);
+  EXPECT_TRUE(w.opened.empty());
+}
+
+TEST(Form1Start, StoredOptionsDecideWhichIsSelected) {
+  struct Case {
+    const char* option1;
+    const char* option2;
+    bool overwrite, to_folder;
+  };
+  for (const Case& c : {Case{"True", "False", true, false}, Case{"False", "False", false, false},
+                        Case{"False", "True", false, true}}) {
+    SCOPED_TRACE(std::string(c.option1) + "/" + c.option2);
+    TempDir dir;
+    {
+      QtSettingsStore before(QString::fromStdString(dir / "Tailsweep.ini"));
+      before.SaveSetting("Option1", c.option1);
+      before.SaveSetting("Option2", c.option2);
+      before.SaveSetting("Text3", "");
+    }
+    WiredForm w(dir.path());
+    w.wiring->SetUpAtStart();
+    EXPECT_EQ(w.form.Option1()->isChecked(), c.overwrite);
+    EXPECT_EQ(w.form.Option2()->isChecked(), c.to_folder);
+    EXPECT_EQ(w.form.Text3()->text(), "") << "a stored empty folder wins";
+    EXPECT_EQ(w.Stored("Option1"), c.option1);
+    EXPECT_EQ(w.Stored("Option2"), c.option2);
+  }
+}
+
+// The folder box shows a non-ASCII folder as written, whether a user typed it
+// into the file with an editor or an earlier version stored it, and the start
+// leaves it in the file as UTF-8 text.
+TEST(Form1Start, ANonAsciiFolderShowsAsWrittenAndStaysUndamaged) {
+  const std::string folder = "/tmp/caf\xc3\xa9/";
+  for (bool earlier_version : {false, true}) {
+    SCOPED_TRACE(earlier_version ? "stored by the earlier version" : "written by hand");
+    TempDir dir;
+    if (earlier_version) {
+      QSettings earlier(QString::fromStdString(dir / "Tailsweep.ini"), QSettings::IniFormat);
+      earlier.setValue("Tailsweep/Text3", BytesToQString(folder));
+    } else {
+      dir.WriteFile("Tailsweep.ini", "[Tailsweep]\nText3=" + folder + "\n");
+    }
+    WiredForm w(dir.path());
+    w.wiring->SetUpAtStart();
+    EXPECT_EQ(w.form.Text3()->text(), QString::fromUtf8("/tmp/café/"));
+    EXPECT_EQ(w.Stored("Text3"), folder);
+  }
+}
+
+class Form1Commands : public ::testing::Test {
+ protected:
+  Form1Commands() : w_(config_.path()) {
+    w_.wiring->SetUpAtStart();
+    w_.form.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&w_.form));
+    w_.host.messages.clear();
+  }
+  void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+  ListView& List() { return *w_.form.ListView1(); }
+
+  TempDir config_;
+  TempDir files_;
+  WiredForm w_;
+};
+
+TEST_F(Form1Commands, StartRemovingOnAnEmptyListSaysSoAndNothingElse) {
+  Click(w_.form.PushButton8());
+  ASSERT_EQ(w_.host.messages.size(), 1u);
+  EXPECT_EQ(w_.host.messages[0].prompt, "No files added.");
+  EXPECT_EQ(w_.host.messages[0].style, 0);
+  EXPECT_EQ(w_.host.messages[0].title, "Tailsweep");
+  EXPECT_EQ(w_.form.MousePointer(), 0);
+}
+
+TEST_F(Form1Commands, ARunFromTheWindowTrimsEveryFileAndResetsTheBar) {
+  std::string out = files_.MakeFolder("out");
+  List().AppendEntry(files_.WriteFile("src/a.txt", "a\r\n\r\n"));
+  List().AppendEntry(files_.WriteFile("src/b.txt", "b\n\nend\n"));
+  QTest::keyClicks(w_.form.Text3(), "x");  // a user's edit is stored at once
+  EXPECT_EQ(w_.Stored("Text3"), "/home/tester/Desktop/x");
+  w_.form.Text3()->setText(QString::fromStdString(out));
+  EXPECT_EQ(w_.Stored("Text3"), out);
+
+  Click(w_.form.PushButton8());
+  EXPECT_EQ(w_.host.Prompts(), std::vector<std::string>{"Done."});
+  EXPECT_EQ(ReadWholeFile(out + "/a.txt"), "a");
+  EXPECT_EQ(ReadWholeFile(out + "/b.txt"), "b\n\nend");
+  EXPECT_EQ(Entries(List()).size(), 2u) << "the list stays";
+  EXPECT_EQ(w_.form.ProgressBar1()->Caption(), "Progress Bar");
+  EXPECT_EQ(w_.form.ProgressBar1()->Position(), 0);
+  EXPECT_EQ(w_.form.MousePointer(), 0);
+}
+
+// An output the user may not change (here immutable, which binds root too)
+// is reported at its write step, keeps its content, and the run goes on.
+TEST_F(Form1Commands, AnOutputThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
+  std::string out = files_.MakeFolder("out");
+  std::string locked = files_.WriteFile("out/a.txt", "former");
+  testing_support::ImmutableFile immutable(locked);
+  if (!immutable.ok()) GTEST_SKIP() << "needs root and a file system with the immutable flag";
+  List().AppendEntry(files_.WriteFile("src/a.txt", "a\r\n"));
+  List().AppendEntry(files_.WriteFile("src/b.txt", "b\n"));
+  w_.form.Text3()->setText(QString::fromStdString(out));
+
+  Click(w_.form.PushButton8());
+  std::vector<std::string> prompts = w_.host.Prompts();
+  ASSERT_EQ(prompts.size(), 2u);
+  EXPECT_NE(prompts[0].find("at line 134"), std::string::npos) << prompts[0];
+  EXPECT_NE(prompts[0].find(locked), std::string::npos) << prompts[0];
+  EXPECT_EQ(prompts[1], "Done.");
+  EXPECT_EQ(ReadWholeFile(locked), "former");
+  EXPECT_EQ(ReadWholeFile(out + "/b.txt"), "b");
+}
+
+TEST_F(Form1Commands, OptionClicksAndTheFolderChooserStoreTheirValues) {
+  QTest::mouseClick(w_.form.Option1(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+  EXPECT_TRUE(w_.form.Option1()->isChecked());
+  EXPECT_EQ(w_.Stored("Option1"), "True");
+  EXPECT_EQ(w_.Stored("Option2"), "False");
+
+  w_.host.folder_answers = {"/srv/results", "/", ""};
+  Click(w_.form.PushButton4());
+  EXPECT_EQ(w_.form.Text3()->text(), "/srv/results/");
+  EXPECT_EQ(w_.Stored("Text3"), "/srv/results/");
+  EXPECT_EQ(w_.Stored("LastFolderDot"), "/srv/results");
+  Click(w_.form.PushButton4());
+  EXPECT_EQ(w_.form.Text3()->text(), "/");
+  Click(w_.form.PushButton4());  // cancelled
+  EXPECT_EQ(w_.form.Text3()->text(), "/");
+  EXPECT_EQ(w_.Stored("LastFolderDot"), "/");
+  EXPECT_EQ(w_.host.prompts, (std::vector<std::string>{"Please select folder: []",
+                                                       "Please select folder: [/srv/results]",
+                                                       "Please select folder: [/]"}));
+}
+
+TEST_F(Form1Commands, AddingCommandsAppendToTheListInOrder) {
+  using namespace std::string_literals;
+  std::string a = files_.WriteFile("in/a.txt", "a");
+  files_.WriteFile("in/b.doc", "b");
+  files_.WriteFile("in/sub/c.txt", "c");
+  w_.host.open_file_answers = {a, files_.path() + "/in\0a.txt\0b.doc"s};
+  Click(w_.form.PushButton1());
+  Click(w_.form.PushButton1());
+  w_.host.input_answers = {"txt"};
+  w_.host.folder_answers = {files_ / "in"};
+  Click(w_.form.PushButton5());
+  EXPECT_EQ(Entries(List()),
+            (std::vector<std::string>{a, a, files_ / "in/b.doc", a, files_ / "in/sub/c.txt"}));
+  EXPECT_EQ(w_.Stored("Extension"), "txt");
+  EXPECT_EQ(w_.form.MousePointer(), 0);
+
+  Click(w_.form.PushButton7());
+  EXPECT_TRUE(Entries(List()).empty());
+  EXPECT_TRUE(w_.host.messages.empty());
+}
+
+TEST_F(Form1Commands, DeleteAndDoubleClickRemoveTheCurrentEntryButNotWhileBusy) {
+  for (const char* p : {"/x/1", "/x/2", "/x/3"}) List().AppendEntry(p);
+  List().SelectEntry(2);
+  w_.form.SetMousePointer(11);
+  QTest::keyClick(&List(), Qt::Key_Delete);
+  EXPECT_EQ(List().EntryCount(), 3) << "busy";
+  w_.form.SetMousePointer(0);
+  QTest::keyClick(&List(), Qt::Key_Delete);
+  EXPECT_EQ(Entries(List()), (std::vector<std::string>{"/x/1", "/x/3"}));
+  QTest::mouseDClick(List().viewport(), Qt::LeftButton, Qt::NoModifier,
+                     List().visualRect(List().model()->index(0, 0)).center());
+  EXPECT_EQ(Entries(List()), (std::vector<std::string>{"/x/3"}));
+}
+
+// Removal takes the highlighted entry; an entry that only keeps the focus
+// frame after its highlight was cleared is not removed.
+TEST_F(Form1Commands, WithNoHighlightedEntryDoubleClickAndDeleteRemoveNothing) {
+  for (const char* p : {"/x/1", "/x/2", "/x/3"}) List().AppendEntry(p);
+  QPoint second = List().visualRect(List().model()->index(1, 0)).center();
+  QPoint empty_space(second.x(), List().viewport()->height() - 5);
+  ASSERT_FALSE(List().indexAt(empty_space).isValid());
+  struct Case {
+    const char* how;
+    std::function<void()> clear_highlight;
+  };
+  const Case cases[] = {
+      {"Ctrl+click on the entry",
+       [&] { QTest::mouseClick(List().viewport(), Qt::LeftButton, Qt::ControlModifier, second); }},
+      {"click on empty space",
+       [&] { QTest::mouseClick(List().viewport(), Qt::LeftButton, Qt::NoModifier, empty_space); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    QTest::mouseClick(List().viewport(), Qt::LeftButton, Qt::NoModifier, second);
+    ASSERT_EQ(List().SelectedEntry(), 2);
+    c.clear_highlight();
+    ASSERT_EQ(List().currentIndex().row(), 1) << "the focus frame stays on the entry";
+    EXPECT_FALSE(List().SelectedEntry().has_value());
+    QTest::mouseDClick(List().viewport(), Qt::LeftButton, Qt::NoModifier, empty_space);
+    QTest::keyClick(&List(), Qt::Key_Delete);
+    EXPECT_EQ(Entries(List()), (std::vector<std::string>{"/x/1", "/x/2", "/x/3"}));
+  }
+}
+
+TEST_F(Form1Commands, DraggingAnEntryDownMovesItsTextOnePlaceAtATime) {
+  for (const char* p : {"/x/1", "/x/2", "/x/3", "/x/4", "/x/5"}) List().AppendEntry(p);
+  auto centre = [&](int row) { return List().visualRect(List().model()->index(row, 0)).center(); };
+  QTest::mousePress(List().viewport(), Qt::LeftButton, Qt::NoModifier, centre(2));
+  for (int row : {3, 4}) {
+    QMouseEvent move(QEvent::MouseMove, centre(row), List().viewport()->mapToGlobal(centre(row)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(List().viewport(), &move);
+  }
+  QTest::mouseRelease(List().viewport(), Qt::LeftButton, Qt::NoModifier, centre(4));
+  EXPECT_EQ(Entries(List()), (std::vector<std::string>{"/x/1", "/x/2", "/x/4", "/x/5", "/x/3"}));
+  EXPECT_EQ(List().SelectedEntry(), 5);
+  EXPECT_EQ(List().ListPointer(), 1) << "the arrow after the button is released";
+}
+
+TEST_F(Form1Commands, PointerShowsTheHandOverButtonsAndTheDefaultOverFramesUnlessBusy) {
+  auto move_over = [](QWidget* widget) {
+    QPoint at(3, 3);
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &move);
+  };
+  move_over(w_.form.PushButton8());
+  EXPECT_EQ(w_.form.MousePointer(), 99);
+  move_over(w_.form.Frame1());
+  EXPECT_EQ(w_.form.MousePointer(), 0);
+  move_over(w_.form.PushButton4());
+  move_over(w_.form.Option2());
+  EXPECT_EQ(w_.form.MousePointer(), 99) << "the options change nothing";
+  w_.form.SetMousePointer(11);
+  move_over(w_.form.PushButton1());
+  move_over(&w_.form);
+  EXPECT_EQ(w_.form.MousePointer(), 11);
+}
+
+TEST(Guarded, AFailureThatNoTrapReportedIsShownAndGoesNoFurther) {
+  TempDir dir;
+  WiredForm w(dir.path());
+  bool after = false;
+  Guarded(w.host, [] { throw std::runtime_error("Cannot do \"/x/y\"."); });
+  after = true;
+  EXPECT_TRUE(after);
+  ASSERT_EQ(w.host.messages.size(), 1u);
+  EXPECT_EQ(w.host.messages[0].prompt, "Cannot do \"/x/y\".");
+  EXPECT_EQ(w.host.messages[0].style, 48);
+}
+
+}  // namespace
+}  // namespace tailsweep

@@ -1,0 +1,42 @@
+#include "ui/pointer_tracking.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "commands/pointer_rules.h"
+#include "ui/form1.h"
+#include "ui/guarded.h"
+
+namespace tailsweep {
+
+PointerTracking::PointerTracking(Form1& form, Host& host)
+    : QObject(&form), form_(form), host_(host) {
+  for (QWidget* w :
+       {static_cast<QWidget*>(&form_), static_cast<QWidget*>(form_.Frame1()),
+        static_cast<QWidget*>(form_.Frame4()), static_cast<QWidget*>(form_.PushButton1()),
+        static_cast<QWidget*>(form_.PushButton3()), static_cast<QWidget*>(form_.PushButton4()),
+        static_cast<QWidget*>(form_.PushButton5()), static_cast<QWidget*>(form_.PushButton7()),
+        static_cast<QWidget*>(form_.PushButton8())}) {
+    w->setMouseTracking(true);
+    w->installEventFilter(this);
+  }
+}
+
+bool PointerTracking::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::MouseMove) return false;
+  auto* widget = static_cast<QWidget*>(watched);
+  // A move over a child control reaches its container too; only the control
+  // directly under the pointer counts.
+  if (widget->childAt(static_cast<QMouseEvent*>(event)->position().toPoint())) return false;
+  Guarded(host_, [&] {
+    if (qobject_cast<QPushButton*>(widget))
+      PointerOverPushButton(host_);
+    else
+      PointerOverPlainArea(host_);
+  });
+  return false;
+}
+
+}  // namespace tailsweep

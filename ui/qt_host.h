@@ -1,0 +1,65 @@
+// The host of the window: message boxes, the input box, the file and folder
+// dialogs, the pointer, the progress bar and the output target of Form1, one
+// pass of pending events, and hand-overs to the desktop.
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <string>
+
+#include "commands/host.h"
+
+namespace tailsweep {
+
+class Form1;
+
+class QtHost : public Host {
+ public:
+  explicit QtHost(Form1& form);
+
+  int MessageBox(const std::string& prompt, int style, const std::string& title) override;
+  std::string InputBox(const std::string& prompt, const std::string& default_text) override;
+  std::string OpenFileDialog(const OpenFileRequest& request) override;
+  std::string BrowseForFolder(const std::string& prompt,
+                              const std::string& initial_folder) override;
+  int MousePointer() const override;
+  void SetMousePointer(int shape) override;
+  void SetProgressValue(double position) override;
+  void SetProgressCaption(const std::string& caption) override;
+  bool OverwriteSelected() const override;
+  std::string OutputFolderText() const override;
+  void DoEvents() override;
+  void OpenWithDesktop(const std::string& folder_or_address) override;
+
+  // The title of every box that names none of its own.
+  void SetApplicationTitle(const std::string& title) { app_title_ = title; }
+  const std::string& ApplicationTitle() const { return app_title_; }
+
+  // The style sheet of every box and dialog the host opens ("" for none).
+  void SetDialogStyleSheet(const QString& sheet) { dialog_sheet_ = sheet; }
+
+  // How addresses and folders reach the desktop (QDesktopServices::openUrl by
+  // default); tests replace it so that nothing is ever opened.
+  void SetDesktopOpener(std::function<void(const QUrl&)> opener) { opener_ = std::move(opener); }
+
+ private:
+  Form1& form_;
+  std::string app_title_;
+  std::function<void(const QUrl&)> opener_;
+  QString dialog_sheet_;
+};
+
+// Texts of the program in Qt and back: byte strings are UTF-8.
+QString FromBytes(const std::string& text);
+std::string ToBytes(const QString& text);
+// A prompt whose CR, CR LF and LF breaks all become line breaks.
+QString PromptText(const std::string& prompt);
+// The file dialog's filter: "Name (*.*)|*.*|..." pairs as Qt name filters,
+// where the pattern *.* stands for every file.
+QStringList NameFiltersOf(const std::string& filter);
+// The selection in one string: "" for none, the full path for one file, else
+// folder NUL name NUL name ...; folders carry no final "/" except the root.
+std::string SelectionText(const QStringList& files);
+
+}  // namespace tailsweep
