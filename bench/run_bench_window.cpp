@@ -19,8 +19,8 @@
 #include "commands/file_list.h"
 #include "commands/headless_host.h"
 #include "commands/removal_run.h"
-#include "ui/form1.h"
 #include "ui/list_view.h"
+#include "ui/main_window.h"
 #include "ui/progress_bar.h"
 #include "ui/qt_host.h"
 
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
   StartRemoving(core_host, core_list);  // warm the caches
   double core = BestSeconds(3, [&] { StartRemoving(core_host, core_list); });
 
-  Form1 form;
+  MainWindow form;
   QuietWindowHost host(form);
   form.ListView1()->AddColumnHeader("File(s)");
   form.AssignOption(form.Option2(), true);

@@ -1,4 +1,4 @@
-// Starts the program: one window, Form1, loaded, centred and shown; then the
+// Starts the program: one window, MainWindow, loaded, centred and shown; then the
 // paths given on the command line are added to its list.
 #include <unistd.h>
 
@@ -14,8 +14,8 @@
 #include "commands/program_files.h"
 #include "commands/startup.h"
 #include "ui/app_icon.h"
-#include "ui/form1.h"
-#include "ui/form1_wiring.h"
+#include "ui/main_window.h"
+#include "ui/main_window_wiring.h"
 #include "ui/qt_host.h"
 #include "ui/qt_settings_store.h"
 
@@ -64,11 +64,11 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName("org.example.quillmark.Tailsweep");
 
   tailsweep::QtSettingsStore settings;
-  tailsweep::Form1 form;
+  tailsweep::MainWindow form;
   tailsweep::QtHost host(form);
   tailsweep::WiringOptions options;
   options.program_folder = tailsweep::ProgramFilesFolder(tailsweep::ProgramFolder());
-  tailsweep::Form1Wiring wiring(form, host, settings, options);
+  tailsweep::MainWindowWiring wiring(form, host, settings, options);
 
   wiring.SetUpAtStart();
   form.CenterOnScreen();

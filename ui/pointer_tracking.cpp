@@ -6,12 +6,12 @@
 #include <QPushButton>
 
 #include "commands/pointer_rules.h"
-#include "ui/form1.h"
 #include "ui/guarded.h"
+#include "ui/main_window.h"
 
 namespace tailsweep {
 
-PointerTracking::PointerTracking(Form1& form, Host& host)
+PointerTracking::PointerTracking(MainWindow& form, Host& host)
     : QObject(&form), form_(form), host_(host) {
   for (QWidget* w :
        {static_cast<QWidget*>(&form_), static_cast<QWidget*>(form_.Frame1()),

@@ -1,4 +1,4 @@
-// Follows the mouse over Form1 to apply the pointer rules: the hand over the
+// Follows the mouse over MainWindow to apply the pointer rules: the hand over the
 // push buttons, the default pointer over the window background and the two
 // frames. Moving over any other control (the folder box, the options, the
 // progress bar) changes nothing. The list applies its own rule.
@@ -8,18 +8,18 @@
 
 namespace tailsweep {
 
-class Form1;
+class MainWindow;
 class Host;
 
 class PointerTracking : public QObject {
  public:
-  PointerTracking(Form1& form, Host& host);
+  PointerTracking(MainWindow& form, Host& host);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  Form1& form_;
+  MainWindow& form_;
   Host& host_;
 };
 

@@ -16,7 +16,7 @@
 #include <QRadioButton>
 
 #include "engine/platform_error.h"
-#include "ui/form1.h"
+#include "ui/main_window.h"
 #include "ui/progress_bar.h"
 
 namespace tailsweep {
@@ -170,7 +170,7 @@ class FileOpenDialog : public QFileDialog {
 
 }  // namespace
 
-QtHost::QtHost(Form1& form) : form_(form) {
+QtHost::QtHost(MainWindow& form) : form_(form) {
   opener_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 }
 

@@ -1,5 +1,5 @@
 // The host of the window: message boxes, the input box, the file and folder
-// dialogs, the pointer, the progress bar and the output target of Form1, one
+// dialogs, the pointer, the progress bar and the output target of MainWindow, one
 // pass of pending events, and hand-overs to the desktop.
 #pragma once
 
@@ -12,11 +12,11 @@
 
 namespace tailsweep {
 
-class Form1;
+class MainWindow;
 
 class QtHost : public Host {
  public:
-  explicit QtHost(Form1& form);
+  explicit QtHost(MainWindow& form);
 
   int MessageBox(const std::string& prompt, int style, const std::string& title) override;
   std::string InputBox(const std::string& prompt, const std::string& default_text) override;
@@ -44,7 +44,7 @@ class QtHost : public Host {
   void SetDesktopOpener(std::function<void(const QUrl&)> opener) { opener_ = std::move(opener); }
 
  private:
-  Form1& form_;
+  MainWindow& form_;
   std::string app_title_;
   std::function<void(const QUrl&)> opener_;
   QString dialog_sheet_;

@@ -20,9 +20,9 @@
 namespace tailsweep {
 namespace {
 
-class Form1AddFiles : public ::testing::Test {
+class MainWindowAddFiles : public ::testing::Test {
  protected:
-  Form1AddFiles() : w_(config_.path()) {
+  MainWindowAddFiles() : w_(config_.path()) {
     w_.wiring->SetUpAtStart();
     w_.host.real_file_dialog = true;
     w_.form.show();
@@ -85,7 +85,7 @@ class Form1AddFiles : public ::testing::Test {
 
 // 5,000 names of four characters: about 25,000 characters in the one-string
 // form, within the 30,000 it holds, though more than the name box shows.
-TEST_F(Form1AddFiles, EveryFileSelectedInTheViewIsAppended) {
+TEST_F(MainWindowAddFiles, EveryFileSelectedInTheViewIsAppended) {
   std::string folder = MakeFiles("five-thousand", 5000);
   int shown = SelectAllInTheDialog(folder, 5000);
   EXPECT_EQ(shown, 32767) << "the name box holds a cut list of the names";
@@ -98,7 +98,7 @@ TEST_F(Form1AddFiles, EveryFileSelectedInTheViewIsAppended) {
 }
 
 // 8,000 such names, about 40,000 characters: too many, and nothing is appended.
-TEST_F(Form1AddFiles, ASelectionOverTheCapacityIsRefusedWithTheMessage) {
+TEST_F(MainWindowAddFiles, ASelectionOverTheCapacityIsRefusedWithTheMessage) {
   w_.form.ListView1()->AppendEntry("/already/listed");
   std::string folder = MakeFiles("eight-thousand", 8000);
   SelectAllInTheDialog(folder, 8000);

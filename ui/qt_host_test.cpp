@@ -13,7 +13,7 @@
 #include "engine/platform_error.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/ui/modal_driver.h"
-#include "ui/form1.h"
+#include "ui/main_window.h"
 #include "ui/progress_bar.h"
 
 namespace tailsweep {
@@ -61,7 +61,7 @@ class QtHostDialogs : public ::testing::Test {
     host_.SetApplicationTitle("Tailsweep");
     form_.SetCloseAction([] {});
   }
-  Form1 form_;
+  MainWindow form_;
   QtHost host_;
 };
 

@@ -1,4 +1,4 @@
-// Test help: the real Form1, wired to the real commands and a real settings
+// Test help: the real MainWindow, wired to the real commands and a real settings
 // file in a temporary folder, with its dialogs answered from queues (the
 // window's own parts, pointer, progress bar and options, stay real).
 #pragma once
@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "testsupport/temp_dir.h"
-#include "ui/form1.h"
-#include "ui/form1_wiring.h"
 #include "ui/list_view.h"
+#include "ui/main_window.h"
+#include "ui/main_window_wiring.h"
 #include "ui/qt_host.h"
 #include "ui/qt_settings_store.h"
 
@@ -78,7 +78,7 @@ struct WiredForm {
     options.program_folder = program_folder.empty() ? config_folder : program_folder;
     options.random = [] { return 0.5; };
     options.desktop_location = [] { return std::string("/home/tester/Desktop"); };
-    wiring = std::make_unique<Form1Wiring>(form, host, settings, options);
+    wiring = std::make_unique<MainWindowWiring>(form, host, settings, options);
   }
 
   // The line "key=value" as it stands in the settings file ("(absent)" when
@@ -97,9 +97,9 @@ struct WiredForm {
   }
 
   QtSettingsStore settings;
-  Form1 form;
+  MainWindow form;
   ScriptedDialogsHost host;
-  std::unique_ptr<Form1Wiring> wiring;
+  std::unique_ptr<MainWindowWiring> wiring;
   std::vector<QUrl> opened;
   int closes = 0;
 };

@@ -1,5 +1,5 @@
-// Form1: the program's one window, its controls and their fixed layout.
-// What the controls do is wired in Form1Wiring; this class only builds the
+// MainWindow: the program's one window, its controls and their fixed layout.
+// What the controls do is wired in MainWindowWiring; this class only builds the
 // window and offers the few window-wide operations (pointer, options, close).
 #pragma once
 
@@ -22,12 +22,12 @@ class ListView;
 // Twips to pixels at 96 dpi.
 constexpr int Px(int twips) { return (twips + 7) / 15; }
 
-class Form1 : public QWidget {
+class MainWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit Form1(QWidget* parent = nullptr);
-  ~Form1() override;
+  explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   ListView* ListView1() const { return list_; }
   QPushButton* PushButton1() const { return add_files_; }

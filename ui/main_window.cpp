@@ -1,4 +1,4 @@
-#include "ui/form1.h"
+#include "ui/main_window.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -43,7 +43,7 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption, int 
 
 }  // namespace
 
-Form1::Form1(QWidget* parent) : QWidget(parent) {
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Form1"));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -67,9 +67,9 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
                      " left: 6px; padding: 0px 2px; }"));
 }
 
-Form1::~Form1() = default;
+MainWindow::~MainWindow() = default;
 
-void Form1::BuildControls() {
+void MainWindow::BuildControls() {
   list_ = Place(new ListView(this), "ListView1", 120, 120, 7800, 2535);
   add_files_ = Button(this, "PushButton1", "Add Files", 120, 2745, 3840, 405);
   add_all_ = Button(this, "PushButton5", "Add All Files In Folder", 4080, 2745, 3840, 405);
@@ -116,13 +116,13 @@ void Form1::BuildControls() {
   });
 }
 
-void Form1::SetTabOrder() {
+void MainWindow::SetTabOrder() {
   QWidget* order[] = {list_,         add_files_, add_all_,        clear_list_, start_removing_,
                       load_samples_, overwrite_, save_to_folder_, folder_box_, choose_folder_};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
-void Form1::AssignOption(QRadioButton* option, bool selected) {
+void MainWindow::AssignOption(QRadioButton* option, bool selected) {
   if (selected) {
     option->setChecked(true);  // fires the click handling when it changes
     return;
@@ -133,7 +133,7 @@ void Form1::AssignOption(QRadioButton* option, bool selected) {
   options_->setExclusive(true);
 }
 
-void Form1::SetMousePointer(int shape) {
+void MainWindow::SetMousePointer(int shape) {
   pointer_shape_ = shape;
   switch (shape) {
     case pointer::kDefault:
@@ -151,13 +151,13 @@ void Form1::SetMousePointer(int shape) {
   }
 }
 
-void Form1::SetCustomPointer(const QCursor& cursor) {
+void MainWindow::SetCustomPointer(const QCursor& cursor) {
   custom_pointer_ = cursor;
   has_custom_pointer_ = true;
   if (pointer_shape_ == pointer::kCustom) SetMousePointer(pointer::kCustom);
 }
 
-void Form1::CenterOnScreen() {
+void MainWindow::CenterOnScreen() {
   QScreen* where = screen();
   if (!where) return;
   QRect free_area = where->availableGeometry();
@@ -165,7 +165,7 @@ void Form1::CenterOnScreen() {
   move(free_area.center() - QPoint(frame.width() / 2, frame.height() / 2));
 }
 
-void Form1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   event->accept();
   if (close_action_) close_action_();
 }

@@ -1,4 +1,4 @@
-// Wires Form1's events to the program's commands: the load step, the buttons,
+// Wires MainWindow's events to the program's commands: the load step, the buttons,
 // the output target, the list's drop, editing and reordering, the pointer
 // rules, the skin and the hand pointer. Every handler catches at its edge.
 #pragma once
@@ -12,12 +12,12 @@
 #include "commands/settings_store.h"
 #include "commands/skin_engine.h"
 #include "commands/startup.h"
-#include "ui/form1_chrome.h"
+#include "ui/main_window_chrome.h"
 
 namespace tailsweep {
 
 class DragReorder;
-class Form1;
+class MainWindow;
 class PointerTracking;
 class QtHost;
 
@@ -30,10 +30,10 @@ struct WiringOptions {
   std::function<std::string()> desktop_location;
 };
 
-class Form1Wiring : public StartupWindow, public OutputTargetView {
+class MainWindowWiring : public StartupWindow, public OutputTargetView {
  public:
-  Form1Wiring(Form1& form, QtHost& host, SettingsStore& settings, WiringOptions options);
-  ~Form1Wiring() override;
+  MainWindowWiring(MainWindow& form, QtHost& host, SettingsStore& settings, WiringOptions options);
+  ~MainWindowWiring() override;
 
   // The start-up sequence, before the window is first shown.
   void SetUpAtStart();
@@ -64,13 +64,13 @@ class Form1Wiring : public StartupWindow, public OutputTargetView {
   template <typename F>
   void Handle(F&& work);
 
-  Form1& form_;
+  MainWindow& form_;
   QtHost& host_;
   SettingsStore& settings_;
   WiringOptions options_;
-  Form1Skin skin_;
+  MainWindowSkin skin_;
   StyleSheetSkinEngine skin_engine_;
-  Form1HandPointer hand_pointer_;
+  MainWindowHandPointer hand_pointer_;
   std::unique_ptr<DragReorder> reorder_;
   PointerTracking* pointer_tracking_ = nullptr;  // owned by the form
 };

@@ -15,9 +15,9 @@
 namespace tailsweep {
 namespace {
 
-class Form1Drop : public ::testing::Test {
+class MainWindowDrop : public ::testing::Test {
  protected:
-  Form1Drop() : w_(config_.path()) {
+  MainWindowDrop() : w_(config_.path()) {
     w_.wiring->SetUpAtStart();
     w_.form.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&w_.form));
@@ -46,7 +46,7 @@ class Form1Drop : public ::testing::Test {
   WiredForm w_;
 };
 
-TEST_F(Form1Drop, TextIsRefusedAtDragOverAndWebAddressesAddNothing) {
+TEST_F(MainWindowDrop, TextIsRefusedAtDragOverAndWebAddressesAddNothing) {
   QMimeData text;
   text.setText(QString::fromStdString(files_.WriteFile("a.txt", "a")));
   EXPECT_FALSE(DragAndDrop(text));
@@ -58,7 +58,7 @@ TEST_F(Form1Drop, TextIsRefusedAtDragOverAndWebAddressesAddNothing) {
   EXPECT_TRUE(w_.host.messages.empty());
 }
 
-TEST_F(Form1Drop, AFileAFolderAndAHiddenFolderLandInOrder) {
+TEST_F(MainWindowDrop, AFileAFolderAndAHiddenFolderLandInOrder) {
   std::string file = files_.WriteFile("one.txt", "1");
   files_.WriteFile("tree/a.txt", "a");
   files_.WriteFile("tree/~skipped.txt", "~");
@@ -81,7 +81,7 @@ TEST_F(Form1Drop, AFileAFolderAndAHiddenFolderLandInOrder) {
 
 // A file that vanishes inside a dropped folder while it is walked: told once,
 // by name, and every other file of the folder lands.
-TEST_F(Form1Drop, AFileVanishingMidWalkIsToldOnceAndTheRestLands) {
+TEST_F(MainWindowDrop, AFileVanishingMidWalkIsToldOnceAndTheRestLands) {
   files_.WriteFile("tree/a.txt", "a");
   files_.WriteFile("tree/.gone", "");
   files_.WriteFile("tree/sub/b.txt", "b");

@@ -1,4 +1,4 @@
-#include "ui/form1_chrome.h"
+#include "ui/main_window_chrome.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +11,18 @@
 #include "commands/startup.h"
 #include "engine/platform_error.h"
 #include "testsupport/temp_dir.h"
-#include "ui/form1.h"
 #include "ui/list_view.h"
+#include "ui/main_window.h"
 #include "ui/progress_bar.h"
 #include "ui/qt_host.h"
 
 namespace tailsweep {
 namespace {
 
-TEST(Form1Skin, SeesEveryControlInCreationOrderWithItsKind) {
-  Form1 form;
+TEST(MainWindowSkin, SeesEveryControlInCreationOrderWithItsKind) {
+  MainWindow form;
   QtHost host(form);
-  Form1Skin skin(form, host);
+  MainWindowSkin skin(form, host);
   using K = ControlKind;
   const K expected[] = {K::kListView,     K::kPushButton, K::kPushButton, K::kPushButton,
                         K::kPushButton,   K::kPushButton, K::kFrame,      K::kOptionButton,
@@ -32,10 +32,10 @@ TEST(Form1Skin, SeesEveryControlInCreationOrderWithItsKind) {
   for (int i = 0; i < skin.ControlCount(); ++i) EXPECT_EQ(skin.ControlKindAt(i), expected[i]) << i;
 }
 
-TEST(Form1Skin, ColoursAndTheSheetReachTheirPlaces) {
-  Form1 form;
+TEST(MainWindowSkin, ColoursAndTheSheetReachTheirPlaces) {
+  MainWindow form;
   QtHost host(form);
-  Form1Skin skin(form, host);
+  MainWindowSkin skin(form, host);
   EXPECT_EQ(QtColorOf(0x00336699), QColor(0x99, 0x66, 0x33));
   EXPECT_EQ(QtColorOf(kButtonFaceColor), QApplication::palette().color(QPalette::Button));
 
@@ -55,9 +55,9 @@ TEST(Form1Skin, ColoursAndTheSheetReachTheirPlaces) {
   EXPECT_EQ(form.PushButton1()->font().pointSizeF(), 11.25);
 }
 
-TEST(Form1HandPointer, LoadsTheShippedCursorAndRefusesWhatIsNoPicture) {
-  Form1 form;
-  Form1HandPointer hand(form);
+TEST(MainWindowHandPointer, LoadsTheShippedCursorAndRefusesWhatIsNoPicture) {
+  MainWindow form;
+  MainWindowHandPointer hand(form);
   hand.SetCustomPointerPicture(ProgramFolder() + "/HAND-M.CUR", CursorHotspot{5, 1});
   EXPECT_TRUE(form.HasCustomPointer());
   form.SetMousePointer(99);
@@ -65,8 +65,8 @@ TEST(Form1HandPointer, LoadsTheShippedCursorAndRefusesWhatIsNoPicture) {
   EXPECT_EQ(form.cursor().hotSpot(), QPoint(5, 1));
 
   TempDir dir;
-  Form1 other;
-  Form1HandPointer broken(other);
+  MainWindow other;
+  MainWindowHandPointer broken(other);
   try {
     broken.SetCustomPointerPicture(dir.WriteFile("HAND-M.CUR", "not a picture"), {});
     ADD_FAILURE() << "accepted";

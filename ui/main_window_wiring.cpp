@@ -1,4 +1,4 @@
-#include "ui/form1_wiring.h"
+#include "ui/main_window_wiring.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -15,9 +15,9 @@
 #include "commands/sample_files.h"
 #include "commands/window_skin.h"
 #include "ui/app_icon.h"
-#include "ui/form1.h"
 #include "ui/guarded.h"
 #include "ui/list_view.h"
+#include "ui/main_window.h"
 #include "ui/pointer_tracking.h"
 #include "ui/qt_host.h"
 
@@ -32,7 +32,8 @@ std::string PlatformDesktopLocation() {
 
 }  // namespace
 
-Form1Wiring::Form1Wiring(Form1& form, QtHost& host, SettingsStore& settings, WiringOptions options)
+MainWindowWiring::MainWindowWiring(MainWindow& form, QtHost& host, SettingsStore& settings,
+                                   WiringOptions options)
     : form_(form),
       host_(host),
       settings_(settings),
@@ -49,17 +50,17 @@ Form1Wiring::Form1Wiring(Form1& form, QtHost& host, SettingsStore& settings, Wir
   ConnectList();
 }
 
-Form1Wiring::~Form1Wiring() {
+MainWindowWiring::~MainWindowWiring() {
   // The list's handlers refer to this object.
   form_.ListView1()->handlers() = ListViewHandlers();
 }
 
 template <typename F>
-void Form1Wiring::Handle(F&& work) {
+void MainWindowWiring::Handle(F&& work) {
   Guarded(host_, std::forward<F>(work));
 }
 
-void Form1Wiring::SetUpAtStart() {
+void MainWindowWiring::SetUpAtStart() {
   StartupServices services;
   services.apply_skin = [this](Trap&) {
     ApplyWindowSkin(options_.program_folder, skin_, skin_engine_);
@@ -75,11 +76,11 @@ void Form1Wiring::SetUpAtStart() {
   Handle([&] { tailsweep::SetUpAtStart(host_, settings_, *this, services); });
 }
 
-void Form1Wiring::AddCommandLinePaths(const std::vector<std::string>& paths) {
+void MainWindowWiring::AddCommandLinePaths(const std::vector<std::string>& paths) {
   Handle([&] { AddDroppedPaths(host_, *form_.ListView1(), paths); });
 }
 
-void Form1Wiring::ConnectButtons() {
+void MainWindowWiring::ConnectButtons() {
   ListView& list = *form_.ListView1();
   QObject::connect(form_.PushButton1(), &QPushButton::clicked, &form_,
                    [this, &list] { Handle([&] { AddFiles(host_, list); }); });
@@ -94,18 +95,18 @@ void Form1Wiring::ConnectButtons() {
                    [this, &list] { Handle([&] { StartRemoving(host_, list); }); });
 }
 
-void Form1Wiring::ConnectOutputTarget() {
+void MainWindowWiring::ConnectOutputTarget() {
   QObject::connect(form_.PushButton4(), &QPushButton::clicked, &form_,
                    [this] { Handle([&] { ChooseOutputFolder(host_, *this, settings_); }); });
-  QObject::connect(&form_, &Form1::option1Clicked, &form_,
+  QObject::connect(&form_, &MainWindow::option1Clicked, &form_,
                    [this] { Handle([&] { SelectOverwrite(*this, settings_); }); });
-  QObject::connect(&form_, &Form1::option2Clicked, &form_,
+  QObject::connect(&form_, &MainWindow::option2Clicked, &form_,
                    [this] { Handle([&] { SelectSaveToFolder(*this, settings_); }); });
   QObject::connect(form_.Text3(), &QLineEdit::textChanged, &form_,
                    [this] { Handle([&] { StoreFolderText(*this, settings_); }); });
 }
 
-void Form1Wiring::ConnectList() {
+void MainWindowWiring::ConnectList() {
   ListView& list = *form_.ListView1();
   ListViewHandlers& h = list.handlers();
   h.drop = [this, &list](const std::vector<std::string>& paths) {
@@ -127,36 +128,40 @@ void Form1Wiring::ConnectList() {
   };
 }
 
-void Form1Wiring::SetCaption(const std::string& caption) {
+void MainWindowWiring::SetCaption(const std::string& caption) {
   form_.setWindowTitle(FromBytes(caption));
 }
 
-void Form1Wiring::SetApplicationIcon() { form_.setWindowIcon(ApplicationIcon()); }
+void MainWindowWiring::SetApplicationIcon() { form_.setWindowIcon(ApplicationIcon()); }
 
-void Form1Wiring::SetApplicationTitle(const std::string& title) {
+void MainWindowWiring::SetApplicationTitle(const std::string& title) {
   host_.SetApplicationTitle(title);
 }
 
-void Form1Wiring::AddListColumn(const std::string& header) {
+void MainWindowWiring::AddListColumn(const std::string& header) {
   form_.ListView1()->AddColumnHeader(header);
 }
 
-void Form1Wiring::SetListColumnWidth(int column, int twips) {
+void MainWindowWiring::SetListColumnWidth(int column, int twips) {
   form_.ListView1()->SetColumnWidthTwips(column, twips);
 }
 
-void Form1Wiring::SetFolderText(const std::string& text) {
+void MainWindowWiring::SetFolderText(const std::string& text) {
   form_.Text3()->setText(FromBytes(text));  // a different text raises StoreFolderText
 }
 
-void Form1Wiring::AssignOption1(bool selected) { form_.AssignOption(form_.Option1(), selected); }
+void MainWindowWiring::AssignOption1(bool selected) {
+  form_.AssignOption(form_.Option1(), selected);
+}
 
-void Form1Wiring::AssignOption2(bool selected) { form_.AssignOption(form_.Option2(), selected); }
+void MainWindowWiring::AssignOption2(bool selected) {
+  form_.AssignOption(form_.Option2(), selected);
+}
 
-bool Form1Wiring::Option1Selected() const { return form_.Option1()->isChecked(); }
+bool MainWindowWiring::Option1Selected() const { return form_.Option1()->isChecked(); }
 
-bool Form1Wiring::Option2Selected() const { return form_.Option2()->isChecked(); }
+bool MainWindowWiring::Option2Selected() const { return form_.Option2()->isChecked(); }
 
-std::string Form1Wiring::FolderText() const { return ToBytes(form_.Text3()->text()); }
+std::string MainWindowWiring::FolderText() const { return ToBytes(form_.Text3()->text()); }
 
 }  // namespace tailsweep

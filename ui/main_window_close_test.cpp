@@ -27,7 +27,7 @@ class ClosingHost : public ScriptedDialogsHost {
   int passes_ = 0;
 };
 
-TEST(Form1Close, ClosingDuringARunEndsTheProcessAtOnce) {
+TEST(MainWindowClose, ClosingDuringARunEndsTheProcessAtOnce) {
   TempDir files;
   std::vector<std::string> paths;
   for (int i = 1; i <= 5; ++i)
@@ -39,7 +39,7 @@ TEST(Form1Close, ClosingDuringARunEndsTheProcessAtOnce) {
   if (child == 0) {
     QtSettingsStore settings(QString::fromStdString(ini));
     settings.SaveSetting("Option1", "True");
-    Form1 form;  // the default close action: end the process
+    MainWindow form;  // the default close action: end the process
     ClosingHost host(form);
     host.window_ = &form;
     form.AssignOption(form.Option1(), true);

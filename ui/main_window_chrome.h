@@ -1,4 +1,4 @@
-// Form1 as the skin and the hand pointer see it.
+// MainWindow as the skin and the hand pointer see it.
 #pragma once
 
 #include <QColor>
@@ -9,7 +9,7 @@
 
 namespace tailsweep {
 
-class Form1;
+class MainWindow;
 class QtHost;
 
 // A colour in the platform's encoding as a Qt colour: 0x00BBGGRR, or a system
@@ -17,9 +17,9 @@ class QtHost;
 // as the window colour).
 QColor QtColorOf(Color color);
 
-class Form1Skin : public SkinnableWindow {
+class MainWindowSkin : public SkinnableWindow {
  public:
-  Form1Skin(Form1& form, QtHost& host) : form_(form), host_(host) {}
+  MainWindowSkin(MainWindow& form, QtHost& host) : form_(form), host_(host) {}
 
   void SetBackColor(Color color) override;
   int ControlCount() const override;
@@ -28,17 +28,17 @@ class Form1Skin : public SkinnableWindow {
   void ApplySkinSheet(const std::string& sheet, const SkinScope& scope) override;
 
  private:
-  Form1& form_;
+  MainWindow& form_;
   QtHost& host_;
 };
 
-class Form1HandPointer : public CustomPointerHolder {
+class MainWindowHandPointer : public CustomPointerHolder {
  public:
-  explicit Form1HandPointer(Form1& form) : form_(form) {}
+  explicit MainWindowHandPointer(MainWindow& form) : form_(form) {}
   void SetCustomPointerPicture(const std::string& path, CursorHotspot hotspot) override;
 
  private:
-  Form1& form_;
+  MainWindow& form_;
 };
 
 }  // namespace tailsweep

@@ -1,4 +1,4 @@
-#include "ui/form1.h"
+#include "ui/main_window.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,8 @@ namespace {
 
 QFont FontOf(const QWidget* w) { return w->font(); }
 
-TEST(Form1Test, EveryControlHasItsNameContainerCaptionAndPlace) {
-  Form1 form;
+TEST(MainWindowTest, EveryControlHasItsNameContainerCaptionAndPlace) {
+  MainWindow form;
   struct Case {
     const char* name;
     const char* container;
@@ -64,8 +64,8 @@ TEST(Form1Test, EveryControlHasItsNameContainerCaptionAndPlace) {
   EXPECT_EQ(form.ListView1()->accessibleName(), "File(s)");
 }
 
-TEST(Form1Test, WindowIsFixedWhiteWithArialBoldAndNoMaximiseButton) {
-  Form1 form;
+TEST(MainWindowTest, WindowIsFixedWhiteWithArialBoldAndNoMaximiseButton) {
+  MainWindow form;
   EXPECT_EQ(form.minimumSize(), QSize(536, 456));
   EXPECT_EQ(form.maximumSize(), QSize(536, 456));
   Qt::WindowFlags flags = form.windowFlags();
@@ -92,8 +92,8 @@ TEST(Form1Test, WindowIsFixedWhiteWithArialBoldAndNoMaximiseButton) {
   }
 }
 
-TEST(Form1Test, TabOrderFollowsTheTabIndexes) {
-  Form1 form;
+TEST(MainWindowTest, TabOrderFollowsTheTabIndexes) {
+  MainWindow form;
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   form.ListView1()->setFocus();
@@ -108,10 +108,10 @@ TEST(Form1Test, TabOrderFollowsTheTabIndexes) {
                          "PushButton3", "Option1", "Text3", "PushButton4", "ListView1"}));
 }
 
-TEST(Form1Test, OptionsFormOneGroupThatCanShowNeitherSelected) {
-  Form1 form;
-  QSignalSpy clicked1(&form, &Form1::option1Clicked);
-  QSignalSpy clicked2(&form, &Form1::option2Clicked);
+TEST(MainWindowTest, OptionsFormOneGroupThatCanShowNeitherSelected) {
+  MainWindow form;
+  QSignalSpy clicked1(&form, &MainWindow::option1Clicked);
+  QSignalSpy clicked2(&form, &MainWindow::option2Clicked);
   EXPECT_TRUE(form.Option1()->isChecked()) << "design-time choice";
 
   form.AssignOption(form.Option1(), false);
@@ -135,8 +135,8 @@ TEST(Form1Test, OptionsFormOneGroupThatCanShowNeitherSelected) {
   EXPECT_EQ(clicked2.count(), 2);
 }
 
-TEST(Form1Test, PointerShapes) {
-  Form1 form;
+TEST(MainWindowTest, PointerShapes) {
+  MainWindow form;
   struct Case {
     int shape;
     Qt::CursorShape cursor;
@@ -154,8 +154,8 @@ TEST(Form1Test, PointerShapes) {
   EXPECT_EQ(form.cursor().shape(), Qt::PointingHandCursor);
 }
 
-TEST(Form1Test, ClosingRunsTheCloseAction) {
-  Form1 form;
+TEST(MainWindowTest, ClosingRunsTheCloseAction) {
+  MainWindow form;
   int closes = 0;
   form.SetCloseAction([&] { ++closes; });
   form.show();

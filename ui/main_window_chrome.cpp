@@ -1,4 +1,4 @@
-#include "ui/form1_chrome.h"
+#include "ui/main_window_chrome.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,8 +16,8 @@
 #include <stdexcept>
 
 #include "engine/platform_error.h"
-#include "ui/form1.h"
 #include "ui/list_view.h"
+#include "ui/main_window.h"
 #include "ui/qt_host.h"
 
 namespace tailsweep {
@@ -41,11 +41,11 @@ void PaintBackground(QWidget* widget, Color color) {
 
 }  // namespace
 
-void Form1Skin::SetBackColor(Color color) { PaintBackground(&form_, color); }
+void MainWindowSkin::SetBackColor(Color color) { PaintBackground(&form_, color); }
 
-int Form1Skin::ControlCount() const { return static_cast<int>(form_.Controls().size()); }
+int MainWindowSkin::ControlCount() const { return static_cast<int>(form_.Controls().size()); }
 
-ControlKind Form1Skin::ControlKindAt(int index) const {
+ControlKind MainWindowSkin::ControlKindAt(int index) const {
   QWidget* control = form_.Controls().at(static_cast<size_t>(index));
   if (qobject_cast<QRadioButton*>(control)) return ControlKind::kOptionButton;
   if (qobject_cast<QCheckBox*>(control)) return ControlKind::kCheckBox;
@@ -58,11 +58,11 @@ ControlKind Form1Skin::ControlKindAt(int index) const {
   return ControlKind::kOther;
 }
 
-void Form1Skin::SetControlBackColor(int index, Color color) {
+void MainWindowSkin::SetControlBackColor(int index, Color color) {
   PaintBackground(form_.Controls().at(static_cast<size_t>(index)), color);
 }
 
-void Form1Skin::ApplySkinSheet(const std::string& sheet, const SkinScope& scope) {
+void MainWindowSkin::ApplySkinSheet(const std::string& sheet, const SkinScope& scope) {
   QString text = QString::fromUtf8(sheet.data(), static_cast<qsizetype>(sheet.size()));
   if (scope.portable_base_style &&
       QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) {
@@ -83,7 +83,8 @@ void Form1Skin::ApplySkinSheet(const std::string& sheet, const SkinScope& scope)
   if (scope.dialogs) host_.SetDialogStyleSheet(text);
 }
 
-void Form1HandPointer::SetCustomPointerPicture(const std::string& path, CursorHotspot hotspot) {
+void MainWindowHandPointer::SetCustomPointerPicture(const std::string& path,
+                                                    CursorHotspot hotspot) {
   QString file = QFile::decodeName(QByteArray::fromStdString(path));
   QImageReader reader(file);
   if (reader.format().isEmpty()) reader.setFormat("cur");

@@ -38,7 +38,7 @@ void Drop(WiredForm& w, const std::vector<std::string>& paths) {
   QCoreApplication::sendEvent(viewport, &drop);
 }
 
-TEST(Form1CommandLine, PathsFillTheListAsADropOfThemDoes) {
+TEST(MainWindowCommandLine, PathsFillTheListAsADropOfThemDoes) {
   TempDir files;
   files.WriteFile("one.txt", "1");
   files.WriteFile("tree/a.txt", "a");

@@ -1,4 +1,4 @@
-#include "ui/form1_wiring.h"
+#include "ui/main_window_wiring.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 namespace tailsweep {
 namespace {
 
-TEST(Form1Start, FirstStartSelectsSaveToFolderAndStoresTheDefaultsInTheFile) {
+TEST(MainWindowStart, FirstStartSelectsSaveToFolderAndStoresTheDefaultsInTheFile) {
   TempDir dir;
   WiredForm w(dir.path());
   w.wiring->SetUpAtStart();
@@ -38,7 +38,7 @@ TEST(Form1Start, FirstStartSelectsSaveToFolderAndStoresTheDefaultsInTheFile) {
   EXPECT_TRUE(w.opened.empty());
 }
 
-TEST(Form1Start, StoredOptionsDecideWhichIsSelected) {
+TEST(MainWindowStart, StoredOptionsDecideWhichIsSelected) {
   struct Case {
     const char* option1;
     const char* option2;
@@ -67,7 +67,7 @@ TEST(Form1Start, StoredOptionsDecideWhichIsSelected) {
 // The folder box shows a non-ASCII folder as written, whether a user typed it
 // into the file with an editor or an earlier version stored it, and the start
 // leaves it in the file as UTF-8 text.
-TEST(Form1Start, ANonAsciiFolderShowsAsWrittenAndStaysUndamaged) {
+TEST(MainWindowStart, ANonAsciiFolderShowsAsWrittenAndStaysUndamaged) {
   const std::string folder = "/tmp/caf\xc3\xa9/";
   for (bool earlier_version : {false, true}) {
     SCOPED_TRACE(earlier_version ? "stored by the earlier version" : "written by hand");
@@ -85,9 +85,9 @@ TEST(Form1Start, ANonAsciiFolderShowsAsWrittenAndStaysUndamaged) {
   }
 }
 
-class Form1Commands : public ::testing::Test {
+class MainWindowCommands : public ::testing::Test {
  protected:
-  Form1Commands() : w_(config_.path()) {
+  MainWindowCommands() : w_(config_.path()) {
     w_.wiring->SetUpAtStart();
     w_.form.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&w_.form));
@@ -101,7 +101,7 @@ class Form1Commands : public ::testing::Test {
   WiredForm w_;
 };
 
-TEST_F(Form1Commands, StartRemovingOnAnEmptyListSaysSoAndNothingElse) {
+TEST_F(MainWindowCommands, StartRemovingOnAnEmptyListSaysSoAndNothingElse) {
   Click(w_.form.PushButton8());
   ASSERT_EQ(w_.host.messages.size(), 1u);
   EXPECT_EQ(w_.host.messages[0].prompt, "No files added.");
@@ -110,7 +110,7 @@ TEST_F(Form1Commands, StartRemovingOnAnEmptyListSaysSoAndNothingElse) {
   EXPECT_EQ(w_.form.MousePointer(), 0);
 }
 
-TEST_F(Form1Commands, ARunFromTheWindowTrimsEveryFileAndResetsTheBar) {
+TEST_F(MainWindowCommands, ARunFromTheWindowTrimsEveryFileAndResetsTheBar) {
   std::string out = files_.MakeFolder("out");
   List().AppendEntry(files_.WriteFile("src/a.txt", "a\r\n\r\n"));
   List().AppendEntry(files_.WriteFile("src/b.txt", "b\n\nend\n"));
@@ -131,7 +131,7 @@ TEST_F(Form1Commands, ARunFromTheWindowTrimsEveryFileAndResetsTheBar) {
 
 // An output the user may not change (here immutable, which binds root too)
 // is reported at its write step, keeps its content, and the run goes on.
-TEST_F(Form1Commands, AnOutputThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
+TEST_F(MainWindowCommands, AnOutputThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
   std::string out = files_.MakeFolder("out");
   std::string locked = files_.WriteFile("out/a.txt", "former");
   testing_support::ImmutableFile immutable(locked);
@@ -150,7 +150,7 @@ TEST_F(Form1Commands, AnOutputThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
   EXPECT_EQ(ReadWholeFile(out + "/b.txt"), "b");
 }
 
-TEST_F(Form1Commands, OptionClicksAndTheFolderChooserStoreTheirValues) {
+TEST_F(MainWindowCommands, OptionClicksAndTheFolderChooserStoreTheirValues) {
   QTest::mouseClick(w_.form.Option1(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
   EXPECT_TRUE(w_.form.Option1()->isChecked());
   EXPECT_EQ(w_.Stored("Option1"), "True");
@@ -171,7 +171,7 @@ TEST_F(Form1Commands, OptionClicksAndTheFolderChooserStoreTheirValues) {
                                                        "Please select folder: [/]"}));
 }
 
-TEST_F(Form1Commands, AddingCommandsAppendToTheListInOrder) {
+TEST_F(MainWindowCommands, AddingCommandsAppendToTheListInOrder) {
   using namespace std::string_literals;
   std::string a = files_.WriteFile("in/a.txt", "a");
   files_.WriteFile("in/b.doc", "b");
@@ -192,7 +192,7 @@ TEST_F(Form1Commands, AddingCommandsAppendToTheListInOrder) {
   EXPECT_TRUE(w_.host.messages.empty());
 }
 
-TEST_F(Form1Commands, DeleteAndDoubleClickRemoveTheCurrentEntryButNotWhileBusy) {
+TEST_F(MainWindowCommands, DeleteAndDoubleClickRemoveTheCurrentEntryButNotWhileBusy) {
   for (const char* p : {"/x/1", "/x/2", "/x/3"}) List().AppendEntry(p);
   List().SelectEntry(2);
   w_.form.SetMousePointer(11);
@@ -208,7 +208,7 @@ TEST_F(Form1Commands, DeleteAndDoubleClickRemoveTheCurrentEntryButNotWhileBusy) 
 
 // Removal takes the highlighted entry; an entry that only keeps the focus
 // frame after its highlight was cleared is not removed.
-TEST_F(Form1Commands, WithNoHighlightedEntryDoubleClickAndDeleteRemoveNothing) {
+TEST_F(MainWindowCommands, WithNoHighlightedEntryDoubleClickAndDeleteRemoveNothing) {
   for (const char* p : {"/x/1", "/x/2", "/x/3"}) List().AppendEntry(p);
   QPoint second = List().visualRect(List().model()->index(1, 0)).center();
   QPoint empty_space(second.x(), List().viewport()->height() - 5);
@@ -236,7 +236,7 @@ TEST_F(Form1Commands, WithNoHighlightedEntryDoubleClickAndDeleteRemoveNothing) {
   }
 }
 
-TEST_F(Form1Commands, DraggingAnEntryDownMovesItsTextOnePlaceAtATime) {
+TEST_F(MainWindowCommands, DraggingAnEntryDownMovesItsTextOnePlaceAtATime) {
   for (const char* p : {"/x/1", "/x/2", "/x/3", "/x/4", "/x/5"}) List().AppendEntry(p);
   auto centre = [&](int row) { return List().visualRect(List().model()->index(row, 0)).center(); };
   QTest::mousePress(List().viewport(), Qt::LeftButton, Qt::NoModifier, centre(2));
@@ -251,7 +251,7 @@ TEST_F(Form1Commands, DraggingAnEntryDownMovesItsTextOnePlaceAtATime) {
   EXPECT_EQ(List().ListPointer(), 1) << "the arrow after the button is released";
 }
 
-TEST_F(Form1Commands, PointerShowsTheHandOverButtonsAndTheDefaultOverFramesUnlessBusy) {
+TEST_F(MainWindowCommands, PointerShowsTheHandOverButtonsAndTheDefaultOverFramesUnlessBusy) {
   auto move_over = [](QWidget* widget) {
     QPoint at(3, 3);
     QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
