@@ -1,11 +1,14 @@
-// The file-system layer: the only code that reaches the operating system for
-// file contents. Everything above it (text blocks, trimming, the run) is
-// written against FileSystem, so tests can wrap it with failure switches
-// (testsupport/faulty_file_system.h) and a port needs only a new implementation.
+// The file-system layer: the only code that reaches the disk, for file
+// contents and for folders (listing, attributes, existence). Everything
+// above it (trimming, the walk, the commands) is written against FileSystem,
+// so tests can wrap it with failure switches (testsupport/faulty_file_system.h)
+// and a port needs only a new implementation (engine/posix_file_system.h is
+// the one for Linux).
 //
-// Only regular files are ever opened: a folder, pipe, device, socket or a file
-// of a kernel pseudo file system is refused before any open, so nothing blocks
-// and no special file is opened for writing. Every failure throws FileError.
+// Only regular files are ever opened for their contents: a folder, pipe,
+// device, socket or a file of a kernel pseudo file system is refused before
+// any open, so nothing blocks and no special file is opened for writing.
+// Failures of the file calls throw FileError; of the folder calls, PlatformError.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +16,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/folder_entries.h"
 #include "engine/platform_error.h"
 
 namespace tailsweep {
@@ -80,6 +85,44 @@ class File {
   virtual void Close() = 0;
 };
 
+// One open folder. Entries are asked about by name, relative to the folder.
+// Failures are PlatformErrors that name the path (70 permission denied, 76
+// path not found, 75 otherwise).
+class Folder {
+ public:
+  virtual ~Folder() = default;
+
+  // The path the folder was opened by, as given.
+  virtual const std::string& path() const = 0;
+  virtual FolderIdentity Identity() const = 0;
+
+  // Every entry except "." and "..", in the file system's order. Throws.
+  virtual std::vector<DirectoryEntry> Entries() = 0;
+
+  // Whether the entry is a regular file (following links) on a real file
+  // system that can be reached; nothing is opened for reading or writing to
+  // tell. Never throws.
+  virtual bool CanOpenFile(const DirectoryEntry& entry) = 0;
+
+  // Why CanOpenFile refuses an entry, when the entry is a regular file (or a
+  // link to one) that cannot be reached: kPathTooLongReason, or "the file
+  // cannot be reached: " and the system's words. Empty for what is no file
+  // here: folders, devices, pipes, sockets, links that lead nowhere, files of
+  // kernel pseudo file systems, and an entry that can be opened after all.
+  // Never throws.
+  virtual std::string WhyFileIsRefused(const DirectoryEntry& entry) = 0;
+
+  // The attribute word of a file entry (following links for its kind).
+  // Throws when the entry can no longer be examined.
+  virtual int FileAttributes(const DirectoryEntry& entry) = 0;
+
+  // The identity and attribute word of the folder an entry leads to
+  // (following links), or none when it is not a folder or a link that leads
+  // nowhere. Throws when the entry cannot be examined (a folder without
+  // search permission).
+  virtual std::optional<FolderFacts> SubFolder(const DirectoryEntry& entry) = 0;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -130,6 +173,39 @@ class FileSystem {
   // Copies `length` bytes of `from`, starting at `offset`, to `to` at its position,
   // in the kernel where it can. Failures are tagged with the side that failed.
   virtual void CopyRange(File& from, std::uint64_t offset, std::uint64_t length, File& to) = 0;
+
+  // Opens the folder at `path` (following links; a final "/" allowed) for
+  // listing. Throws PlatformError naming the path: missing or no folder 76,
+  // no permission 70.
+  virtual std::unique_ptr<Folder> OpenFolder(const std::string& path) = 0;
+
+  // The identity of the folder a path leads to (following links), or none
+  // when it is no folder or cannot be reached. Never throws.
+  virtual std::optional<FolderIdentity> IdentityOfFolder(const std::string& path) = 0;
+
+  // Why `path` (a final "/" allowed) does not lead to a folder that can be
+  // listed, in the system's words ("No such file or directory", "Not a
+  // directory"), or kPathTooLongReason; empty when it does. Never throws.
+  virtual std::string WhyNotAFolder(const std::string& path) = 0;
+
+  // The attribute word of a file or folder path; a final "/" is allowed.
+  // Throws PlatformError naming the path: missing 53 (76 when written as a
+  // folder, with a final "/", or empty).
+  virtual int AttributesOfPath(const std::string& path) = 0;
+
+  // True when the path names a regular file (following links) on a real file
+  // system that can be reached; false for everything else. Never throws.
+  virtual bool CanOpenAsFile(const std::string& path) = 0;
+
+  // Built on the calls above, the same for every implementation; never throw.
+
+  // True only for an existing folder (a path may end with "/"); a file, a
+  // missing path, the empty text and any failure give false.
+  bool IsFolder(const std::string& path);
+
+  // True for an existing file or folder (following links). The empty text
+  // and names with wildcard characters ("*", "?") give false.
+  bool PathExists(const std::string& path);
 };
 
 // The operating system's file system, shared by the program.

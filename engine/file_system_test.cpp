@@ -8,9 +8,7 @@
 #include <csignal>
 #include <functional>
 
-#include "engine/posix_file_system.h"
-#include "testsupport/faulty_file_system.h"
-#include "testsupport/temp_dir.h"
+#include "testsupport/file_system_contract.h"
 #include "testsupport/test_privileges.h"
 
 namespace tailsweep {
@@ -18,17 +16,8 @@ namespace {
 
 using testing_support::RunUnprivileged;
 
-// The same cases run against the real layer and the fault wrapper with its
-// switches off, so the wrapper cannot drift from what it wraps.
-struct Implementation {
-  std::string name;
-  std::function<std::unique_ptr<FileSystem>(FileSystem& real)> make;
-};
-
-class FileSystemContract : public ::testing::TestWithParam<Implementation> {
+class FileSystemContract : public FileSystemContractTest {
  protected:
-  FileSystemContract() : fs_(GetParam().make(real_)) {}
-
   // The number, stage and description of the failure of `action`.
   static std::optional<FileError> FailureOf(const std::function<void()>& action) {
     try {
@@ -38,10 +27,6 @@ class FileSystemContract : public ::testing::TestWithParam<Implementation> {
     }
     return std::nullopt;
   }
-
-  TempDir dir_;
-  PosixFileSystem real_;
-  std::unique_ptr<FileSystem> fs_;
 };
 
 TEST_P(FileSystemContract, RefusalsCarryNumberStageAndPath) {
@@ -314,20 +299,8 @@ TEST_P(FileSystemContract, FileSizeLimitIsDiskFull61) {
       << result_failure->description();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    All, FileSystemContract,
-    ::testing::Values(
-        Implementation{"Posix", [](FileSystem&) { return std::make_unique<PosixFileSystem>(); }},
-        // Where results cannot start nameless and the kernel cannot copy (an
-        // output folder on another kind of file system).
-        Implementation{"PosixNamedTempAndPlainCopy",
-                       [](FileSystem&) {
-                         return std::make_unique<PosixFileSystem>(PosixFileSystem::Options{
-                             .unnamed_results = false, .kernel_copy = false});
-                       }},
-        Implementation{"FaultyWithSwitchesOff",
-                       [](FileSystem& real) { return std::make_unique<FaultyFileSystem>(real); }}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(All, FileSystemContract, ::testing::ValuesIn(FileSystemImplementations()),
+                         ImplementationName);
 
 TEST(FolderOfPath, Forms) {
   EXPECT_EQ(FolderOfPath("/a/b.txt"), "/a");

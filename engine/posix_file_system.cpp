@@ -2,8 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,7 +13,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/directory_access.h"
+#include "engine/posix_pseudo_file_systems.h"
 
 namespace tailsweep {
 
@@ -50,16 +48,6 @@ const char* KindName(mode_t mode) {
   return "not a regular file";
 }
 
-// Files of the kernel's pseudo file systems look regular but are no files.
-// They never sit on a block device, so only device major 0 needs the query.
-bool OnPseudoFileSystem(const std::string& path, const struct stat& st) {
-  if (major(st.st_dev) != 0) return false;
-  struct statfs fs;
-  if (statfs(path.c_str(), &fs) != 0) return false;
-  // Regular files never live on devtmpfs, so its type name needs no look-up.
-  return IsPseudoFileSystemType(static_cast<long>(fs.f_type), "");
-}
-
 // Refuses anything but a regular file on a real file system, before opening.
 void CheckRegularFile(const std::string& path, const struct stat& st, FileStage stage) {
   const char* verb = stage == FileStage::kRead ? "read" : "write";
@@ -73,7 +61,8 @@ void CheckRegularFile(const std::string& path, const struct stat& st, FileStage 
                     std::string("Cannot ") + verb + " \"" + path + "\": it is " +
                         KindName(st.st_mode) + ", not a regular file.",
                     stage);
-  if (OnPseudoFileSystem(path, st))
+  // Files of the kernel's pseudo file systems look regular but are no files.
+  if (OnPseudoFileSystem(path, static_cast<std::uint64_t>(st.st_dev)))
     throw FileError(error_number::kPathFileAccessError,
                     std::string("Cannot ") + verb + " \"" + path +
                         "\": it belongs to a kernel pseudo file system, not a regular file.",
@@ -442,13 +431,6 @@ void PosixFileSystem::CopyRange(File& from, std::uint64_t offset, std::uint64_t 
 FileSystem& DefaultFileSystem() {
   static PosixFileSystem file_system;
   return file_system;
-}
-
-std::string FolderOfPath(const std::string& path) {
-  std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
 }
 
 }  // namespace tailsweep

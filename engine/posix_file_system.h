@@ -1,4 +1,5 @@
-// The file-system layer over POSIX calls (Linux).
+// The file-system layer over POSIX calls (Linux). Files: posix_file_system.cpp;
+// folders: posix_folder.cpp; path questions: posix_path_queries.cpp.
 #pragma once
 
 #include "engine/file_system.h"
@@ -26,6 +27,12 @@ class PosixFileSystem : public FileSystem {
   void NameResultFile(File& result, NameMode mode) override;
   bool CreateFolder(const std::string& path, std::uint32_t permissions) override;
   void CopyRange(File& from, std::uint64_t offset, std::uint64_t length, File& to) override;
+
+  std::unique_ptr<Folder> OpenFolder(const std::string& path) override;
+  std::optional<FolderIdentity> IdentityOfFolder(const std::string& path) override;
+  std::string WhyNotAFolder(const std::string& path) override;
+  int AttributesOfPath(const std::string& path) override;
+  bool CanOpenAsFile(const std::string& path) override;
 
  private:
   Options options_;

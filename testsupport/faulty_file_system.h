@@ -46,6 +46,16 @@ class FaultyFileSystem : public FileSystem {
   }
   void CopyRange(File& from, std::uint64_t offset, std::uint64_t length, File& to) override;
 
+  std::unique_ptr<Folder> OpenFolder(const std::string& path) override {
+    return base_.OpenFolder(path);
+  }
+  std::optional<FolderIdentity> IdentityOfFolder(const std::string& path) override {
+    return base_.IdentityOfFolder(path);
+  }
+  std::string WhyNotAFolder(const std::string& path) override { return base_.WhyNotAFolder(path); }
+  int AttributesOfPath(const std::string& path) override { return base_.AttributesOfPath(path); }
+  bool CanOpenAsFile(const std::string& path) override { return base_.CanOpenAsFile(path); }
+
   bool Applies(const std::string& path) const { return only_path.empty() || path == only_path; }
 
  private:

@@ -1,0 +1,186 @@
+// The folder half of the file-system contract (testsupport/file_system_contract.h).
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/file_system.h"
+#include "engine/platform_error.h"
+#include "testsupport/file_system_contract.h"
+#include "testsupport/test_privileges.h"
+
+namespace tailsweep {
+namespace {
+
+class FolderContract : public FileSystemContractTest {};
+
+TEST_P(FolderContract, AttributesOfRealPaths) {
+  dir_.MakeFolder("sub");
+  dir_.MakeFolder(".hidden");
+  dir_.WriteFile("a.txt", "x");
+  dir_.WriteFile(".dot", "x");
+  ASSERT_EQ(symlink((dir_ / "sub").c_str(), (dir_ / "to-sub").c_str()), 0);
+  ASSERT_EQ(symlink((dir_ / "a.txt").c_str(), (dir_ / "to-a").c_str()), 0);
+  ASSERT_EQ(symlink("/sys/kernel", (dir_ / "to-sys").c_str()), 0);
+  struct Case {
+    std::string path;
+    int word;
+  };
+  const Case cases[] = {
+      {dir_ / "sub", 16},  {dir_ / "sub/", 16},     {dir_ / ".hidden", 18}, {dir_ / "a.txt", 32},
+      {dir_ / ".dot", 34}, {dir_ / "to-sub", 1040}, {dir_ / "to-a", 1056},  {dir_ / "to-sys", 1046},
+      {"/sys/kernel", 22}, {"/proc/self", 1046},    {"/proc/sys", 22},      {"/", 16},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fs_->AttributesOfPath(c.path), c.word) << c.path;
+
+  struct Failure {
+    std::string path;
+    int number;
+  };
+  const Failure failures[] = {{dir_ / "missing", 53}, {dir_ / "missing/", 76}, {"", 76}};
+  for (const auto& f : failures) {
+    try {
+      fs_->AttributesOfPath(f.path);
+      ADD_FAILURE() << f.path;
+    } catch (const PlatformError& e) {
+      EXPECT_EQ(e.number(), f.number) << f.path;
+      EXPECT_NE(e.description().find("\"" + f.path + "\""), std::string::npos);
+    }
+  }
+}
+
+TEST_P(FolderContract, FolderAndExistenceTests) {
+  std::string file = dir_.WriteFile("a.txt", "x");
+  std::string folder = dir_.MakeFolder("sub");
+  struct Case {
+    std::string path;
+    bool is_folder;
+    bool exists;
+  };
+  const Case cases[] = {
+      {folder, true, true},       {folder + "/", true, true},
+      {file, false, true},        {dir_ / "missing", false, false},
+      {"", false, false},         {dir_ / "*.txt", false, false},
+      {file + "/", false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(fs_->IsFolder(c.path), c.is_folder) << c.path;
+    EXPECT_EQ(fs_->PathExists(c.path), c.exists) << c.path;
+  }
+}
+
+// Makes a FIFO and a listening socket in `dir`.
+void MakePipeAndSocket(const TempDir& dir) {
+  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
+  int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::string where = dir / "socket";
+  ASSERT_LT(where.size(), sizeof(address.sun_path));
+  std::strcpy(address.sun_path, where.c_str());
+  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  close(sock);
+}
+
+TEST_P(FolderContract, ListsAndProbesWithoutOpeningSpecialFiles) {
+  dir_.WriteFile("file.txt", "x");
+  dir_.WriteFile(".dot", "x");
+  dir_.MakeFolder("sub");
+  MakePipeAndSocket(dir_);
+  ASSERT_EQ(symlink("file.txt", (dir_ / "to-file").c_str()), 0);
+  ASSERT_EQ(symlink("pipe", (dir_ / "to-pipe").c_str()), 0);
+  ASSERT_EQ(symlink("sub", (dir_ / "to-sub").c_str()), 0);
+  ASSERT_EQ(symlink("nowhere", (dir_ / "broken").c_str()), 0);
+  ASSERT_EQ(symlink("loop", (dir_ / "loop").c_str()), 0);
+  ASSERT_EQ(symlink("/sys/kernel", (dir_ / "to-sys").c_str()), 0);
+  dir_.MakeFolder(".hid");
+
+  std::unique_ptr<Folder> folder = fs_->OpenFolder(dir_.path());
+  EXPECT_EQ(folder->path(), dir_.path());
+  std::vector<std::string> names;
+  for (const auto& e : folder->Entries()) names.push_back(e.name);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names,
+            (std::vector<std::string>{".dot", ".hid", "broken", "file.txt", "loop", "pipe",
+                                      "socket", "sub", "to-file", "to-pipe", "to-sub", "to-sys"}));
+
+  struct Case {
+    std::string name;
+    bool can_open;
+    int attributes;  // of a file, or of a folder
+    bool folder;
+  };
+  // A FIFO without a writer would block an open for reading: finishing proves none happened.
+  const Case cases[] = {
+      {"file.txt", true, 32, false}, {".dot", true, 34, false},     {"to-file", true, 1056, false},
+      {"pipe", false, 0, false},     {"socket", false, 0, false},   {"to-pipe", false, 0, false},
+      {"sub", false, 16, true},      {"to-sub", false, 1040, true}, {"broken", false, 0, false},
+      {"loop", false, 0, false},     {".hid", false, 18, true},     {"to-sys", false, 1046, true},
+  };
+  for (const auto& entry : folder->Entries()) {
+    for (const auto& c : cases) {
+      if (c.name != entry.name) continue;
+      EXPECT_EQ(folder->CanOpenFile(entry), c.can_open) << c.name;
+      if (c.can_open) {
+        EXPECT_EQ(folder->FileAttributes(entry), c.attributes) << c.name;
+      }
+      std::optional<FolderFacts> sub = folder->SubFolder(entry);
+      EXPECT_EQ(sub.has_value(), c.folder) << c.name;
+      if (sub) {
+        EXPECT_EQ(sub->attributes, c.attributes) << c.name;
+      }
+    }
+  }
+  for (const auto& entry : folder->Entries()) {
+    if (entry.name == "to-sub") {
+      EXPECT_EQ(folder->SubFolder(entry)->identity, fs_->OpenFolder(dir_ / "sub")->Identity());
+    }
+  }
+
+  EXPECT_TRUE(fs_->CanOpenAsFile(dir_ / "to-file"));
+  EXPECT_FALSE(fs_->CanOpenAsFile(dir_ / "pipe"));
+  EXPECT_FALSE(fs_->CanOpenAsFile(dir_ / "sub"));
+  EXPECT_FALSE(fs_->CanOpenAsFile("/proc/self/status"));  // a regular file, but on procfs
+  EXPECT_FALSE(fs_->CanOpenAsFile("/dev/null"));
+  EXPECT_EQ(fs_->IdentityOfFolder(dir_ / "to-sub"),
+            folder->SubFolder({"sub", EntryKind::kFolder})->identity);
+  EXPECT_FALSE(fs_->IdentityOfFolder(dir_ / "file.txt").has_value());
+}
+
+TEST_P(FolderContract, FailuresNameThePath) {
+  std::string file = dir_.WriteFile("file", "x");
+  std::string locked = dir_.MakeFolder("locked");
+  ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+
+  for (const std::string& path : {dir_ / "missing", file}) {
+    try {
+      fs_->OpenFolder(path);
+      ADD_FAILURE() << path;
+    } catch (const PlatformError& e) {
+      EXPECT_EQ(e.number(), error_number::kPathNotFound);
+      EXPECT_NE(e.description().find(path), std::string::npos) << e.description();
+    }
+  }
+  int code = testing_support::RunUnprivileged([&] {
+    try {
+      fs_->OpenFolder(locked);
+      return 1;
+    } catch (const PlatformError& e) {
+      if (e.description().find(locked) == std::string::npos) return 2;
+      return e.number() == error_number::kPermissionDenied ? 0 : 3;
+    }
+  });
+  EXPECT_EQ(code, 0) << "250 means the child could not drop root";
+}
+
+INSTANTIATE_TEST_SUITE_P(All, FolderContract, ::testing::ValuesIn(FileSystemImplementations()),
+                         ImplementationName);
+
+}  // namespace
+}  // namespace tailsweep

@@ -1,0 +1,75 @@
+// What the folder half of the file-system layer tells about entries: their
+// kind as listed, a folder's identity, and the attribute word, with the rule
+// that makes the word from plain facts. No platform calls here.
+//
+// The attribute word keeps the bit values the walk's rules compare against:
+// directory 16 for a folder, hidden 2 for a name that begins with ".",
+// read-only 1 for a file the user may not write (never for a folder), archive
+// 32 for a regular file, reparse point 1024 for a symbolic link, and system 4
+// for an entry on a kernel pseudo file system (proc, sysfs, devtmpfs ...);
+// a folder there is hidden as well, so it reads 22.
+#pragma once
+
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tailsweep {
+
+namespace attribute {
+inline constexpr int kReadOnly = 1;
+inline constexpr int kHidden = 2;
+inline constexpr int kSystem = 4;
+inline constexpr int kDirectory = 16;
+inline constexpr int kArchive = 32;
+inline constexpr int kReparsePoint = 1024;
+}  // namespace attribute
+
+// Longest usable path, counting everything but the terminating NUL byte.
+inline constexpr std::size_t kMaxPathLength = 4095;
+// Longest name of one entry.
+inline constexpr std::size_t kMaxNameLength = 255;
+// Why a path longer than kMaxPathLength is left out.
+inline constexpr char kPathTooLongReason[] = "the path is longer than 4095 bytes";
+
+// The facts the attribute word is made of.
+struct EntryFacts {
+  bool folder = false;
+  bool regular_file = false;
+  bool symbolic_link = false;
+  bool hidden_name = false;
+  bool writable = false;
+  bool pseudo_file_system = false;
+};
+int AttributeWord(const EntryFacts& facts);
+
+// True for a name that begins with ".".
+bool IsHiddenName(std::string_view name);
+
+// True for "/" (and any run of "/"), the root folder.
+bool IsRootFolder(std::string_view path);
+
+// A folder's place on disk: the same folder however it is reached.
+struct FolderIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  auto operator<=>(const FolderIdentity&) const = default;
+};
+
+// What the folder listing says about an entry's kind, without asking further.
+enum class EntryKind { kFolder, kFile, kSymbolicLink, kOther, kUnknown };
+
+struct DirectoryEntry {
+  std::string name;
+  EntryKind kind = EntryKind::kUnknown;
+};
+
+// What is known of a folder reached from its parent.
+struct FolderFacts {
+  FolderIdentity identity;
+  int attributes = 0;
+};
+
+}  // namespace tailsweep

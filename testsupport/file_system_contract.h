@@ -1,0 +1,58 @@
+// The fixture of the file-system contract: each case runs against every
+// implementation of FileSystem, so that the fault wrapper (and a port) cannot
+// drift from what the interface promises.
+//
+//   class FolderContract : public FileSystemContractTest {};
+//   INSTANTIATE_TEST_SUITE_P(All, FolderContract,
+//       ::testing::ValuesIn(FileSystemImplementations()), ImplementationName);
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/posix_file_system.h"
+#include "testsupport/faulty_file_system.h"
+#include "testsupport/temp_dir.h"
+
+namespace tailsweep {
+
+struct FileSystemImplementation {
+  std::string name;
+  // Makes the implementation; wrappers wrap `real`.
+  std::function<std::unique_ptr<FileSystem>(FileSystem& real)> make;
+};
+
+inline std::vector<FileSystemImplementation> FileSystemImplementations() {
+  return {
+      {"Posix", [](FileSystem&) { return std::make_unique<PosixFileSystem>(); }},
+      // Where results cannot start nameless and the kernel cannot copy (an
+      // output folder on another kind of file system).
+      {"PosixNamedTempAndPlainCopy",
+       [](FileSystem&) {
+         return std::make_unique<PosixFileSystem>(
+             PosixFileSystem::Options{.unnamed_results = false, .kernel_copy = false});
+       }},
+      {"FaultyWithSwitchesOff",
+       [](FileSystem& real) { return std::make_unique<FaultyFileSystem>(real); }},
+  };
+}
+
+inline std::string ImplementationName(
+    const ::testing::TestParamInfo<FileSystemImplementation>& info) {
+  return info.param.name;
+}
+
+class FileSystemContractTest : public ::testing::TestWithParam<FileSystemImplementation> {
+ protected:
+  FileSystemContractTest() : fs_(GetParam().make(real_)) {}
+
+  TempDir dir_;
+  PosixFileSystem real_;
+  std::unique_ptr<FileSystem> fs_;
+};
+
+}  // namespace tailsweep
