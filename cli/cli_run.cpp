@@ -68,7 +68,7 @@ class Progress {
 // The files named by the arguments, in order: a folder contributes its tree.
 // `folder_of` gets, for each file, the index of the folder argument it was
 // found in within `folders`, or -1 for a file argument.
-void CollectFiles(const Options& options, CliHost& host, FileList& files,
+void CollectFiles(CliHost& host, FileList& files, const Options& options,
                   std::vector<std::string>& folders, std::vector<int>& folder_of) {
   const std::string pattern = "*." + options.extension;
   // Every name is a name here, and every path left out unasked is told.
@@ -97,7 +97,7 @@ void CollectFiles(const Options& options, CliHost& host, FileList& files,
 }
 
 // Handles one file; returns the bytes removed (or that would be).
-std::uint64_t ProcessFile(const Options& options, FileSystem& fs, const std::string& path,
+std::uint64_t ProcessFile(FileSystem& fs, const Options& options, const std::string& path,
                           const std::string* folder, OutputPaths* outputs, RunLedger& ledger) {
   switch (options.mode) {
     case Mode::kInPlace:
@@ -134,7 +134,7 @@ void PrintSummary(const Options& options, const Tally& tally, std::FILE* out) {
 
 }  // namespace
 
-int Run(const Options& options, FileSystem& fs, std::FILE* out, std::FILE* errors) {
+int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& options) {
   if (options.mode == Mode::kTo && !IsFolder(options.to_folder)) {
     std::fprintf(errors, "tailsweep-cli: the output folder \"%s\" does not exist.\n",
                  EscapeName(options.to_folder).c_str());
@@ -144,7 +144,7 @@ int Run(const Options& options, FileSystem& fs, std::FILE* out, std::FILE* error
   VectorFileList files;
   std::vector<std::string> folders;
   std::vector<int> folder_of;
-  CollectFiles(options, host, files, folders, folder_of);
+  CollectFiles(host, files, options, folders, folder_of);
 
   // Results never replace a file of the run, nor an earlier result.
   RunLedger ledger(fs, [&files] {
@@ -165,7 +165,7 @@ int Run(const Options& options, FileSystem& fs, std::FILE* out, std::FILE* error
     ++tally.files;
     try {
       std::uint64_t removed =
-          ProcessFile(options, fs, path, folder < 0 ? nullptr : &folders[folder],
+          ProcessFile(fs, options, path, folder < 0 ? nullptr : &folders[folder],
                       outputs ? &*outputs : nullptr, ledger);
       tally.bytes += removed;
       if (removed == 0) {

@@ -61,7 +61,7 @@ TEST(RunInterruption, StopsAfterTheFileInHand) {
     options.paths = {dir / "src"};
     CapturedStream printed, errors;
     InterruptionHandlers handlers;
-    int status = cli::Run(options, fs, printed.stream(), errors.stream());
+    int status = cli::Run(fs, printed.stream(), errors.stream(), options);
     EXPECT_EQ(status, c.status);
     EXPECT_EQ(printed.Text(), "2 files: 2 trimmed, 0 unchanged, 0 failed, 3 bytes removed\n");
     EXPECT_EQ(errors.Text(),

@@ -134,7 +134,7 @@ TEST_F(CliSkippedTest, AFolderThatVanishesMidWalkFailsTheCheck) {
   std::FILE* out = std::tmpfile();
   std::FILE* errors = std::tmpfile();
   cli::InterruptionHandlers handlers;  // as the program runs, with no stop asked for
-  int status = cli::Run(options, DefaultFileSystem(), out, errors);
+  int status = cli::Run(DefaultFileSystem(), out, errors, options);
   SetBeforeFileAttributesHook({});
 
   auto text = [](std::FILE* file) {

@@ -29,7 +29,7 @@ int Main(int argc, char* argv[]) {
     return 0;
   }
   InterruptionHandlers interruption;
-  return Run(*options, tailsweep::DefaultFileSystem(), stdout, stderr);
+  return Run(tailsweep::DefaultFileSystem(), stdout, stderr, *options);
 }
 
 }  // namespace

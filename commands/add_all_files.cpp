@@ -18,7 +18,7 @@ constexpr int kWalk = 118;
 constexpr int kDefaultPointer = 120;
 }  // namespace step
 
-void AddAllFilesInFolder(Host& host, SettingsStore& settings, FileList& list) {
+void AddAllFilesInFolder(Host& host, FileList& list, SettingsStore& settings) {
   Trap trap(host, label::kAddAllFiles);
   std::string previous, answer, last_folder, folder;
   trap.Step(step::kReadExtension,

@@ -20,6 +20,6 @@ inline constexpr char kSelectFolderPrompt[] = "Please select folder:";
 // A folder or file that changed under the walk is reported at the walk's step,
 // once, and the walk goes on with the rest of the tree.
 // The answer only ever forms the name pattern "*." + answer.
-void AddAllFilesInFolder(Host& host, SettingsStore& settings, FileList& list);
+void AddAllFilesInFolder(Host& host, FileList& list, SettingsStore& settings);
 
 }  // namespace tailsweep

@@ -33,7 +33,7 @@ struct AddAll : ::testing::Test {
   void Run(const std::string& answer, const std::string& folder) {
     host.input_answers.push_back(answer);
     host.folder_answers.push_back(folder);
-    AddAllFilesInFolder(host, settings, list);
+    AddAllFilesInFolder(host, list, settings);
   }
   std::vector<double> Pointers() const {
     std::vector<double> shapes;
@@ -120,7 +120,7 @@ TEST_F(AddAll, AFolderVanishingUnderTheWalkIsReportedAtItsStepAndTheRestIsAdded)
     dry.folder_answers = {t};
     MapSettingsStore scratch_settings;
     VectorFileList scratch_list;
-    AddAllFilesInFolder(dry, scratch_settings, scratch_list);
+    AddAllFilesInFolder(dry, scratch_list, scratch_settings);
   });
   host.on_do_events = RemoveAtYield(t + "/S", last);
   Run("txt", t);

@@ -54,8 +54,8 @@ constexpr int kFindCursorFile = 104;
 constexpr int kLoadCursorFile = 106;
 }  // namespace step
 
-void LoadHandCursor(Trap& form_load, const std::string& program_folder,
-                    CustomPointerHolder& window) {
+void LoadHandCursor(Trap& form_load, CustomPointerHolder& window,
+                    const std::string& program_folder) {
   std::string path = program_folder + "/" + kHandCursorFileName;
   bool exists = false;
   form_load.Step(step::kFindCursorFile, [&] { exists = PathExists(path); });

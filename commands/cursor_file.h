@@ -37,7 +37,7 @@ class CustomPointerHolder {
 // The start-up step for the hand pointer, run under the start-up trap:
 // step 104 tests that program_folder + "/HAND-M.CUR" exists; step 106 reads
 // its hotspot and hands it to the window. No file: nothing happens.
-void LoadHandCursor(Trap& form_load, const std::string& program_folder,
-                    CustomPointerHolder& window);
+void LoadHandCursor(Trap& form_load, CustomPointerHolder& window,
+                    const std::string& program_folder);
 
 }  // namespace tailsweep

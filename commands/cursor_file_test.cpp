@@ -119,7 +119,7 @@ TEST(LoadHandCursor, LoadsTheHandWhenItIsThereAndReportsABrokenOneAt106) {
     Trap trap(host, label::kFormLoad);
     FakeHolder window;
     window.fail = c.window_fails;
-    LoadHandCursor(trap, dir.path(), window);
+    LoadHandCursor(trap, window, dir.path());
     EXPECT_EQ(static_cast<int>(window.loaded.size()), c.loads) << c.what;
     if (c.loads) {
       EXPECT_EQ(window.loaded[0], dir / "HAND-M.CUR");

@@ -6,10 +6,10 @@
 
 namespace tailsweep {
 
-DragReorder::DragReorder(FileList& list, ReorderView& view, Host& host, std::string program_folder)
-    : list_(list),
+DragReorder::DragReorder(Host& host, FileList& list, ReorderView& view, std::string program_folder)
+    : host_(host),
+      list_(list),
       view_(view),
-      host_(host),
       drag_icon_path_(std::move(program_folder) + "/" + kDragIconFileName) {}
 
 void DragReorder::PressOnList(int, int, int, int) { button_is_down_ = true; }

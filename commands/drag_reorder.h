@@ -42,7 +42,7 @@ class ReorderView {
 class DragReorder {
  public:
   // The drag icon is program_folder + "/drag.ico".
-  DragReorder(FileList& list, ReorderView& view, Host& host, std::string program_folder);
+  DragReorder(Host& host, FileList& list, ReorderView& view, std::string program_folder);
 
   // Any button, any modifier keys.
   void PressOnList(int button, int shift, int x, int y);
@@ -63,9 +63,9 @@ class DragReorder {
  private:
   void Exchange(int drag_index, int hover_index);
 
+  Host& host_;
   FileList& list_;
   ReorderView& view_;
-  Host& host_;
   std::string drag_icon_path_;
   bool button_is_down_ = false;
   std::optional<EntryId> drag_item_;

@@ -57,7 +57,7 @@ class DragReorderTest : public ::testing::Test {
   VectorFileList list_{Texts{"1", "2", "3", "4", "5"}};
   ScriptedHost host_;
   FakeView view_{list_};
-  DragReorder drag_{list_, view_, host_, "/opt/tailsweep"};
+  DragReorder drag_{host_, list_, view_, "/opt/tailsweep"};
 };
 
 TEST_F(DragReorderTest, ASlowDragMovesTheTextOnePlacePerStep) {
@@ -106,7 +106,7 @@ TEST_F(DragReorderTest, ScrollsOneEntryFurtherOutsideTheBand) {
   for (const Case& c : cases) {
     VectorFileList list(Texts{"1", "2", "3", "4", "5"});
     FakeView view(list);
-    DragReorder drag(list, view, host_, "/opt/tailsweep");
+    DragReorder drag(host_, list, view, "/opt/tailsweep");
     view.screen_y = c.screen_y;
     drag.PressOnList(kLeftButton, 0, 5, Y(c.from));
     list.SelectEntry(c.from);

@@ -1,5 +1,10 @@
 // The host: everything a command needs from the window and the desktop.
 // The window implements it with Qt; tests script it (testsupport/scripted_host.h).
+//
+// Every command takes the seams it uses first, in the order Host&, FileSystem&,
+// FileList&, SettingsStore&, then the parts of the window it drives
+// (OutputTargetView&, StartupWindow& ...), then its own inputs, with options
+// and callbacks last; a step run under a caller's Trap& takes that Trap& first.
 #pragma once
 
 #include <string>

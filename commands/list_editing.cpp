@@ -8,23 +8,23 @@ namespace {
 
 bool Busy(const Host& host) { return host.MousePointer() == pointer::kHourglass; }
 
-void RemoveCurrentEntry(FileList& list, Host& host) {
+void RemoveCurrentEntry(Host& host, FileList& list) {
   if (Busy(host) || list.EntryCount() == 0) return;
   if (std::optional<int> current = list.SelectedEntry()) list.RemoveEntryAt(*current);
 }
 
 }  // namespace
 
-void RemoveOnDoubleClick(FileList& list, Host& host) { RemoveCurrentEntry(list, host); }
+void RemoveOnDoubleClick(Host& host, FileList& list) { RemoveCurrentEntry(host, list); }
 
-void RemoveOnDeleteKey(FileList& list, Host& host, int key_code, int /*shift*/) {
-  if (key_code == kDeleteKeyCode) RemoveCurrentEntry(list, host);
+void RemoveOnDeleteKey(Host& host, FileList& list, int key_code, int /*shift*/) {
+  if (key_code == kDeleteKeyCode) RemoveCurrentEntry(host, list);
 }
 
 // The step number shown by Clear List's error report.
 constexpr int kClearStep = 100;
 
-void ClearList(FileList& list, Host& host) {
+void ClearList(Host& host, FileList& list) {
   Trap trap(host, label::kClearList);
   trap.Step(kClearStep, [&] {
     if (!Busy(host)) list.ClearEntries();

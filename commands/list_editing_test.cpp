@@ -18,15 +18,15 @@ enum class Action { kDoubleClick, kDelete, kShiftDelete, kCtrlDelete, kInsertKey
 void Do(Action action, FileList& list, Host& host) {
   switch (action) {
     case Action::kDoubleClick:
-      return RemoveOnDoubleClick(list, host);
+      return RemoveOnDoubleClick(host, list);
     case Action::kDelete:
-      return RemoveOnDeleteKey(list, host, kDeleteKeyCode, 0);
+      return RemoveOnDeleteKey(host, list, kDeleteKeyCode, 0);
     case Action::kShiftDelete:
-      return RemoveOnDeleteKey(list, host, kDeleteKeyCode, 1);
+      return RemoveOnDeleteKey(host, list, kDeleteKeyCode, 1);
     case Action::kCtrlDelete:
-      return RemoveOnDeleteKey(list, host, kDeleteKeyCode, 2);
+      return RemoveOnDeleteKey(host, list, kDeleteKeyCode, 2);
     case Action::kInsertKey:
-      return RemoveOnDeleteKey(list, host, 45, 0);
+      return RemoveOnDeleteKey(host, list, 45, 0);
   }
 }
 
@@ -76,10 +76,10 @@ TEST(SingleRemoval, DeleteDuringARunWaitsForTheRunToEnd) {
   list.SelectEntry(1);
   ScriptedHost host;
   host.pointer_shape = pointer::kHourglass;
-  RemoveOnDeleteKey(list, host, kDeleteKeyCode, 0);
+  RemoveOnDeleteKey(host, list, kDeleteKeyCode, 0);
   EXPECT_EQ(list.Texts(), (Texts{"a", "b"}));
   host.pointer_shape = pointer::kDefault;
-  RemoveOnDeleteKey(list, host, kDeleteKeyCode, 0);
+  RemoveOnDeleteKey(host, list, kDeleteKeyCode, 0);
   EXPECT_EQ(list.Texts(), (Texts{"b"}));
 }
 
@@ -94,7 +94,7 @@ TEST(ClearList, EmptiesTheListUnlessBusy) {
     VectorFileList list(c.before);
     ScriptedHost host;
     host.pointer_shape = c.busy ? pointer::kHourglass : pointer::kDefault;
-    ClearList(list, host);
+    ClearList(host, list);
     EXPECT_EQ(list.Texts(), c.after);
     EXPECT_TRUE(host.Messages().empty());
   }
@@ -108,7 +108,7 @@ class FailingClearList : public VectorFileList {
 TEST(ClearList, AFailureIsReportedUnderTheButtonsLabel) {
   FailingClearList list;
   ScriptedHost host;
-  ClearList(list, host);
+  ClearList(host, list);
   ASSERT_EQ(host.Reports().size(), 1u);
   EXPECT_EQ(host.Reports()[0],
             BuildErrorReport("The list control refused.", label::kClearList, 100));

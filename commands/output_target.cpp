@@ -5,21 +5,21 @@
 namespace tailsweep {
 
 namespace {
-void StoreOptions(const OutputTargetView& view, SettingsStore& settings) {
+void StoreOptions(SettingsStore& settings, const OutputTargetView& view) {
   settings.SaveSetting(setting::kOption1, BooleanText(view.Option1Selected()));
   settings.SaveSetting(setting::kOption2, BooleanText(view.Option2Selected()));
 }
 }  // namespace
 
-void SelectOverwrite(const OutputTargetView& view, SettingsStore& settings) {
-  StoreOptions(view, settings);
+void SelectOverwrite(SettingsStore& settings, const OutputTargetView& view) {
+  StoreOptions(settings, view);
 }
 
-void SelectSaveToFolder(const OutputTargetView& view, SettingsStore& settings) {
-  StoreOptions(view, settings);
+void SelectSaveToFolder(SettingsStore& settings, const OutputTargetView& view) {
+  StoreOptions(settings, view);
 }
 
-void StoreFolderText(const OutputTargetView& view, SettingsStore& settings) {
+void StoreFolderText(SettingsStore& settings, const OutputTargetView& view) {
   settings.SaveSetting(setting::kText3, view.FolderText());
 }
 
@@ -32,7 +32,7 @@ constexpr int kSetFolderWithSeparator = 106;
 constexpr int kSetRootFolder = 108;
 }  // namespace step
 
-void ChooseOutputFolder(Host& host, OutputTargetView& view, SettingsStore& settings) {
+void ChooseOutputFolder(Host& host, SettingsStore& settings, OutputTargetView& view) {
   Trap trap(host, label::kChooseOutputFolder);
   std::string folder;
   trap.Step(step::kBrowse, [&] {

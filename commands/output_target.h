@@ -28,15 +28,15 @@ class OutputTargetView {
 
 // A click on either option button: stores "Option1" then "Option2" as
 // "True"/"False".
-void SelectOverwrite(const OutputTargetView& view, SettingsStore& settings);
-void SelectSaveToFolder(const OutputTargetView& view, SettingsStore& settings);
+void SelectOverwrite(SettingsStore& settings, const OutputTargetView& view);
+void SelectSaveToFolder(SettingsStore& settings, const OutputTargetView& view);
 
 // Every change of the folder box's text: stores it under "Text3".
-void StoreFolderText(const OutputTargetView& view, SettingsStore& settings);
+void StoreFolderText(SettingsStore& settings, const OutputTargetView& view);
 
 // The "..." button: lets the user choose the output folder, preselecting the
 // last one chosen ("LastFolderDot"), and puts it into the folder box ending
 // with "/". Cancelling changes nothing. Failures are reported with their step.
-void ChooseOutputFolder(Host& host, OutputTargetView& view, SettingsStore& settings);
+void ChooseOutputFolder(Host& host, SettingsStore& settings, OutputTargetView& view);
 
 }  // namespace tailsweep

@@ -37,7 +37,7 @@ class FakeView : public OutputTargetView {
   void SetFolderText(const std::string& value) override {
     if (value == text) return;
     text = value;
-    StoreFolderText(*this, settings_);
+    StoreFolderText(settings_, *this);
   }
   bool option1 = false;
   std::string text;
@@ -50,15 +50,15 @@ TEST(OutputTarget, OptionClicksStoreBothStatesInOrder) {
   RecordingStore store;
   FakeView view(store);
   view.option1 = false;
-  SelectSaveToFolder(view, store);
+  SelectSaveToFolder(store, view);
   view.option1 = true;
-  SelectOverwrite(view, store);
+  SelectOverwrite(store, view);
   EXPECT_EQ(
       store.saves,
       (Saves{
           {"Option1", "False"}, {"Option2", "True"}, {"Option1", "True"}, {"Option2", "False"}}));
   view.text = "/typed";
-  StoreFolderText(view, store);
+  StoreFolderText(store, view);
   EXPECT_EQ(store.saves.back(), (std::pair<std::string, std::string>{"Text3", "/typed"}));
 }
 
@@ -92,7 +92,7 @@ TEST(OutputTarget, ChooserFillsTheFolderBox) {
     view.text = c.box_before;
     ScriptedHost host;
     host.folder_answers = {c.chosen};
-    ChooseOutputFolder(host, view, store);
+    ChooseOutputFolder(host, store, view);
     EXPECT_EQ(view.text, c.box_after);
     EXPECT_EQ(store.saves, c.saves);
     ASSERT_EQ(host.events.size(), 1u);
@@ -107,7 +107,7 @@ TEST(OutputTarget, ChooserFailureIsReportedAndTheHandlerGoesOn) {
   FakeView view(store);
   ScriptedHost host;
   host.folder_answers = {"/chosen"};
-  ChooseOutputFolder(host, view, store);
+  ChooseOutputFolder(host, store, view);
   ASSERT_EQ(host.Reports().size(), 1u);
   EXPECT_EQ(host.Reports()[0], BuildErrorReport("Store locked.", label::kChooseOutputFolder, 104));
   EXPECT_EQ(view.text, "/chosen/");

@@ -98,7 +98,7 @@ void CheckOutputFolder(FolderWrites& writes, const std::string& folder, const st
 }
 
 // Steps 116 to 134 for one file. Returns the bytes removed, or none on failure.
-std::optional<std::uint64_t> TrimEntry(Host& host, Trap& trap, FileSystem& fs, FolderWrites& writes,
+std::optional<std::uint64_t> TrimEntry(Trap& trap, Host& host, FileSystem& fs, FolderWrites& writes,
                                        const std::string& path) {
   // The save mode decides how the file is opened; no events run between here
   // and the write, so it is the mode the write sees.
@@ -139,7 +139,7 @@ std::string OutputPathInFolder(const std::string& folder_text, const std::string
   return NormalizePath(folder_text + "/" + FileNameOfPath(entry_path));
 }
 
-RunSummary StartRemoving(Host& host, FileList& list, FileSystem& fs) {
+RunSummary StartRemoving(Host& host, FileSystem& fs, FileList& list) {
   Trap trap(host, label::kStartRemoving);
   RunSummary summary;
 
@@ -192,7 +192,7 @@ RunSummary StartRemoving(Host& host, FileList& list, FileSystem& fs) {
     if (!index) continue;
     next = *index + 1;
 
-    if (auto removed = TrimEntry(host, trap, fs, folder_writes, path)) {
+    if (auto removed = TrimEntry(trap, host, fs, folder_writes, path)) {
       ++summary.entries_written;
       summary.bytes_removed += *removed;
     }
@@ -207,7 +207,7 @@ RunSummary StartRemoving(Host& host, FileList& list, FileSystem& fs) {
 }
 
 RunSummary StartRemoving(Host& host, FileList& list) {
-  return StartRemoving(host, list, DefaultFileSystem());
+  return StartRemoving(host, DefaultFileSystem(), list);
 }
 
 }  // namespace tailsweep

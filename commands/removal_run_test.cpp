@@ -381,7 +381,7 @@ TEST_F(RemovalRun, WriteFailuresReportStep134AndKeepTheFormerOutput) {
   PosixFileSystem real;
   FaultyFileSystem faulty(real);
   faulty.fail_writes_at = 50000;
-  StartRemoving(host_, list_, faulty);
+  StartRemoving(host_, faulty, list_);
   EXPECT_EQ(ReportSteps(), std::vector<int>{134});
   EXPECT_EQ(ReadWholeFile(out_ + "/a.txt"), "former");
   EXPECT_EQ(ReadWholeFile(out_ + "/b.txt"), "b");
@@ -391,7 +391,7 @@ TEST_F(RemovalRun, WriteFailuresReportStep134AndKeepTheFormerOutput) {
   FolderMode(out_);
   FaultyFileSystem bad_disk(real);
   bad_disk.fail_read_at = 50000;
-  StartRemoving(host_, list_, bad_disk);
+  StartRemoving(host_, bad_disk, list_);
   EXPECT_EQ(ReportSteps(), std::vector<int>{116});
   EXPECT_EQ(ReadWholeFile(out_ + "/a.txt"), "former");
 

@@ -23,7 +23,7 @@ using Texts = std::vector<std::string>;
 // The record as stored, unscrambled.
 std::string StoredRecord(SettingsStore& settings) {
   ScriptedHost quiet;
-  return UnscrambleText(settings.GetSetting(setting::kSnapshot, ""), kSampleRecordKey, quiet);
+  return UnscrambleText(quiet, settings.GetSetting(setting::kSnapshot, ""), kSampleRecordKey);
 }
 
 // What the lister finds in `program_folder`/Samples, as recorded paths.
@@ -71,14 +71,14 @@ class SampleFilesTest : public ::testing::Test {
 
 TEST_F(SampleFilesTest, RecordsTheFullPathsScrambledInTheListersOrder) {
   MakeSamples({"a.txt", "b.txt", "c.txt"});
-  RecordSampleFiles(dir_.path(), settings_, host_);
+  RecordSampleFiles(host_, settings_, dir_.path());
 
   Texts listed = ListedSamples(dir_.path());
   EXPECT_EQ(Sorted(listed), (Texts{Sample("a.txt"), Sample("b.txt"), Sample("c.txt")}));
   std::string record = Recorded(listed);
   std::string stored = settings_.GetSetting(setting::kSnapshot, "");
   ScriptedHost quiet;
-  EXPECT_EQ(stored, ScrambleText(record, kSampleRecordKey, quiet));
+  EXPECT_EQ(stored, ScrambleText(quiet, record, kSampleRecordKey));
   EXPECT_EQ(stored.size(), record.size());
   EXPECT_EQ(StoredRecord(settings_), record);
   EXPECT_EQ(host_.EventsOf(HostEvent::kDoEvents).size(), record.size());
@@ -88,7 +88,7 @@ TEST_F(SampleFilesTest, NoSampleFilesRecordTheEmptyText) {
   for (bool make_folder : {false, true}) {
     CountingStore settings;
     if (make_folder) dir_.MakeFolder("Samples/sub");  // a folder is no sample
-    RecordSampleFiles(dir_.path(), settings, host_);
+    RecordSampleFiles(host_, settings, dir_.path());
     EXPECT_EQ(settings.values().at(setting::kSnapshot), "");
   }
 }
@@ -96,7 +96,7 @@ TEST_F(SampleFilesTest, NoSampleFilesRecordTheEmptyText) {
 TEST_F(SampleFilesTest, ARecordOver32767CharactersOverflowsAndStoresNothing) {
   for (int i = 0; i < 150; ++i) MakeSamples({std::to_string(1000 + i) + std::string(240, 'n')});
   try {
-    RecordSampleFiles(dir_.path(), settings_, host_);
+    RecordSampleFiles(host_, settings_, dir_.path());
     ADD_FAILURE() << "no overflow";
   } catch (const PlatformError& e) {
     EXPECT_EQ(e.number(), error_number::kOverflow);
@@ -107,7 +107,7 @@ TEST_F(SampleFilesTest, ARecordOver32767CharactersOverflowsAndStoresNothing) {
 TEST_F(SampleFilesTest, FirstStartRecordsAndLaterStartsLeaveTheRecordAlone) {
   MakeSamples({"a.txt", "b.txt"});
   Trap first(host_, label::kFormLoad);
-  RecordSampleFilesAtStart(first, dir_.path(), settings_, host_);
+  RecordSampleFilesAtStart(first, host_, settings_, dir_.path());
   const std::string stored = settings_.GetSetting(setting::kSnapshot, "");
   EXPECT_EQ(Sorted(ListedSamples(dir_.path())), (Texts{Sample("a.txt"), Sample("b.txt")}));
   EXPECT_EQ(StoredRecord(settings_), Recorded(ListedSamples(dir_.path())));
@@ -115,7 +115,7 @@ TEST_F(SampleFilesTest, FirstStartRecordsAndLaterStartsLeaveTheRecordAlone) {
 
   MakeSamples({"later.txt"});
   Trap second(host_, label::kFormLoad);
-  RecordSampleFilesAtStart(second, dir_.path(), settings_, host_);
+  RecordSampleFilesAtStart(second, host_, settings_, dir_.path());
   EXPECT_EQ(settings_.GetSetting(setting::kSnapshot, ""), stored);
   EXPECT_EQ(settings_.saves, 1);
   EXPECT_TRUE(host_.Reports().empty());
@@ -124,7 +124,7 @@ TEST_F(SampleFilesTest, FirstStartRecordsAndLaterStartsLeaveTheRecordAlone) {
 TEST_F(SampleFilesTest, AStartWithoutSamplesRecordsTwiceAndEveryStartAgain) {
   for (int start = 1; start <= 2; ++start) {
     Trap trap(host_, label::kFormLoad);
-    RecordSampleFilesAtStart(trap, dir_.path(), settings_, host_);
+    RecordSampleFilesAtStart(trap, host_, settings_, dir_.path());
     EXPECT_EQ(settings_.saves, 2 * start);
   }
   EXPECT_TRUE(host_.Reports().empty());
@@ -133,7 +133,7 @@ TEST_F(SampleFilesTest, AStartWithoutSamplesRecordsTwiceAndEveryStartAgain) {
 TEST_F(SampleFilesTest, AStartThatCannotRecordReportsAt108And124AndGoesOn) {
   for (int i = 0; i < 150; ++i) MakeSamples({std::to_string(1000 + i) + std::string(240, 'n')});
   Trap trap(host_, label::kFormLoad);
-  RecordSampleFilesAtStart(trap, dir_.path(), settings_, host_);
+  RecordSampleFilesAtStart(trap, host_, settings_, dir_.path());
   Texts reports = host_.Reports();
   ASSERT_EQ(reports.size(), 2u);
   EXPECT_NE(reports[0].find("Form1.Form_Load at line 108"), std::string::npos) << reports[0];
@@ -153,10 +153,10 @@ TEST(SampleFilesWithBars, APathHoldingABarIsRecordedAndLoadedWhole) {
   MapSettingsStore settings;
   ScriptedHost host;
   Trap trap(host, label::kFormLoad);
-  RecordSampleFilesAtStart(trap, program_folder, settings, host);
+  RecordSampleFilesAtStart(trap, host, settings, program_folder);
   VectorFileList list;
   host.message_answers = {msgbox::kNo};
-  LoadSamples(list, program_folder, settings, host);
+  LoadSamples(host, list, settings, program_folder);
   Texts got = list.Texts();
   std::sort(got.begin(), got.end());
   std::sort(samples.begin(), samples.end());
@@ -170,10 +170,10 @@ TEST_F(SampleFilesTest, ARecordOfTheEarlierFormLoadsAsBefore) {
   ScriptedHost quiet;
   settings_.SaveSetting(
       setting::kSnapshot,
-      ScrambleText(Sample("a.txt") + "|" + Sample("gone.txt") + "|" + Sample("b.txt"),
-                   kSampleRecordKey, quiet));
+      ScrambleText(quiet, Sample("a.txt") + "|" + Sample("gone.txt") + "|" + Sample("b.txt"),
+                   kSampleRecordKey));
   VectorFileList list;
-  LoadSampleFiles(list, dir_.path(), settings_, host_);
+  LoadSampleFiles(host_, list, settings_, dir_.path());
   EXPECT_EQ(list.Texts(), (Texts{Sample("a.txt"), Sample("b.txt")}));
 }
 
@@ -196,12 +196,12 @@ TEST(ListContainsText, ExactMatchesOnly) {
 
 TEST_F(SampleFilesTest, LoadingTwiceAddsEachSampleOnceAndAsksBothTimes) {
   MakeSamples({"a.txt", "b.txt", "c.txt"});
-  RecordSampleFiles(dir_.path(), settings_, host_);
+  RecordSampleFiles(host_, settings_, dir_.path());
   host_.events.clear();
   host_.message_answers = {msgbox::kNo, msgbox::kNo};
   VectorFileList list;
-  LoadSampleFiles(list, dir_.path(), settings_, host_);
-  LoadSampleFiles(list, dir_.path(), settings_, host_);
+  LoadSampleFiles(host_, list, settings_, dir_.path());
+  LoadSampleFiles(host_, list, settings_, dir_.path());
   EXPECT_EQ(list.Texts(), ListedSamples(dir_.path()));
   auto messages = host_.EventsOf(HostEvent::kMessage);
   ASSERT_EQ(messages.size(), 2u);
@@ -215,10 +215,10 @@ TEST_F(SampleFilesTest, LoadingTwiceAddsEachSampleOnceAndAsksBothTimes) {
 
 TEST_F(SampleFilesTest, YesOpensTheSamplesFolder) {
   MakeSamples({"a.txt"});
-  RecordSampleFiles(dir_.path(), settings_, host_);
+  RecordSampleFiles(host_, settings_, dir_.path());
   host_.message_answers = {msgbox::kYes};
   VectorFileList list;
-  LoadSampleFiles(list, dir_.path(), settings_, host_);
+  LoadSampleFiles(host_, list, settings_, dir_.path());
   auto opened = host_.EventsOf(HostEvent::kOpen);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].text, dir_.path() + "/Samples/");
@@ -226,11 +226,11 @@ TEST_F(SampleFilesTest, YesOpensTheSamplesFolder) {
 
 TEST_F(SampleFilesTest, OnlyRecordedSamplesThatStillExistAndAreNotListedAreAdded) {
   MakeSamples({"a.txt", "b.txt", "c.txt"});
-  RecordSampleFiles(dir_.path(), settings_, host_);
+  RecordSampleFiles(host_, settings_, dir_.path());
   std::filesystem::remove(Sample("b.txt"));
   MakeSamples({"later.txt"});
   VectorFileList list({Sample("A.TXT"), Sample("c.txt")});
-  LoadSampleFiles(list, dir_.path(), settings_, host_);
+  LoadSampleFiles(host_, list, settings_, dir_.path());
   EXPECT_EQ(Sorted(list.Texts()), Sorted({Sample("A.TXT"), Sample("a.txt"), Sample("c.txt")}));
   EXPECT_EQ(host_.EventsOf(HostEvent::kMessage).size(), 1u);
 }
@@ -252,7 +252,7 @@ TEST_F(SampleFilesTest, NothingRecordedAddsNothingButStillAsks) {
     if (c.has_value) settings.SaveSetting(setting::kSnapshot, c.value);
     ScriptedHost host;
     VectorFileList list;
-    LoadSampleFiles(list, dir_.path(), settings, host);
+    LoadSampleFiles(host, list, settings, dir_.path());
     EXPECT_EQ(list.EntryCount(), 0) << c.what;
     EXPECT_EQ(host.Messages(), (Texts{kSampleFolderQuestion})) << c.what;
   }
@@ -268,9 +268,9 @@ class FailingSecondAppend : public VectorFileList {
 
 TEST_F(SampleFilesTest, TheButtonReportsAFailureAtStep100AndKeepsWhatWasAdded) {
   MakeSamples({"a.txt", "b.txt"});
-  RecordSampleFiles(dir_.path(), settings_, host_);
+  RecordSampleFiles(host_, settings_, dir_.path());
   FailingSecondAppend list;
-  LoadSamples(list, dir_.path(), settings_, host_);
+  LoadSamples(host_, list, settings_, dir_.path());
   EXPECT_EQ(list.Texts(), Texts{ListedSamples(dir_.path())[0]});
   EXPECT_EQ(host_.Messages(),
             (Texts{BuildErrorReport("The list control is full.", label::kLoadSamples, 100)}));
@@ -315,10 +315,10 @@ TEST(ShippedSamples, ShowEveryKindOfEndingAndLoadFromTheProgramFolder) {
   MapSettingsStore settings;
   ScriptedHost host;
   Trap trap(host, label::kFormLoad);
-  RecordSampleFilesAtStart(trap, folder, settings, host);
+  RecordSampleFilesAtStart(trap, host, settings, folder);
   VectorFileList list;
   host.message_answers = {msgbox::kNo};
-  LoadSamples(list, folder, settings, host);
+  LoadSamples(host, list, settings, folder);
   EXPECT_EQ(list.Texts(), paths);
   EXPECT_GE(list.EntryCount(), 9);
 }

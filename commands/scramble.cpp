@@ -8,7 +8,7 @@ namespace {
 
 enum class Direction { kScramble, kUnscramble };
 
-std::string Walk(const std::string& text, const std::string& key, Host& host, Direction direction) {
+std::string Walk(Host& host, const std::string& text, const std::string& key, Direction direction) {
   if (text.size() > kLongestScrambledText)
     throw PlatformError(error_number::kOverflow,
                         "Overflow: the sample record has " + std::to_string(text.size()) +
@@ -39,12 +39,12 @@ std::string Walk(const std::string& text, const std::string& key, Host& host, Di
 
 }  // namespace
 
-std::string ScrambleText(const std::string& text, const std::string& key, Host& host) {
-  return Walk(text, key, host, Direction::kScramble);
+std::string ScrambleText(Host& host, const std::string& text, const std::string& key) {
+  return Walk(host, text, key, Direction::kScramble);
 }
 
-std::string UnscrambleText(const std::string& text, const std::string& key, Host& host) {
-  return Walk(text, key, host, Direction::kUnscramble);
+std::string UnscrambleText(Host& host, const std::string& text, const std::string& key) {
+  return Walk(host, text, key, Direction::kUnscramble);
 }
 
 }  // namespace tailsweep

@@ -29,14 +29,14 @@ TEST(ScrambleText, SingleCodesAgainstTheKey) {
   };
   for (const Case& c : cases) {
     ScriptedHost host;
-    EXPECT_EQ(ScrambleText(c.text, c.key, host), c.scrambled) << c.name;
-    EXPECT_EQ(UnscrambleText(c.scrambled, c.key, host), c.text) << c.name;
+    EXPECT_EQ(ScrambleText(host, c.text, c.key), c.scrambled) << c.name;
+    EXPECT_EQ(UnscrambleText(host, c.scrambled, c.key), c.text) << c.name;
   }
 }
 
 TEST(ScrambleText, OneMinusTwoUnscramblesTo254) {
   ScriptedHost host;
-  EXPECT_EQ(UnscrambleText(Bytes({1}), Bytes({2}), host), Bytes({254}));
+  EXPECT_EQ(UnscrambleText(host, Bytes({1}), Bytes({2})), Bytes({254}));
 }
 
 TEST(ScrambleText, EveryCodeAtEveryKeyPlaceComesBack) {
@@ -44,28 +44,28 @@ TEST(ScrambleText, EveryCodeAtEveryKeyPlaceComesBack) {
   std::string text;
   for (int i = 0; i < 255 * 8; ++i) text.push_back(static_cast<char>(1 + i % 255));
   ScriptedHost host;
-  std::string scrambled = ScrambleText(text, kSampleRecordKey, host);
+  std::string scrambled = ScrambleText(host, text, kSampleRecordKey);
   EXPECT_EQ(scrambled.size(), text.size());
   EXPECT_EQ(scrambled.find('\0'), std::string::npos);
   EXPECT_NE(scrambled, text);
-  EXPECT_EQ(UnscrambleText(scrambled, kSampleRecordKey, host), text);
+  EXPECT_EQ(UnscrambleText(host, scrambled, kSampleRecordKey), text);
 }
 
 TEST(ScrambleText, LetsEventsRunOncePerCharacter) {
   ScriptedHost host;
-  std::string scrambled = ScrambleText("abcde", kSampleRecordKey, host);
+  std::string scrambled = ScrambleText(host, "abcde", kSampleRecordKey);
   EXPECT_EQ(host.EventsOf(HostEvent::kDoEvents).size(), 5u);
-  UnscrambleText(scrambled, kSampleRecordKey, host);
+  UnscrambleText(host, scrambled, kSampleRecordKey);
   EXPECT_EQ(host.EventsOf(HostEvent::kDoEvents).size(), 10u);
 }
 
 TEST(ScrambleText, LongerThan32767CharactersOverflows) {
   ScriptedHost host;
-  EXPECT_EQ(ScrambleText(std::string(32767, 'a'), kSampleRecordKey, host).size(), 32767u);
+  EXPECT_EQ(ScrambleText(host, std::string(32767, 'a'), kSampleRecordKey).size(), 32767u);
   for (auto walk : {&ScrambleText, &UnscrambleText}) {
     ScriptedHost fresh;
     try {
-      walk(std::string(32768, 'a'), kSampleRecordKey, fresh);
+      walk(fresh, std::string(32768, 'a'), kSampleRecordKey);
       ADD_FAILURE() << "no overflow";
     } catch (const PlatformError& e) {
       EXPECT_EQ(e.number(), error_number::kOverflow);

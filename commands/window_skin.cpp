@@ -30,8 +30,8 @@ bool TakesButtonFace(ControlKind kind) {
 
 }  // namespace
 
-void ApplyWindowSkin(const std::string& program_folder, SkinnableWindow& window,
-                     SkinEngine& engine) {
+void ApplyWindowSkin(SkinnableWindow& window, SkinEngine& engine,
+                     const std::string& program_folder) {
   std::string path = program_folder + "/" + kSkinFileName;
   if (!IsNormalFile(path)) return;
 

@@ -91,7 +91,7 @@ inline constexpr std::int32_t kSkinWindowSurface = 1;
 // then loads the skin, sets option bit 0, switches 5 and 10 on and applies the
 // skin to the window, in that order. No skin file: nothing at all happens.
 // Failures of the engine propagate (the start-up trap reports them).
-void ApplyWindowSkin(const std::string& program_folder, SkinnableWindow& window,
-                     SkinEngine& engine);
+void ApplyWindowSkin(SkinnableWindow& window, SkinEngine& engine,
+                     const std::string& program_folder);
 
 }  // namespace tailsweep

@@ -117,7 +117,7 @@ class WindowSkinTest : public ::testing::Test {
 };
 
 TEST_F(WindowSkinTest, WithoutASkinFileTheWindowStaysWhite) {
-  ApplyWindowSkin(dir_.path(), window_, engine_);
+  ApplyWindowSkin(window_, engine_, dir_.path());
   EXPECT_TRUE(log_.empty());
   EXPECT_EQ(window_.back_color, kWhite);
   for (const char* name : {"Frame1", "Frame4", "Option1", "Option2"})
@@ -126,7 +126,7 @@ TEST_F(WindowSkinTest, WithoutASkinFileTheWindowStaysWhite) {
 
 TEST_F(WindowSkinTest, ColoursFirstThenTheEngineMembersInOrder) {
   dir_.WriteFile("x/o.cjs", "QPushButton { color: navy; }");
-  ApplyWindowSkin(dir_.path(), window_, engine_);
+  ApplyWindowSkin(window_, engine_, dir_.path());
   const std::string face = Hex(kButtonFaceColor);
   EXPECT_EQ(log_, (Log{"window " + face, "Frame1 " + face, "Option1 " + face, "Option2 " + face,
                        "Frame4 " + face, "2 load " + SkinPath() + " []", "1 read",
@@ -142,7 +142,7 @@ TEST_F(WindowSkinTest, OptionBitZeroIsSetAndEveryOtherBitKept) {
   };
   for (const Case& c : {Case{0, 1}, Case{1, 1}, Case{6, 7}, Case{-2, -1}, Case{-1, -1}}) {
     engine_.options = c.read;
-    ApplyWindowSkin(dir_.path(), window_, engine_);
+    ApplyWindowSkin(window_, engine_, dir_.path());
     EXPECT_EQ(engine_.options, c.written) << "read " << c.read;
   }
 }
@@ -185,7 +185,7 @@ TEST_F(WindowSkinTest, OnlyANormalFileCountsAsTheSkin) {
     FakeWindow window(log);
     FakeEngine engine(log);
     c.make(dir);
-    ApplyWindowSkin(dir.path(), window, engine);
+    ApplyWindowSkin(window, engine, dir.path());
     EXPECT_EQ(!log.empty(), c.found) << c.name;
     EXPECT_EQ(window.back_color, c.found ? kButtonFaceColor : kWhite) << c.name;
   }
@@ -196,7 +196,7 @@ TEST_F(WindowSkinTest, AnEngineFailureIsReportedAtStepOneHundredAndTheColoursSta
   engine_.fail_load = true;
   ScriptedHost host;
   Trap trap(host, label::kFormLoad);
-  trap.Step(100, [&] { ApplyWindowSkin(dir_.path(), window_, engine_); });
+  trap.Step(100, [&] { ApplyWindowSkin(window_, engine_, dir_.path()); });
   ASSERT_EQ(host.Reports().size(), 1u);
   EXPECT_EQ(host.Reports()[0], BuildErrorReport("The skin is broken.", label::kFormLoad, 100));
   EXPECT_EQ(log_.back(), "2 load " + SkinPath() + " []") << "nothing after the failed call";
@@ -208,7 +208,7 @@ TEST_F(WindowSkinTest, OurEngineHandsTheSheetOverWithTheScopeAsked) {
   const std::string sheet = "QGroupBox { border: 1px solid #8899aa; }\n";
   dir_.WriteFile("x/o.cjs", sheet);
   StyleSheetSkinEngine engine;
-  ApplyWindowSkin(dir_.path(), window_, engine);
+  ApplyWindowSkin(window_, engine, dir_.path());
   EXPECT_EQ(window_.applied_sheet, sheet);
   EXPECT_EQ(window_.applied_scope, (SkinScope{true, true, true}));
 

@@ -42,7 +42,7 @@ MainWindowWiring::MainWindowWiring(MainWindow& form, QtHost& host, SettingsStore
       hand_pointer_(form) {
   if (!options_.random) options_.random = RandomSeededByTimeOfDay;
   if (!options_.desktop_location) options_.desktop_location = PlatformDesktopLocation;
-  reorder_ = std::make_unique<DragReorder>(*form_.ListView1(), *form_.ListView1(), host_,
+  reorder_ = std::make_unique<DragReorder>(host_, *form_.ListView1(), *form_.ListView1(),
                                            options_.program_folder);
   pointer_tracking_ = new PointerTracking(form_, host_);
   ConnectButtons();
@@ -63,13 +63,13 @@ void MainWindowWiring::Handle(F&& work) {
 void MainWindowWiring::SetUpAtStart() {
   StartupServices services;
   services.apply_skin = [this](Trap&) {
-    ApplyWindowSkin(options_.program_folder, skin_, skin_engine_);
+    ApplyWindowSkin(skin_, skin_engine_, options_.program_folder);
   };
   services.load_hand_cursor = [this](Trap& trap) {
-    LoadHandCursor(trap, options_.program_folder, hand_pointer_);
+    LoadHandCursor(trap, hand_pointer_, options_.program_folder);
   };
   services.record_samples = [this](Trap& trap) {
-    RecordSampleFilesAtStart(trap, options_.program_folder, settings_, host_);
+    RecordSampleFilesAtStart(trap, host_, settings_, options_.program_folder);
   };
   services.random = options_.random;
   services.desktop_location = options_.desktop_location;
@@ -85,11 +85,11 @@ void MainWindowWiring::ConnectButtons() {
   QObject::connect(form_.PushButton1(), &QPushButton::clicked, &form_,
                    [this, &list] { Handle([&] { AddFiles(host_, list); }); });
   QObject::connect(form_.PushButton5(), &QPushButton::clicked, &form_,
-                   [this, &list] { Handle([&] { AddAllFilesInFolder(host_, settings_, list); }); });
+                   [this, &list] { Handle([&] { AddAllFilesInFolder(host_, list, settings_); }); });
   QObject::connect(form_.PushButton7(), &QPushButton::clicked, &form_,
-                   [this, &list] { Handle([&] { ClearList(list, host_); }); });
+                   [this, &list] { Handle([&] { ClearList(host_, list); }); });
   QObject::connect(form_.PushButton3(), &QPushButton::clicked, &form_, [this, &list] {
-    Handle([&] { LoadSamples(list, options_.program_folder, settings_, host_); });
+    Handle([&] { LoadSamples(host_, list, settings_, options_.program_folder); });
   });
   QObject::connect(form_.PushButton8(), &QPushButton::clicked, &form_,
                    [this, &list] { Handle([&] { StartRemoving(host_, list); }); });
@@ -97,13 +97,13 @@ void MainWindowWiring::ConnectButtons() {
 
 void MainWindowWiring::ConnectOutputTarget() {
   QObject::connect(form_.PushButton4(), &QPushButton::clicked, &form_,
-                   [this] { Handle([&] { ChooseOutputFolder(host_, *this, settings_); }); });
+                   [this] { Handle([&] { ChooseOutputFolder(host_, settings_, *this); }); });
   QObject::connect(&form_, &MainWindow::option1Clicked, &form_,
-                   [this] { Handle([&] { SelectOverwrite(*this, settings_); }); });
+                   [this] { Handle([&] { SelectOverwrite(settings_, *this); }); });
   QObject::connect(&form_, &MainWindow::option2Clicked, &form_,
-                   [this] { Handle([&] { SelectSaveToFolder(*this, settings_); }); });
+                   [this] { Handle([&] { SelectSaveToFolder(settings_, *this); }); });
   QObject::connect(form_.Text3(), &QLineEdit::textChanged, &form_,
-                   [this] { Handle([&] { StoreFolderText(*this, settings_); }); });
+                   [this] { Handle([&] { StoreFolderText(settings_, *this); }); });
 }
 
 void MainWindowWiring::ConnectList() {
@@ -112,9 +112,9 @@ void MainWindowWiring::ConnectList() {
   h.drop = [this, &list](const std::vector<std::string>& paths) {
     Handle([&] { AddDroppedPaths(host_, list, paths); });
   };
-  h.double_click = [this, &list] { Handle([&] { RemoveOnDoubleClick(list, host_); }); };
+  h.double_click = [this, &list] { Handle([&] { RemoveOnDoubleClick(host_, list); }); };
   h.delete_key = [this, &list](int shift) {
-    Handle([&] { RemoveOnDeleteKey(list, host_, kDeleteKeyCode, shift); });
+    Handle([&] { RemoveOnDeleteKey(host_, list, kDeleteKeyCode, shift); });
   };
   h.mouse_down = [this](const ListMouse& m) {
     Handle([&] { reorder_->PressOnList(m.button, m.shift, m.position.x(), m.position.y()); });

@@ -25,12 +25,12 @@ TEST(SampleRecordInTheSettingsFile, ComesBackWholeInALaterSession) {
   ScriptedHost host;
   {
     QtSettingsStore first(ini);
-    RecordSampleFiles(dir.path(), first, host);
+    RecordSampleFiles(host, first, dir.path());
   }
   QtSettingsStore later(ini);
   VectorFileList list;
   host.message_answers = {msgbox::kNo};
-  LoadSampleFiles(list, dir.path(), later, host);
+  LoadSampleFiles(host, list, later, dir.path());
   std::vector<std::string> texts = list.Texts();
   std::sort(texts.begin(), texts.end());
   std::vector<std::string> expected;
