@@ -23,6 +23,7 @@
 #include "commands/file_list.h"
 #include "commands/headless_host.h"
 #include "commands/removal_run.h"
+#include "engine/posix_file_system.h"
 #include "engine/run_ledger.h"
 
 namespace {
@@ -127,10 +128,11 @@ void WriteTextFile(const std::string& path, std::uint64_t size) {
 }
 
 void Run(FileList& list, bool overwrite, const std::string& folder) {
+  tailsweep::PosixFileSystem disk;
   QuietHost host;
   host.overwrite = overwrite;
   host.output_folder = folder;
-  tailsweep::RunSummary summary = tailsweep::StartRemoving(host, list);
+  tailsweep::RunSummary summary = tailsweep::StartRemoving(host, disk, list);
   Check(summary.reports == 0 && summary.entries_written == list.EntryCount(), "run");
 }
 
@@ -248,8 +250,9 @@ int main(int argc, char** argv) {
   Timing identities = MedianPair(small_repeats,
                                  {nullptr,
                                   [&] {
+                                    tailsweep::PosixFileSystem disk;
                                     tailsweep::RunLedger ledger;
-                                    ledger.AddSources(tailsweep::DefaultFileSystem(), paths);
+                                    ledger.AddSources(disk, paths);
                                   }},
                                  {nullptr, [] {}})
                           .first;

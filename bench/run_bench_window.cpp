@@ -19,6 +19,7 @@
 #include "commands/file_list.h"
 #include "commands/headless_host.h"
 #include "commands/removal_run.h"
+#include "engine/posix_file_system.h"
 #include "ui/list_view.h"
 #include "ui/main_window.h"
 #include "ui/progress_bar.h"
@@ -71,6 +72,7 @@ struct PaintCounter : QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
+  PosixFileSystem disk;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
   int count = argc > 1 ? std::atoi(argv[1]) : 20000;
@@ -82,8 +84,8 @@ int main(int argc, char** argv) {
   HeadlessHost core_host;  // folder mode, no window, no messages
   core_host.output_folder = out;
   VectorFileList core_list(paths);
-  StartRemoving(core_host, core_list);  // warm the caches
-  double core = BestSeconds(3, [&] { StartRemoving(core_host, core_list); });
+  StartRemoving(core_host, disk, core_list);  // warm the caches
+  double core = BestSeconds(3, [&] { StartRemoving(core_host, disk, core_list); });
 
   MainWindow form;
   QuietWindowHost host(form);
@@ -96,7 +98,7 @@ int main(int argc, char** argv) {
   PaintCounter bar_paints;
   form.ProgressBar1()->installEventFilter(&bar_paints);
   double window = BestSeconds(3, [&] {
-    StartRemoving(host, *form.ListView1());
+    StartRemoving(host, disk, *form.ListView1());
     QApplication::processEvents();
   });
 

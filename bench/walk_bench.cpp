@@ -10,10 +10,12 @@
 #include "bench/walk_tree.h"
 #include "commands/file_list.h"
 #include "commands/folder_tree.h"
+#include "engine/posix_file_system.h"
 
 using namespace tailsweep;
 
 int main(int argc, char** argv) {
+  PosixFileSystem disk;
   std::string root = argc > 1 ? argv[1] : "/tmp/tailsweep-walk-bench";
   bench::EnsureTree(root);
   bench::QuietHost host;
@@ -22,7 +24,7 @@ int main(int argc, char** argv) {
   bench::CountFind(root, "");
   {
     VectorFileList list;
-    AddFilesInFolderTree(host, list, root, "*.*");
+    AddFilesInFolderTree(host, disk, list, root, "*.*");
   }
 
   std::printf(
@@ -34,7 +36,7 @@ int main(int argc, char** argv) {
     size_t entries = 0;
     bench::Timing walk = bench::BestOf(10, [&] {
       VectorFileList list;
-      AddFilesInFolderTree(host, list, root, pattern);
+      AddFilesInFolderTree(host, disk, list, root, pattern);
       entries = static_cast<size_t>(list.EntryCount());
     });
     size_t found = 0;

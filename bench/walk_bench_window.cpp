@@ -12,11 +12,13 @@
 #include "bench/walk_tree.h"
 #include "commands/file_list.h"
 #include "commands/folder_tree.h"
+#include "engine/posix_file_system.h"
 #include "ui/list_view.h"
 
 using namespace tailsweep;
 
 int main(int argc, char** argv) {
+  PosixFileSystem disk;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
   std::string root = argc > 1 ? argv[1] : "/tmp/tailsweep-walk-bench";
@@ -26,7 +28,7 @@ int main(int argc, char** argv) {
   bench::CountFind(root, "");
   {
     VectorFileList warm;
-    AddFilesInFolderTree(host, warm, root, "*.*");
+    AddFilesInFolderTree(host, disk, warm, root, "*.*");
   }
 
   std::printf(
@@ -41,13 +43,13 @@ int main(int argc, char** argv) {
       view.resize(520, 170);
       view.show();
       QApplication::processEvents();
-      AddFilesInFolderTree(host, view, root, pattern);
+      AddFilesInFolderTree(host, disk, view, root, pattern);
       QApplication::processEvents();  // the paint that shows the new entries
       entries = view.EntryCount();
     });
     bench::Timing vector = bench::BestOf(10, [&] {
       VectorFileList list;
-      AddFilesInFolderTree(host, list, root, pattern);
+      AddFilesInFolderTree(host, disk, list, root, pattern);
     });
     bench::Timing find = bench::BestOf(10, [&] { bench::CountFind(root, find_name); });
     std::printf(

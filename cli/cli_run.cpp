@@ -16,7 +16,6 @@
 #include "commands/file_list.h"
 #include "commands/folder_tree.h"
 #include "commands/removal_run.h"
-#include "engine/file_queries.h"
 #include "engine/file_trimming.h"
 #include "engine/path_rules.h"
 #include "engine/platform_error.h"
@@ -68,7 +67,7 @@ class Progress {
 // The files named by the arguments, in order: a folder contributes its tree.
 // `folder_of` gets, for each file, the index of the folder argument it was
 // found in within `folders`, or -1 for a file argument.
-void CollectFiles(CliHost& host, FileList& files, const Options& options,
+void CollectFiles(CliHost& host, FileSystem& fs, FileList& files, const Options& options,
                   std::vector<std::string>& folders, std::vector<int>& folder_of) {
   const std::string pattern = "*." + options.extension;
   // Every name is a name here, and every path left out unasked is told.
@@ -79,7 +78,7 @@ void CollectFiles(CliHost& host, FileList& files, const Options& options,
   };
   for (const std::string& path : options.paths) {
     if (StopRequestedBy() != 0) return;
-    if (!IsFolder(path)) {
+    if (!fs.IsFolder(path)) {
       files.AppendEntry(path);
       folder_of.push_back(-1);
       continue;
@@ -87,7 +86,7 @@ void CollectFiles(CliHost& host, FileList& files, const Options& options,
     std::string folder = path;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     try {
-      AddFilesInFolderTree(host, files, folder, pattern, {}, walk);
+      AddFilesInFolderTree(host, fs, files, folder, pattern, {}, walk);
     } catch (const PlatformError& e) {
       host.MessageBox(e.description(), msgbox::kOkOnly, "");
     }
@@ -135,7 +134,7 @@ void PrintSummary(const Options& options, const Tally& tally, std::FILE* out) {
 }  // namespace
 
 int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& options) {
-  if (options.mode == Mode::kTo && !IsFolder(options.to_folder)) {
+  if (options.mode == Mode::kTo && !fs.IsFolder(options.to_folder)) {
     std::fprintf(errors, "tailsweep-cli: the output folder \"%s\" does not exist.\n",
                  EscapeName(options.to_folder).c_str());
     return 1;
@@ -144,7 +143,7 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
   VectorFileList files;
   std::vector<std::string> folders;
   std::vector<int> folder_of;
-  CollectFiles(host, files, options, folders, folder_of);
+  CollectFiles(host, fs, files, options, folders, folder_of);
 
   // Results never replace a file of the run, nor an earlier result.
   RunLedger ledger(fs, [&files] {

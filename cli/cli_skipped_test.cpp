@@ -14,9 +14,9 @@
 
 #include "cli/cli_run.h"
 #include "cli/interruption.h"
-#include "engine/directory_access.h"
-#include "engine/file_system.h"
+#include "engine/posix_file_system.h"
 #include "testsupport/cli_process.h"
+#include "testsupport/faulty_file_system.h"
 #include "testsupport/long_paths.h"
 #include "testsupport/temp_dir.h"
 
@@ -125,17 +125,18 @@ TEST_F(CliSkippedTest, AFolderThatVanishesMidWalkFailsTheCheck) {
   dir_.WriteFile("T/ok.txt", "ok");
   dir_.WriteFile("T/.dot", "");  // its attribute word is asked for while T is listed
   dir_.WriteFile("T/S/s.txt", "s\n");
-  SetBeforeFileAttributesHook([&](const std::string& path) {
+  PosixFileSystem real;
+  FaultyFileSystem disk(real);
+  disk.before_file_attributes = [&](const std::string& path) {
     if (path == t + "/.dot") std::filesystem::remove_all(dir_ / "T/S");
-  });
+  };
   cli::Options options;
   options.mode = cli::Mode::kCheck;
   options.paths = {t};
   std::FILE* out = std::tmpfile();
   std::FILE* errors = std::tmpfile();
   cli::InterruptionHandlers handlers;  // as the program runs, with no stop asked for
-  int status = cli::Run(DefaultFileSystem(), out, errors, options);
-  SetBeforeFileAttributesHook({});
+  int status = cli::Run(disk, out, errors, options);
 
   auto text = [](std::FILE* file) {
     std::string bytes(static_cast<std::size_t>(std::ftell(file)), '\0');

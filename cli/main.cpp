@@ -8,6 +8,7 @@
 #include "cli/interruption.h"
 #include "cli/options.h"
 #include "cli/output_closing.h"
+#include "engine/posix_file_system.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ int Main(int argc, char* argv[]) {
     return 0;
   }
   InterruptionHandlers interruption;
-  return Run(tailsweep::DefaultFileSystem(), stdout, stderr, *options);
+  tailsweep::PosixFileSystem disk;
+  return Run(disk, stdout, stderr, *options);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ constexpr int kWalk = 118;
 constexpr int kDefaultPointer = 120;
 }  // namespace step
 
-void AddAllFilesInFolder(Host& host, FileList& list, SettingsStore& settings) {
+void AddAllFilesInFolder(Host& host, FileSystem& fs, FileList& list, SettingsStore& settings) {
   Trap trap(host, label::kAddAllFiles);
   std::string previous, answer, last_folder, folder;
   trap.Step(step::kReadExtension,
@@ -37,7 +37,7 @@ void AddAllFilesInFolder(Host& host, FileList& list, SettingsStore& settings) {
   trap.Step(step::kBusyPointer, [&] { host.SetMousePointer(pointer::kHourglass); });
   trap.Step(step::kWalk, [&] {
     // A folder or file that changed under the walk is reported at this step.
-    AddFilesInFolderTree(host, list, folder, "*." + answer,
+    AddFilesInFolderTree(host, fs, list, folder, "*." + answer,
                          [&](const std::exception_ptr& failure) { trap.Report(failure); });
   });
   trap.Step(step::kDefaultPointer, [&] { host.SetMousePointer(pointer::kDefault); });

@@ -5,6 +5,7 @@
 #include "commands/file_list.h"
 #include "commands/host.h"
 #include "commands/settings_store.h"
+#include "engine/file_system.h"
 
 namespace tailsweep {
 
@@ -20,6 +21,6 @@ inline constexpr char kSelectFolderPrompt[] = "Please select folder:";
 // A folder or file that changed under the walk is reported at the walk's step,
 // once, and the walk goes on with the rest of the tree.
 // The answer only ever forms the name pattern "*." + answer.
-void AddAllFilesInFolder(Host& host, FileList& list, SettingsStore& settings);
+void AddAllFilesInFolder(Host& host, FileSystem& fs, FileList& list, SettingsStore& settings);
 
 }  // namespace tailsweep

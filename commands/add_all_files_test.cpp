@@ -4,7 +4,8 @@
 
 #include <filesystem>
 
-#include "engine/directory_access.h"
+#include "engine/folder_entries.h"
+#include "engine/posix_file_system.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/walk_changes.h"
@@ -17,6 +18,7 @@ using Texts = std::vector<std::string>;
 struct AddAll : ::testing::Test {
   TempDir dir;
   ScriptedHost host;
+  PosixFileSystem disk;
   MapSettingsStore settings;
   VectorFileList list;
   std::string t;
@@ -33,7 +35,7 @@ struct AddAll : ::testing::Test {
   void Run(const std::string& answer, const std::string& folder) {
     host.input_answers.push_back(answer);
     host.folder_answers.push_back(folder);
-    AddAllFilesInFolder(host, list, settings);
+    AddAllFilesInFolder(host, disk, list, settings);
   }
   std::vector<double> Pointers() const {
     std::vector<double> shapes;
@@ -120,7 +122,7 @@ TEST_F(AddAll, AFolderVanishingUnderTheWalkIsReportedAtItsStepAndTheRestIsAdded)
     dry.folder_answers = {t};
     MapSettingsStore scratch_settings;
     VectorFileList scratch_list;
-    AddAllFilesInFolder(dry, scratch_list, scratch_settings);
+    AddAllFilesInFolder(dry, disk, scratch_list, scratch_settings);
   });
   host.on_do_events = RemoveAtYield(t + "/S", last);
   Run("txt", t);

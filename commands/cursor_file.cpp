@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "engine/file_queries.h"
 #include "engine/platform_error.h"
 #include "engine/small_file.h"
 
@@ -28,10 +27,10 @@ std::uint32_t DoubleWord(const std::string& bytes, std::size_t at) {
 
 }  // namespace
 
-CursorHotspot ReadCursorHotspot(const std::string& path) {
+CursorHotspot ReadCursorHotspot(FileSystem& fs, const std::string& path) {
   // Directory: reserved 0, type 2, count; then 16-byte entries: width, height,
   // colours, reserved, hotspot x, hotspot y, image size, image offset.
-  std::string bytes = ReadSmallFile(path, kLargestCursorFile);
+  std::string bytes = ReadSmallFile(fs, path, kLargestCursorFile);
   if (bytes.size() < 6 + 16) NoCursor(path, "it is too short");
   if (Word(bytes, 0) != 0 || Word(bytes, 2) != 2) NoCursor(path, "it is no cursor file");
   if (Word(bytes, 4) == 0) NoCursor(path, "it holds no image");
@@ -54,14 +53,14 @@ constexpr int kFindCursorFile = 104;
 constexpr int kLoadCursorFile = 106;
 }  // namespace step
 
-void LoadHandCursor(Trap& form_load, CustomPointerHolder& window,
+void LoadHandCursor(Trap& form_load, FileSystem& fs, CustomPointerHolder& window,
                     const std::string& program_folder) {
   std::string path = program_folder + "/" + kHandCursorFileName;
   bool exists = false;
-  form_load.Step(step::kFindCursorFile, [&] { exists = PathExists(path); });
+  form_load.Step(step::kFindCursorFile, [&] { exists = fs.PathExists(path); });
   if (!exists) return;
   form_load.Step(step::kLoadCursorFile,
-                 [&] { window.SetCustomPointerPicture(path, ReadCursorHotspot(path)); });
+                 [&] { window.SetCustomPointerPicture(path, ReadCursorHotspot(fs, path)); });
 }
 
 }  // namespace tailsweep

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "commands/error_report.h"
+#include "engine/file_system.h"
 
 namespace tailsweep {
 
@@ -22,7 +23,7 @@ struct CursorHotspot {
 // The hotspot of the first image of a cursor file (directory type 2). Throws
 // PlatformError naming the file when it cannot be read (the errno's number)
 // or is no cursor file with a hotspot inside its first image (481).
-CursorHotspot ReadCursorHotspot(const std::string& path);
+CursorHotspot ReadCursorHotspot(FileSystem& fs, const std::string& path);
 
 // What the window does with the hand cursor.
 class CustomPointerHolder {
@@ -37,7 +38,7 @@ class CustomPointerHolder {
 // The start-up step for the hand pointer, run under the start-up trap:
 // step 104 tests that program_folder + "/HAND-M.CUR" exists; step 106 reads
 // its hotspot and hands it to the window. No file: nothing happens.
-void LoadHandCursor(Trap& form_load, CustomPointerHolder& window,
+void LoadHandCursor(Trap& form_load, FileSystem& fs, CustomPointerHolder& window,
                     const std::string& program_folder);
 
 }  // namespace tailsweep

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "engine/platform_error.h"
+#include "engine/posix_file_system.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"
 
@@ -33,11 +34,13 @@ std::string Cursor(int type, int count, int width, int hx, int hy, unsigned imag
 }
 
 TEST(ReadCursorHotspot, TheShippedHandPointsWithItsFingertip) {
-  CursorHotspot hotspot = ReadCursorHotspot(ProgramFolder() + "/HAND-M.CUR");
+  PosixFileSystem disk;
+  CursorHotspot hotspot = ReadCursorHotspot(disk, ProgramFolder() + "/HAND-M.CUR");
   EXPECT_EQ(hotspot, (CursorHotspot{5, 0}));
 }
 
 TEST(ReadCursorHotspot, ReadsTheFirstEntry) {
+  PosixFileSystem disk;
   TempDir dir;
   struct Case {
     std::string bytes;
@@ -49,10 +52,11 @@ TEST(ReadCursorHotspot, ReadsTheFirstEntry) {
       {Cursor(2, 3, 0, 200, 255, 40), {200, 255}},  // width 0 means 256
   };
   for (const Case& c : cases)
-    EXPECT_EQ(ReadCursorHotspot(dir.WriteFile("c.cur", c.bytes)), c.hotspot);
+    EXPECT_EQ(ReadCursorHotspot(disk, dir.WriteFile("c.cur", c.bytes)), c.hotspot);
 }
 
 TEST(ReadCursorHotspot, ABrokenFileIsAnInvalidPictureNamingIt) {
+  PosixFileSystem disk;
   TempDir dir;
   struct Case {
     const char* what;
@@ -71,7 +75,7 @@ TEST(ReadCursorHotspot, ABrokenFileIsAnInvalidPictureNamingIt) {
   for (const Case& c : cases) {
     std::string path = dir.WriteFile("broken.cur", c.bytes);
     try {
-      ReadCursorHotspot(path);
+      ReadCursorHotspot(disk, path);
       ADD_FAILURE() << c.what << " was read";
     } catch (const PlatformError& e) {
       EXPECT_EQ(e.number(), kInvalidPictureError) << c.what;
@@ -79,7 +83,7 @@ TEST(ReadCursorHotspot, ABrokenFileIsAnInvalidPictureNamingIt) {
     }
   }
   try {
-    ReadCursorHotspot(dir / "missing.cur");
+    ReadCursorHotspot(disk, dir / "missing.cur");
     ADD_FAILURE() << "a missing file was read";
   } catch (const PlatformError& e) {
     EXPECT_EQ(e.number(), error_number::kFileNotFound);
@@ -99,6 +103,7 @@ class FakeHolder : public CustomPointerHolder {
 };
 
 TEST(LoadHandCursor, LoadsTheHandWhenItIsThereAndReportsABrokenOneAt106) {
+  PosixFileSystem disk;
   struct Case {
     const char* what;
     std::string bytes;  // "" for no file
@@ -119,7 +124,7 @@ TEST(LoadHandCursor, LoadsTheHandWhenItIsThereAndReportsABrokenOneAt106) {
     Trap trap(host, label::kFormLoad);
     FakeHolder window;
     window.fail = c.window_fails;
-    LoadHandCursor(trap, window, dir.path());
+    LoadHandCursor(trap, disk, window, dir.path());
     EXPECT_EQ(static_cast<int>(window.loaded.size()), c.loads) << c.what;
     if (c.loads) {
       EXPECT_EQ(window.loaded[0], dir / "HAND-M.CUR");

@@ -4,7 +4,6 @@
 
 #include "commands/error_report.h"
 #include "commands/folder_tree.h"
-#include "engine/directory_access.h"
 
 namespace tailsweep {
 
@@ -13,11 +12,10 @@ namespace {
 constexpr int kHiddenOrSystem = attribute::kHidden | attribute::kSystem;
 
 // Whether the folder holds an entry that is neither hidden nor system.
-bool HoldsPlainEntry(const std::string& folder) {
-  Directory directory(folder);
-  for (const DirectoryEntry& entry : directory.Entries()) {
+bool HoldsPlainEntry(FileSystem& fs, const std::string& folder) {
+  for (const DirectoryEntry& entry : fs.OpenFolder(folder)->Entries()) {
     try {
-      if ((AttributesOfPath(folder + entry.name) & kHiddenOrSystem) == 0) return true;
+      if ((fs.AttributesOfPath(folder + entry.name) & kHiddenOrSystem) == 0) return true;
     } catch (...) {
       // Gone or unreadable: look at the next one.
     }
@@ -34,22 +32,23 @@ int DropEffectFor(bool offers_file_list, int allowed_effects) {
   return drop_effect::kNone;
 }
 
-bool IsDroppedFolder(const std::string& path) {
+bool IsDroppedFolder(FileSystem& fs, const std::string& path) {
   try {
-    int word = AttributesOfPath(path);
+    int word = fs.AttributesOfPath(path);
     if ((word & attribute::kDirectory) == 0) return false;
-    if (IsRootFolder(path)) return HoldsPlainEntry(path);
+    if (IsRootFolder(path)) return HoldsPlainEntry(fs, path);
     return (word & kHiddenOrSystem) == 0;
   } catch (...) {
     return false;
   }
 }
 
-void AddDroppedPaths(Host& host, FileList& list, const std::vector<std::string>& paths) {
+void AddDroppedPaths(Host& host, FileSystem& fs, FileList& list,
+                     const std::vector<std::string>& paths) {
   for (const std::string& path : paths) {
     try {
-      if (IsDroppedFolder(path))
-        AddFilesInFolderTree(host, list, path, "*.*");
+      if (IsDroppedFolder(fs, path))
+        AddFilesInFolderTree(host, fs, list, path, "*.*");
       else
         list.AppendEntry(path);
     } catch (...) {

@@ -6,6 +6,7 @@
 
 #include "commands/file_list.h"
 #include "commands/host.h"
+#include "engine/file_system.h"
 
 namespace tailsweep {
 
@@ -27,12 +28,13 @@ int DropEffectFor(bool offers_file_list, int allowed_effects);
 // True for a dropped path that is walked as a folder: an existing folder that
 // is neither hidden nor system. For the root ("/"), one entry of it must be
 // neither hidden nor system. Never throws: any failure answers false.
-bool IsDroppedFolder(const std::string& path);
+bool IsDroppedFolder(FileSystem& fs, const std::string& path);
 
 // Appends the dropped paths in order: a folder (IsDroppedFolder) as every
 // eligible file of its tree (AddFilesInFolderTree with "*.*"), anything else
 // as one entry, unchanged. A failure on one path is told in a message box
 // naming it; the entries appended before stay and the next path is handled.
-void AddDroppedPaths(Host& host, FileList& list, const std::vector<std::string>& paths);
+void AddDroppedPaths(Host& host, FileSystem& fs, FileList& list,
+                     const std::vector<std::string>& paths);
 
 }  // namespace tailsweep

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "engine/directory_access.h"
+#include "engine/folder_entries.h"
+#include "engine/posix_file_system.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/walk_changes.h"
@@ -14,6 +15,7 @@ namespace {
 using Texts = std::vector<std::string>;
 
 TEST(DropFiles, FolderTest) {
+  PosixFileSystem disk;
   TempDir dir;
   std::string folder = dir.MakeFolder("D");
   std::string hidden = dir.MakeFolder(".H");
@@ -28,7 +30,7 @@ TEST(DropFiles, FolderTest) {
       {hidden, false},  {file, false},          {dir / "missing", false}, {"", false},
       {"/proc", false}, {"/sys/kernel", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(IsDroppedFolder(c.path), c.folder) << c.path;
+  for (const auto& c : cases) EXPECT_EQ(IsDroppedFolder(disk, c.path), c.folder) << c.path;
 }
 
 TEST(DropFiles, DragsAreAnsweredWithCopyOrLinkNeverMove) {
@@ -54,6 +56,7 @@ TEST(DropFiles, DragsAreAnsweredWithCopyOrLinkNeverMove) {
 }
 
 TEST(DropFiles, PathsLandInDropOrder) {
+  PosixFileSystem disk;
   TempDir dir;
   std::string file = dir.WriteFile("f.txt", "");
   std::string lock = dir.WriteFile("~notes.txt", "");
@@ -68,13 +71,14 @@ TEST(DropFiles, PathsLandInDropOrder) {
 
   ScriptedHost host;
   VectorFileList list;
-  AddDroppedPaths(host, list, {file, folder, hidden, lock, dot, file});
+  AddDroppedPaths(host, disk, list, {file, folder, hidden, lock, dot, file});
   EXPECT_EQ(list.Texts(),
             (Texts{file, folder + "/x.txt", folder + "/S/y.doc", hidden, lock, dot, file}));
   EXPECT_TRUE(host.Messages().empty());
 }
 
 TEST(DropFiles, AFolderVanishingMidDropIsToldOnceAndEverythingElseLands) {
+  PosixFileSystem disk;
   TempDir dir;
   std::string a = dir.WriteFile("a.txt", "");
   std::string b = dir.WriteFile("b.txt", "");
@@ -86,11 +90,13 @@ TEST(DropFiles, AFolderVanishingMidDropIsToldOnceAndEverythingElseLands) {
   // S1 vanishes at the collection's last yield, so listing its files fails
   // half-way through the walk.
   VectorFileList scratch;
-  int last = CountYields([&](ScriptedHost& dry) { AddDroppedPaths(dry, scratch, {a, folder, b}); });
+  int last = CountYields([&](ScriptedHost& dry) {
+    AddDroppedPaths(dry, disk, scratch, {a, folder, b});
+  });
   ScriptedHost host;
   host.on_do_events = RemoveAtYield(folder + "/S1", last);
   VectorFileList list;
-  AddDroppedPaths(host, list, {a, folder, b});
+  AddDroppedPaths(host, disk, list, {a, folder, b});
   EXPECT_EQ(list.Texts(),
             (Texts{a, folder + "/x.txt", folder + "/S2/s2.txt", folder + "/S2/S3/s3.txt", b}));
   ASSERT_EQ(host.Messages().size(), 1u);

@@ -22,7 +22,7 @@ std::string FilePathInFolder(const std::string& folder, const std::string& name)
   return NormalizePath(folder + "/" + name);
 }
 
-void AddFilesInFolderTree(Host& host, FileList& list, const std::string& folder,
+void AddFilesInFolderTree(Host& host, FileSystem& fs, FileList& list, const std::string& folder,
                           const std::string& pattern, const WalkFailureReport& report,
                           const WalkOptions& given_options) {
   const WalkOptions options = TellingOnce(given_options);
@@ -37,19 +37,19 @@ void AddFilesInFolderTree(Host& host, FileList& list, const std::string& folder,
     }
   };
   FolderList folders{folder + "/"};
-  CollectSubFolders(host, folders, true, options);
+  CollectSubFolders(host, fs, folders, true, options);
   for (const std::string& entry : folders) {
     std::string path = entry.substr(0, entry.size() - 1);
     try {
       ForEachFile(
-          path, pattern,
-          [&](const Directory& directory, const DirectoryEntry& file) {
+          fs, path, pattern,
+          [&](Folder& listing, const DirectoryEntry& file) {
             if (file.name.front() == '~') return;
             // Only a hidden name can make the word 34; the others need no question.
             if (IsHiddenName(file.name)) {
               int word = 0;
               try {
-                word = directory.FileAttributes(file);
+                word = listing.FileAttributes(file);
               } catch (const PlatformError& e) {
                 tell(e, "file", FilePathInFolder(path, file.name));
                 return;

@@ -7,6 +7,7 @@
 
 #include "commands/file_list.h"
 #include "commands/host.h"
+#include "engine/file_system.h"
 #include "scan/walk_options.h"
 
 namespace tailsweep {
@@ -34,7 +35,7 @@ using WalkFailureReport = std::function<void(const std::exception_ptr& failure)>
 // path left out for a reason other than the rules above and the folder
 // rules of CollectSubFolders is told to options.skipped, once, with why;
 // so is what changed under the walk, instead of going to `report`.
-void AddFilesInFolderTree(Host& host, FileList& list, const std::string& folder,
+void AddFilesInFolderTree(Host& host, FileSystem& fs, FileList& list, const std::string& folder,
                           const std::string& pattern, const WalkFailureReport& report = {},
                           const WalkOptions& options = {});
 

@@ -9,8 +9,9 @@
 #include <algorithm>
 #include <cstring>
 #include <iostream>
-#include <optional>
 
+#include "engine/posix_file_system.h"
+#include "testsupport/faulty_file_system.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/test_privileges.h"
@@ -22,9 +23,10 @@ namespace {
 using Texts = std::vector<std::string>;
 
 Texts Walk(const std::string& folder, const std::string& pattern) {
+  PosixFileSystem disk;
   ScriptedHost host;
   VectorFileList list;
-  AddFilesInFolderTree(host, list, folder, pattern);
+  AddFilesInFolderTree(host, disk, list, folder, pattern);
   EXPECT_TRUE(host.Reports().empty());
   return list.Texts();
 }
@@ -132,6 +134,7 @@ TEST(AddFilesInFolderTree, UnreadableFolderIsDroppedAndTheWalkGoesOn) {
 // A tree B, A, C with A/AA, where one thing vanishes after the folders were
 // collected: everything else is appended and the loss is told once, by name.
 TEST(AddFilesInFolderTree, WhatVanishesUnderTheWalkIsToldOnceAndTheRestIsAppended) {
+  PosixFileSystem real;
   struct Case {
     std::string vanishing_folder;  // removed at the collection's last yield
     std::string vanishing_file;    // removed right before its attribute word is read
@@ -151,16 +154,16 @@ TEST(AddFilesInFolderTree, WhatVanishesUnderTheWalkIsToldOnceAndTheRestIsAppende
     dir.WriteFile("T/A/.gone", "");  // a writable dot-file: 34 while it exists
 
     ScriptedHost host;
+    FaultyFileSystem disk(real);
     if (!c.vanishing_folder.empty()) {
       VectorFileList scratch;
-      int last = CountYields([&](ScriptedHost& h) { AddFilesInFolderTree(h, scratch, t, "*.*"); });
+      int last =
+          CountYields([&](ScriptedHost& h) { AddFilesInFolderTree(h, disk, scratch, t, "*.*"); });
       host.on_do_events = RemoveAtYield(dir / c.vanishing_folder, last);
     }
-    std::optional<RemoveBeforeAttributes> file_goes;
-    if (!c.vanishing_file.empty()) file_goes.emplace(c.vanishing_file);
+    if (!c.vanishing_file.empty()) disk.before_file_attributes = RemoveFileNamed(c.vanishing_file);
     VectorFileList list;
-    AddFilesInFolderTree(host, list, t, "*.*");
-    file_goes.reset();
+    AddFilesInFolderTree(host, disk, list, t, "*.*");
 
     Texts expected;
     for (const std::string& file : files)

@@ -1,7 +1,5 @@
 #include "commands/program_files.h"
 
-#include "engine/file_queries.h"
-
 namespace tailsweep {
 
 namespace {
@@ -17,11 +15,11 @@ std::string ParentFolder(const std::string& folder) {
 
 }  // namespace
 
-std::string ProgramFilesFolder(const std::string& executable_folder) {
+std::string ProgramFilesFolder(FileSystem& fs, const std::string& executable_folder) {
   for (const char* name : kOwnFiles)
-    if (PathExists(executable_folder + "/" + name)) return executable_folder;
+    if (fs.PathExists(executable_folder + "/" + name)) return executable_folder;
   std::string installed = ParentFolder(executable_folder) + "/share/tailsweep";
-  if (IsFolder(installed)) return installed;
+  if (fs.IsFolder(installed)) return installed;
   return executable_folder;
 }
 

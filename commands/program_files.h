@@ -5,11 +5,13 @@
 
 #include <string>
 
+#include "engine/file_system.h"
+
 namespace tailsweep {
 
 // The folder of the program's own files, without a final "/". The executable's
 // folder when one of the files is there; otherwise its parent's share/tailsweep
 // when that folder exists; otherwise the executable's folder. Never throws.
-std::string ProgramFilesFolder(const std::string& executable_folder);
+std::string ProgramFilesFolder(FileSystem& fs, const std::string& executable_folder);
 
 }  // namespace tailsweep

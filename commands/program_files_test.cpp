@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/posix_file_system.h"
 #include "testsupport/temp_dir.h"
 
 namespace tailsweep {
 namespace {
 
 TEST(ProgramFilesFolder, BesideTheExecutableFirstThenTheInstalledShareFolder) {
+  PosixFileSystem disk;
   struct Case {
     const char* name;
     std::vector<const char*> beside;  // made in root/bin
@@ -28,7 +30,7 @@ TEST(ProgramFilesFolder, BesideTheExecutableFirstThenTheInstalledShareFolder) {
     root.MakeFolder("bin");
     for (const char* file : c.beside) root.WriteFile(std::string("bin/") + file, "x");
     if (c.share) root.MakeFolder("share/tailsweep");
-    EXPECT_EQ(ProgramFilesFolder(root / "bin"), root / c.expected);
+    EXPECT_EQ(ProgramFilesFolder(disk, root / "bin"), root / c.expected);
   }
 }
 

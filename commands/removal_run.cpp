@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "commands/error_report.h"
-#include "engine/file_queries.h"
 #include "engine/file_trimming.h"
 #include "engine/path_rules.h"
 #include "engine/run_ledger.h"
@@ -87,9 +86,10 @@ RunLedger::EntryPaths PathsOf(const FileList& list) {
 
 // The folder text may have changed (or been emptied) while events ran:
 // nothing is written outside a folder the user named.
-void CheckOutputFolder(FolderWrites& writes, const std::string& folder, const std::string& source) {
+void CheckOutputFolder(FileSystem& fs, FolderWrites& writes, const std::string& folder,
+                       const std::string& source) {
   if (!folder.empty() && folder == writes.checked_folder) return;
-  if (!IsFolder(folder))
+  if (!fs.IsFolder(folder))
     throw FileError(error_number::kPathNotFound,
                     "Cannot write the result of \"" + source + "\": the output folder \"" + folder +
                         "\" does not exist.",
@@ -125,7 +125,7 @@ std::optional<std::uint64_t> TrimEntry(Trap& trap, Host& host, FileSystem& fs, F
     });
     trap.Step(step::kNormalizeOutput, [&] { output = NormalizePath(output); });
     written = RunFileStep(trap, step::kWriteIntoFolder, step::kWriteIntoFolder, [&] {
-      CheckOutputFolder(writes, folder, path);
+      CheckOutputFolder(fs, writes, folder, path);
       file->WriteKeptTo(output, &writes.ledger);
     });
   }
@@ -151,7 +151,7 @@ RunSummary StartRemoving(Host& host, FileSystem& fs, FileList& list) {
   }
   bool no_folder = false;
   trap.Step(step::kCheckFolder, [&] {
-    bool folder_exists = IsFolder(host.OutputFolderText());
+    bool folder_exists = fs.IsFolder(host.OutputFolderText());
     no_folder = !folder_exists && !host.OverwriteSelected();
   });
   if (no_folder) {
@@ -204,10 +204,6 @@ RunSummary StartRemoving(Host& host, FileSystem& fs, FileList& list) {
   trap.Step(step::kDone, [&] { ShowMessage(host, kDoneMessage); });
   summary.reports = trap.failures();
   return summary;
-}
-
-RunSummary StartRemoving(Host& host, FileList& list) {
-  return StartRemoving(host, DefaultFileSystem(), list);
 }
 
 }  // namespace tailsweep

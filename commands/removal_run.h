@@ -35,6 +35,5 @@ std::string OutputPathInFolder(const std::string& folder_text, const std::string
 // The run. Reads the save mode and folder text from the host when it uses
 // them; entries that events remove while it runs are never addressed.
 RunSummary StartRemoving(Host& host, FileSystem& fs, FileList& list);
-RunSummary StartRemoving(Host& host, FileList& list);
 
 }  // namespace tailsweep

@@ -32,7 +32,7 @@ class RemovalRun : public ::testing::Test {
   }
   void OverwriteMode() { host_.overwrite = true; }
 
-  RunSummary Run() { return StartRemoving(host_, list_); }
+  RunSummary Run() { return StartRemoving(host_, disk_, list_); }
 
   // The step numbers of the error reports, in order; every report must carry
   // the run's label.
@@ -81,6 +81,7 @@ class RemovalRun : public ::testing::Test {
   TempDir dir_;
   std::string out_;
   ScriptedHost host_;
+  PosixFileSystem disk_;
   VectorFileList list_;
 };
 

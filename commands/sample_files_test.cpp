@@ -11,6 +11,7 @@
 
 #include "commands/scramble.h"
 #include "engine/platform_error.h"
+#include "engine/posix_file_system.h"
 #include "scan/list_files.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"
@@ -28,8 +29,9 @@ std::string StoredRecord(SettingsStore& settings) {
 
 // What the lister finds in `program_folder`/Samples, as recorded paths.
 Texts ListedSamples(const std::string& program_folder) {
+  PosixFileSystem disk;
   Texts paths;
-  FileNameArray names = ListFilesInFolder(program_folder + "/Samples", "*.*");
+  FileNameArray names = ListFilesInFolder(disk, program_folder + "/Samples", "*.*");
   for (std::size_t i = 1; i < names.size(); ++i)
     paths.push_back(program_folder + "/Samples/" + names[i]);
   return paths;
@@ -67,11 +69,12 @@ class SampleFilesTest : public ::testing::Test {
   TempDir dir_;
   CountingStore settings_;
   ScriptedHost host_;
+  PosixFileSystem disk_;
 };
 
 TEST_F(SampleFilesTest, RecordsTheFullPathsScrambledInTheListersOrder) {
   MakeSamples({"a.txt", "b.txt", "c.txt"});
-  RecordSampleFiles(host_, settings_, dir_.path());
+  RecordSampleFiles(host_, disk_, settings_, dir_.path());
 
   Texts listed = ListedSamples(dir_.path());
   EXPECT_EQ(Sorted(listed), (Texts{Sample("a.txt"), Sample("b.txt"), Sample("c.txt")}));
@@ -88,7 +91,7 @@ TEST_F(SampleFilesTest, NoSampleFilesRecordTheEmptyText) {
   for (bool make_folder : {false, true}) {
     CountingStore settings;
     if (make_folder) dir_.MakeFolder("Samples/sub");  // a folder is no sample
-    RecordSampleFiles(host_, settings, dir_.path());
+    RecordSampleFiles(host_, disk_, settings, dir_.path());
     EXPECT_EQ(settings.values().at(setting::kSnapshot), "");
   }
 }
@@ -96,7 +99,7 @@ TEST_F(SampleFilesTest, NoSampleFilesRecordTheEmptyText) {
 TEST_F(SampleFilesTest, ARecordOver32767CharactersOverflowsAndStoresNothing) {
   for (int i = 0; i < 150; ++i) MakeSamples({std::to_string(1000 + i) + std::string(240, 'n')});
   try {
-    RecordSampleFiles(host_, settings_, dir_.path());
+    RecordSampleFiles(host_, disk_, settings_, dir_.path());
     ADD_FAILURE() << "no overflow";
   } catch (const PlatformError& e) {
     EXPECT_EQ(e.number(), error_number::kOverflow);
@@ -107,7 +110,7 @@ TEST_F(SampleFilesTest, ARecordOver32767CharactersOverflowsAndStoresNothing) {
 TEST_F(SampleFilesTest, FirstStartRecordsAndLaterStartsLeaveTheRecordAlone) {
   MakeSamples({"a.txt", "b.txt"});
   Trap first(host_, label::kFormLoad);
-  RecordSampleFilesAtStart(first, host_, settings_, dir_.path());
+  RecordSampleFilesAtStart(first, host_, disk_, settings_, dir_.path());
   const std::string stored = settings_.GetSetting(setting::kSnapshot, "");
   EXPECT_EQ(Sorted(ListedSamples(dir_.path())), (Texts{Sample("a.txt"), Sample("b.txt")}));
   EXPECT_EQ(StoredRecord(settings_), Recorded(ListedSamples(dir_.path())));
@@ -115,7 +118,7 @@ TEST_F(SampleFilesTest, FirstStartRecordsAndLaterStartsLeaveTheRecordAlone) {
 
   MakeSamples({"later.txt"});
   Trap second(host_, label::kFormLoad);
-  RecordSampleFilesAtStart(second, host_, settings_, dir_.path());
+  RecordSampleFilesAtStart(second, host_, disk_, settings_, dir_.path());
   EXPECT_EQ(settings_.GetSetting(setting::kSnapshot, ""), stored);
   EXPECT_EQ(settings_.saves, 1);
   EXPECT_TRUE(host_.Reports().empty());
@@ -124,7 +127,7 @@ TEST_F(SampleFilesTest, FirstStartRecordsAndLaterStartsLeaveTheRecordAlone) {
 TEST_F(SampleFilesTest, AStartWithoutSamplesRecordsTwiceAndEveryStartAgain) {
   for (int start = 1; start <= 2; ++start) {
     Trap trap(host_, label::kFormLoad);
-    RecordSampleFilesAtStart(trap, host_, settings_, dir_.path());
+    RecordSampleFilesAtStart(trap, host_, disk_, settings_, dir_.path());
     EXPECT_EQ(settings_.saves, 2 * start);
   }
   EXPECT_TRUE(host_.Reports().empty());
@@ -133,7 +136,7 @@ TEST_F(SampleFilesTest, AStartWithoutSamplesRecordsTwiceAndEveryStartAgain) {
 TEST_F(SampleFilesTest, AStartThatCannotRecordReportsAt108And124AndGoesOn) {
   for (int i = 0; i < 150; ++i) MakeSamples({std::to_string(1000 + i) + std::string(240, 'n')});
   Trap trap(host_, label::kFormLoad);
-  RecordSampleFilesAtStart(trap, host_, settings_, dir_.path());
+  RecordSampleFilesAtStart(trap, host_, disk_, settings_, dir_.path());
   Texts reports = host_.Reports();
   ASSERT_EQ(reports.size(), 2u);
   EXPECT_NE(reports[0].find("Form1.Form_Load at line 108"), std::string::npos) << reports[0];
@@ -144,6 +147,7 @@ TEST_F(SampleFilesTest, AStartThatCannotRecordReportsAt108And124AndGoesOn) {
 // A program folder, or a sample's name, holding "|": every sample is recorded
 // and loaded.
 TEST(SampleFilesWithBars, APathHoldingABarIsRecordedAndLoadedWhole) {
+  PosixFileSystem disk;
   TempDir dir;
   const std::string program_folder = dir.MakeFolder("Tail|sweep");
   const Texts names = {"a.txt", "b|c.txt", "ends|", "|begins"};
@@ -153,10 +157,10 @@ TEST(SampleFilesWithBars, APathHoldingABarIsRecordedAndLoadedWhole) {
   MapSettingsStore settings;
   ScriptedHost host;
   Trap trap(host, label::kFormLoad);
-  RecordSampleFilesAtStart(trap, host, settings, program_folder);
+  RecordSampleFilesAtStart(trap, host, disk, settings, program_folder);
   VectorFileList list;
   host.message_answers = {msgbox::kNo};
-  LoadSamples(host, list, settings, program_folder);
+  LoadSamples(host, disk, list, settings, program_folder);
   Texts got = list.Texts();
   std::sort(got.begin(), got.end());
   std::sort(samples.begin(), samples.end());
@@ -173,7 +177,7 @@ TEST_F(SampleFilesTest, ARecordOfTheEarlierFormLoadsAsBefore) {
       ScrambleText(quiet, Sample("a.txt") + "|" + Sample("gone.txt") + "|" + Sample("b.txt"),
                    kSampleRecordKey));
   VectorFileList list;
-  LoadSampleFiles(host_, list, settings_, dir_.path());
+  LoadSampleFiles(host_, disk_, list, settings_, dir_.path());
   EXPECT_EQ(list.Texts(), (Texts{Sample("a.txt"), Sample("b.txt")}));
 }
 
@@ -196,12 +200,12 @@ TEST(ListContainsText, ExactMatchesOnly) {
 
 TEST_F(SampleFilesTest, LoadingTwiceAddsEachSampleOnceAndAsksBothTimes) {
   MakeSamples({"a.txt", "b.txt", "c.txt"});
-  RecordSampleFiles(host_, settings_, dir_.path());
+  RecordSampleFiles(host_, disk_, settings_, dir_.path());
   host_.events.clear();
   host_.message_answers = {msgbox::kNo, msgbox::kNo};
   VectorFileList list;
-  LoadSampleFiles(host_, list, settings_, dir_.path());
-  LoadSampleFiles(host_, list, settings_, dir_.path());
+  LoadSampleFiles(host_, disk_, list, settings_, dir_.path());
+  LoadSampleFiles(host_, disk_, list, settings_, dir_.path());
   EXPECT_EQ(list.Texts(), ListedSamples(dir_.path()));
   auto messages = host_.EventsOf(HostEvent::kMessage);
   ASSERT_EQ(messages.size(), 2u);
@@ -215,10 +219,10 @@ TEST_F(SampleFilesTest, LoadingTwiceAddsEachSampleOnceAndAsksBothTimes) {
 
 TEST_F(SampleFilesTest, YesOpensTheSamplesFolder) {
   MakeSamples({"a.txt"});
-  RecordSampleFiles(host_, settings_, dir_.path());
+  RecordSampleFiles(host_, disk_, settings_, dir_.path());
   host_.message_answers = {msgbox::kYes};
   VectorFileList list;
-  LoadSampleFiles(host_, list, settings_, dir_.path());
+  LoadSampleFiles(host_, disk_, list, settings_, dir_.path());
   auto opened = host_.EventsOf(HostEvent::kOpen);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].text, dir_.path() + "/Samples/");
@@ -226,11 +230,11 @@ TEST_F(SampleFilesTest, YesOpensTheSamplesFolder) {
 
 TEST_F(SampleFilesTest, OnlyRecordedSamplesThatStillExistAndAreNotListedAreAdded) {
   MakeSamples({"a.txt", "b.txt", "c.txt"});
-  RecordSampleFiles(host_, settings_, dir_.path());
+  RecordSampleFiles(host_, disk_, settings_, dir_.path());
   std::filesystem::remove(Sample("b.txt"));
   MakeSamples({"later.txt"});
   VectorFileList list({Sample("A.TXT"), Sample("c.txt")});
-  LoadSampleFiles(host_, list, settings_, dir_.path());
+  LoadSampleFiles(host_, disk_, list, settings_, dir_.path());
   EXPECT_EQ(Sorted(list.Texts()), Sorted({Sample("A.TXT"), Sample("a.txt"), Sample("c.txt")}));
   EXPECT_EQ(host_.EventsOf(HostEvent::kMessage).size(), 1u);
 }
@@ -252,7 +256,7 @@ TEST_F(SampleFilesTest, NothingRecordedAddsNothingButStillAsks) {
     if (c.has_value) settings.SaveSetting(setting::kSnapshot, c.value);
     ScriptedHost host;
     VectorFileList list;
-    LoadSampleFiles(host, list, settings, dir_.path());
+    LoadSampleFiles(host, disk_, list, settings, dir_.path());
     EXPECT_EQ(list.EntryCount(), 0) << c.what;
     EXPECT_EQ(host.Messages(), (Texts{kSampleFolderQuestion})) << c.what;
   }
@@ -268,9 +272,9 @@ class FailingSecondAppend : public VectorFileList {
 
 TEST_F(SampleFilesTest, TheButtonReportsAFailureAtStep100AndKeepsWhatWasAdded) {
   MakeSamples({"a.txt", "b.txt"});
-  RecordSampleFiles(host_, settings_, dir_.path());
+  RecordSampleFiles(host_, disk_, settings_, dir_.path());
   FailingSecondAppend list;
-  LoadSamples(host_, list, settings_, dir_.path());
+  LoadSamples(host_, disk_, list, settings_, dir_.path());
   EXPECT_EQ(list.Texts(), Texts{ListedSamples(dir_.path())[0]});
   EXPECT_EQ(host_.Messages(),
             (Texts{BuildErrorReport("The list control is full.", label::kLoadSamples, 100)}));
@@ -285,6 +289,7 @@ std::string ProgramFolder() {
 }
 
 TEST(ShippedSamples, ShowEveryKindOfEndingAndLoadFromTheProgramFolder) {
+  PosixFileSystem disk;
   std::string folder = ProgramFolder();
   Texts paths = ListedSamples(folder);
   std::set<std::string> kinds;
@@ -315,10 +320,10 @@ TEST(ShippedSamples, ShowEveryKindOfEndingAndLoadFromTheProgramFolder) {
   MapSettingsStore settings;
   ScriptedHost host;
   Trap trap(host, label::kFormLoad);
-  RecordSampleFilesAtStart(trap, host, settings, folder);
+  RecordSampleFilesAtStart(trap, host, disk, settings, folder);
   VectorFileList list;
   host.message_answers = {msgbox::kNo};
-  LoadSamples(host, list, settings, folder);
+  LoadSamples(host, disk, list, settings, folder);
   EXPECT_EQ(list.Texts(), paths);
   EXPECT_GE(list.EntryCount(), 9);
 }

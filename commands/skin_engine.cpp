@@ -9,7 +9,7 @@ void StyleSheetSkinEngine::LoadSkin(const std::string& path, const std::string& 
   if (!part.empty())
     throw PlatformError(error_number::kInvalidProcedureCall,
                         "The skin file \"" + path + "\" has no part \"" + part + "\".");
-  sheet_ = ReadSmallFile(path, kLargestSkin);
+  sheet_ = ReadSmallFile(fs_, path, kLargestSkin);
 }
 
 void StyleSheetSkinEngine::ApplyToWindow(SkinnableWindow& window) {

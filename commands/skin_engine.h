@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands/window_skin.h"
+#include "engine/file_system.h"
 
 namespace tailsweep {
 
@@ -13,6 +14,9 @@ class StyleSheetSkinEngine : public SkinEngine {
  public:
   // Largest skin file loaded.
   static constexpr std::size_t kLargestSkin = 1024 * 1024;
+
+  // Skin files are read through `fs`.
+  explicit StyleSheetSkinEngine(FileSystem& fs) : fs_(fs) {}
 
   void LoadSkin(const std::string& path, const std::string& part) override;
   std::int32_t Options() const override { return options_; }
@@ -22,6 +26,7 @@ class StyleSheetSkinEngine : public SkinEngine {
   void ApplyToWindow(SkinnableWindow& window) override;
 
  private:
+  FileSystem& fs_;
   std::optional<std::string> sheet_;
   std::int32_t options_ = 0;
   SkinScope scope_;

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "commands/error_report.h"
-#include "engine/directory_access.h"
-#include "engine/file_queries.h"
 #include "engine/platform_error.h"
 #include "scan/name_rules.h"
 
@@ -14,9 +13,12 @@ namespace tailsweep {
 
 namespace {
 
-// What one walk has learnt: the folders collected so far, and the facts of
+// One walk: the disk it walks, the folders collected so far, and the facts of
 // each collected folder as its parent's listing gave them.
 struct WalkMemory {
+  WalkMemory(FileSystem& fs, WalkOptions options) : fs(fs), options(std::move(options)) {}
+
+  FileSystem& fs;
   std::set<FolderIdentity> seen;
   std::map<std::string, FolderFacts> known;
   WalkOptions options;
@@ -39,10 +41,10 @@ bool IsLeftOut(const std::string& folder, const WalkMemory& memory) {
   if (IsRootFolder(folder)) return false;
   int word = -1;
   auto known = memory.known.find(folder);
-  if (known != memory.known.end() && IdentityOfFolder(folder) == known->second.identity)
+  if (known != memory.known.end() && memory.fs.IdentityOfFolder(folder) == known->second.identity)
     word = known->second.attributes;
   else
-    word = AttributesOfPath(folder);
+    word = memory.fs.AttributesOfPath(folder);
   return word == kHiddenSystemFolder || word == kHiddenSystemLinkedFolder;
 }
 
@@ -55,18 +57,18 @@ void ForgetUnreadable(FolderList& folders, const std::string& folder, const Plat
 }
 
 // Tells why a listed or found folder is no longer a folder that can be listed.
-void TellNotAFolder(const WalkOptions& options, const std::string& folder) {
-  if (!options.skipped) return;
-  std::string why = WhyNotAFolder(folder);
-  if (!why.empty()) TellSkipped(options, folder, "the folder cannot be reached: " + why);
+void TellNotAFolder(const WalkMemory& memory, const std::string& folder) {
+  if (!memory.options.skipped) return;
+  std::string why = memory.fs.WhyNotAFolder(folder);
+  if (!why.empty()) TellSkipped(memory.options, folder, "the folder cannot be reached: " + why);
 }
 
 // Appends the direct sub-folders of `folder` to `found`.
 void ListSubFolders(Host& host, const std::string& folder, WalkMemory& memory, FolderList& found) {
-  Directory directory(folder);
-  memory.seen.insert(directory.Identity());
-  for (const DirectoryEntry& entry : directory.Entries()) {
-    std::optional<FolderFacts> facts = directory.SubFolder(entry);
+  std::unique_ptr<Folder> listing = memory.fs.OpenFolder(folder);
+  memory.seen.insert(listing->Identity());
+  for (const DirectoryEntry& entry : listing->Entries()) {
+    std::optional<FolderFacts> facts = listing->SubFolder(entry);
     if (!facts) continue;
     host.DoEvents();
     const std::string& name = entry.name;
@@ -96,8 +98,8 @@ void Collect(Host& host, FolderList& folders, bool recurse, WalkMemory& memory) 
       TellSkipped(memory.options, folder, kPathTooLongReason);
       continue;
     }
-    if (!IsFolder(folder)) {
-      TellNotAFolder(memory.options, folder);
+    if (!memory.fs.IsFolder(folder)) {
+      TellNotAFolder(memory, folder);
       continue;
     }
     bool left_out = false;
@@ -129,8 +131,8 @@ void Collect(Host& host, FolderList& folders, bool recurse, WalkMemory& memory) 
   }
 
   for (const std::string& folder : found) {
-    if (!IsFolder(folder)) {
-      TellNotAFolder(memory.options, folder);
+    if (!memory.fs.IsFolder(folder)) {
+      TellNotAFolder(memory, folder);
       continue;
     }
     trap.Step(step::kYieldFound, [&] { host.DoEvents(); });
@@ -142,9 +144,9 @@ void Collect(Host& host, FolderList& folders, bool recurse, WalkMemory& memory) 
 
 }  // namespace
 
-void CollectSubFolders(Host& host, FolderList& folders, bool recurse, const WalkOptions& options) {
-  WalkMemory memory;
-  memory.options = TellingOnce(options);
+void CollectSubFolders(Host& host, FileSystem& fs, FolderList& folders, bool recurse,
+                       const WalkOptions& options) {
+  WalkMemory memory(fs, TellingOnce(options));
   Collect(host, folders, recurse, memory);
 }
 

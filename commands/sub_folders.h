@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "commands/host.h"
+#include "engine/file_system.h"
 #include "scan/walk_options.h"
 
 namespace tailsweep {
@@ -29,7 +30,7 @@ using FolderList = std::vector<std::string>;
 // With `options`, names are taken as bytes, and every folder left out for a
 // reason other than the attribute rule, the character rules and links back
 // (unreadable, vanished, too long) is told to options.skipped once.
-void CollectSubFolders(Host& host, FolderList& folders, bool recurse,
+void CollectSubFolders(Host& host, FileSystem& fs, FolderList& folders, bool recurse,
                        const WalkOptions& options = {});
 
 }  // namespace tailsweep

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "engine/directory_access.h"
+#include "engine/posix_file_system.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"
 
@@ -15,9 +15,10 @@ namespace {
 // The sub-folder names of `folder` in the file system's listing order.
 std::vector<std::string> ListingOrder(const std::string& folder) {
   std::vector<std::string> names;
-  Directory directory(folder);
-  for (const auto& entry : directory.Entries())
-    if (directory.SubFolder(entry)) names.push_back(entry.name);
+  PosixFileSystem disk;
+  std::unique_ptr<Folder> listing = disk.OpenFolder(folder);
+  for (const auto& entry : listing->Entries())
+    if (listing->SubFolder(entry)) names.push_back(entry.name);
   return names;
 }
 
@@ -40,10 +41,11 @@ struct Tree {
 };
 
 TEST(CollectSubFolders, BreadthFirstInListingOrder) {
+  PosixFileSystem disk;
   Tree tree;
   ScriptedHost host;
   FolderList folders = {tree.t};
-  CollectSubFolders(host, folders, true);
+  CollectSubFolders(host, disk, folders, true);
   FolderList expected = tree.BreadthFirst();
   EXPECT_EQ(folders, expected);
   ASSERT_EQ(folders.size(), 6u);
@@ -52,23 +54,25 @@ TEST(CollectSubFolders, BreadthFirstInListingOrder) {
   EXPECT_EQ(folders[5], tree.t + "A/A1/X/");
 
   FolderList direct = {tree.t};
-  CollectSubFolders(host, direct, false);
+  CollectSubFolders(host, disk, direct, false);
   EXPECT_EQ(direct, FolderList(expected.begin(), expected.begin() + 3));
 }
 
 TEST(CollectSubFolders, YieldsOncePerFolderAndSubFolder) {
+  PosixFileSystem disk;
   TempDir dir;
   dir.MakeFolder("T/A/A1");
   dir.MakeFolder("T/B");
   ScriptedHost host;
   FolderList folders = {dir / "T/"};
-  CollectSubFolders(host, folders, true);
+  CollectSubFolders(host, disk, folders, true);
   // T, A, B, A1 examined (4); A, B, A1 seen (3); found again on the way up:
   // A1 once, then A, B, A1 (4).
   EXPECT_EQ(host.EventsOf(HostEvent::kDoEvents).size(), 11u);
 }
 
 TEST(CollectSubFolders, LeavesOutSystemFoldersOddNamesAndRepeats) {
+  PosixFileSystem disk;
   TempDir dir;
   std::string t = dir.MakeFolder("T") + "/";
   dir.MakeFolder("T/.dot/inner");       // hidden only: walked
@@ -86,13 +90,14 @@ TEST(CollectSubFolders, LeavesOutSystemFoldersOddNamesAndRepeats) {
 
   ScriptedHost host;
   FolderList folders = {t, "/sys/kernel/"};
-  CollectSubFolders(host, folders, true);
+  CollectSubFolders(host, disk, folders, true);
   std::sort(folders.begin() + 2, folders.end());
   EXPECT_EQ(folders, (FolderList{t, "/sys/kernel/", t + ".dot/", t + ".dot/inner/", t + "A/"}));
   EXPECT_TRUE(host.Reports().empty());
 }
 
 TEST(CollectSubFolders, FolderVanishingMidWalk) {
+  PosixFileSystem disk;
   // Removed while the walk yields, before its attributes are read: reported
   // loudly when it is the first folder, and dropped.
   TempDir dir;
@@ -100,7 +105,7 @@ TEST(CollectSubFolders, FolderVanishingMidWalk) {
   ScriptedHost host;
   host.on_do_events = [&] { std::filesystem::remove_all(dir / "T"); };
   FolderList folders = {dir / "T/"};
-  CollectSubFolders(host, folders, true);
+  CollectSubFolders(host, disk, folders, true);
   EXPECT_TRUE(folders.empty());
   ASSERT_EQ(host.Reports().size(), 1u);
   EXPECT_NE(host.Reports()[0].find(dir / "T/"), std::string::npos);
@@ -120,7 +125,7 @@ TEST(CollectSubFolders, FolderVanishingMidWalk) {
     }
   };
   FolderList found = {other / "T/"};
-  CollectSubFolders(second, found, true);
+  CollectSubFolders(second, disk, found, true);
   EXPECT_EQ(found, FolderList{other / "T/"});
   ASSERT_EQ(second.Reports().size(), 1u);
   EXPECT_NE(second.Reports()[0].find("at line 114"), std::string::npos);

@@ -6,12 +6,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <optional>
 #include <sstream>
 #include <utility>
 
 #include "commands/folder_tree.h"
-#include "engine/directory_access.h"
+#include "engine/folder_entries.h"
+#include "engine/posix_file_system.h"
+#include "testsupport/faulty_file_system.h"
 #include "testsupport/long_paths.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"
@@ -30,7 +31,8 @@ struct WalkResult {
   std::vector<std::string> messages;
 };
 
-WalkResult WalkTelling(ScriptedHost& host, const std::string& folder, bool names_as_bytes) {
+WalkResult WalkTelling(ScriptedHost& host, FileSystem& disk, const std::string& folder,
+                       bool names_as_bytes) {
   WalkResult result;
   WalkOptions options;
   options.names_as_bytes = names_as_bytes;
@@ -38,7 +40,7 @@ WalkResult WalkTelling(ScriptedHost& host, const std::string& folder, bool names
     result.told.emplace_back(path, reason);
   };
   VectorFileList list;
-  AddFilesInFolderTree(host, list, folder, "*.*", {}, options);
+  AddFilesInFolderTree(host, disk, list, folder, "*.*", {}, options);
   result.files = list.Texts();
   std::sort(result.files.begin(), result.files.end());
   result.messages = host.Messages();
@@ -47,7 +49,8 @@ WalkResult WalkTelling(ScriptedHost& host, const std::string& folder, bool names
 
 WalkResult WalkTelling(const std::string& folder, bool names_as_bytes) {
   ScriptedHost host;
-  return WalkTelling(host, folder, names_as_bytes);
+  PosixFileSystem disk;
+  return WalkTelling(host, disk, folder, names_as_bytes);
 }
 
 Texts Sorted(Texts texts) {
@@ -98,6 +101,7 @@ TEST(WalkObserver, RulesAreSilentAndNamesAreBytesOnRequest) {
 // A folder, or a file, whose path is longer than the limit cannot be walked:
 // it is told, the rest is appended; without an observer it is left out silently.
 TEST(WalkObserver, PathsPastTheLimitAreTold) {
+  PosixFileSystem disk;
   struct Case {
     const char* what;
     std::size_t folder_length;  // of the chain's deepest folder
@@ -133,7 +137,7 @@ TEST(WalkObserver, PathsPastTheLimitAreTold) {
 
     ScriptedHost window;
     VectorFileList list;
-    AddFilesInFolderTree(window, list, t, "*.*");
+    AddFilesInFolderTree(window, disk, list, t, "*.*");
     EXPECT_EQ(list.Texts(), Texts{t + "/a.txt"});
     EXPECT_TRUE(window.Messages().empty());
     EXPECT_TRUE(window.Reports().empty());
@@ -167,6 +171,7 @@ TEST(WalkObserver, UnreadableFoldersAreToldAsAnUnprivilegedUser) {
 
 // What vanishes under the walk is told once, with why, instead of a message.
 TEST(WalkObserver, WhatVanishesIsToldOnceWithWhy) {
+  PosixFileSystem real;
   struct Case {
     std::string vanishing_folder;  // removed at the collection's last yield
     std::string vanishing_file;    // removed right before its attribute word is read
@@ -184,15 +189,15 @@ TEST(WalkObserver, WhatVanishesIsToldOnceWithWhy) {
       dir.WriteFile(file, "");
 
     ScriptedHost host;
+    FaultyFileSystem disk(real);
     if (!c.vanishing_folder.empty()) {
       VectorFileList scratch;
-      int last = CountYields([&](ScriptedHost& h) { AddFilesInFolderTree(h, scratch, t, "*.*"); });
+      int last =
+          CountYields([&](ScriptedHost& h) { AddFilesInFolderTree(h, disk, scratch, t, "*.*"); });
       host.on_do_events = RemoveAtYield(dir / c.vanishing_folder, last);
     }
-    std::optional<RemoveBeforeAttributes> file_goes;
-    if (!c.vanishing_file.empty()) file_goes.emplace(c.vanishing_file);
-    WalkResult r = WalkTelling(host, t, true);
-    file_goes.reset();
+    if (!c.vanishing_file.empty()) disk.before_file_attributes = RemoveFileNamed(c.vanishing_file);
+    WalkResult r = WalkTelling(host, disk, t, true);
 
     EXPECT_EQ(r.told, (Told{{dir / c.told, c.reason}}));
     EXPECT_TRUE(r.messages.empty());

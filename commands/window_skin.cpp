@@ -9,10 +9,10 @@ namespace {
 
 // What a directory search for normal files finds: a regular file (a link is
 // followed) whose name is not hidden.
-bool IsNormalFile(const std::string& path) {
+bool IsNormalFile(FileSystem& fs, const std::string& path) {
   std::string name = FileNameOfPath(path);
   if (name.empty() || name[0] == '.') return false;
-  std::optional<FileInfo> info = DefaultFileSystem().Stat(path);
+  std::optional<FileInfo> info = fs.Stat(path);
   return info && info->kind == FileKind::kRegular;
 }
 
@@ -30,10 +30,10 @@ bool TakesButtonFace(ControlKind kind) {
 
 }  // namespace
 
-void ApplyWindowSkin(SkinnableWindow& window, SkinEngine& engine,
+void ApplyWindowSkin(FileSystem& fs, SkinnableWindow& window, SkinEngine& engine,
                      const std::string& program_folder) {
   std::string path = program_folder + "/" + kSkinFileName;
-  if (!IsNormalFile(path)) return;
+  if (!IsNormalFile(fs, path)) return;
 
   window.SetBackColor(kButtonFaceColor);
   int count = window.ControlCount();

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/file_system.h"
+
 namespace tailsweep {
 
 // Colours in the platform's encoding: 0x00BBGGRR, or, with the top bit set, the
@@ -91,7 +93,7 @@ inline constexpr std::int32_t kSkinWindowSurface = 1;
 // then loads the skin, sets option bit 0, switches 5 and 10 on and applies the
 // skin to the window, in that order. No skin file: nothing at all happens.
 // Failures of the engine propagate (the start-up trap reports them).
-void ApplyWindowSkin(SkinnableWindow& window, SkinEngine& engine,
+void ApplyWindowSkin(FileSystem& fs, SkinnableWindow& window, SkinEngine& engine,
                      const std::string& program_folder);
 
 }  // namespace tailsweep

@@ -11,6 +11,7 @@
 #include "commands/error_report.h"
 #include "commands/skin_engine.h"
 #include "engine/platform_error.h"
+#include "engine/posix_file_system.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"
 
@@ -111,13 +112,14 @@ class WindowSkinTest : public ::testing::Test {
  protected:
   std::string SkinPath() const { return dir_ / "x/o.cjs"; }
   TempDir dir_;
+  PosixFileSystem disk_;
   Log log_;
   FakeWindow window_{log_};
   FakeEngine engine_{log_};
 };
 
 TEST_F(WindowSkinTest, WithoutASkinFileTheWindowStaysWhite) {
-  ApplyWindowSkin(window_, engine_, dir_.path());
+  ApplyWindowSkin(disk_, window_, engine_, dir_.path());
   EXPECT_TRUE(log_.empty());
   EXPECT_EQ(window_.back_color, kWhite);
   for (const char* name : {"Frame1", "Frame4", "Option1", "Option2"})
@@ -126,7 +128,7 @@ TEST_F(WindowSkinTest, WithoutASkinFileTheWindowStaysWhite) {
 
 TEST_F(WindowSkinTest, ColoursFirstThenTheEngineMembersInOrder) {
   dir_.WriteFile("x/o.cjs", "QPushButton { color: navy; }");
-  ApplyWindowSkin(window_, engine_, dir_.path());
+  ApplyWindowSkin(disk_, window_, engine_, dir_.path());
   const std::string face = Hex(kButtonFaceColor);
   EXPECT_EQ(log_, (Log{"window " + face, "Frame1 " + face, "Option1 " + face, "Option2 " + face,
                        "Frame4 " + face, "2 load " + SkinPath() + " []", "1 read",
@@ -142,7 +144,7 @@ TEST_F(WindowSkinTest, OptionBitZeroIsSetAndEveryOtherBitKept) {
   };
   for (const Case& c : {Case{0, 1}, Case{1, 1}, Case{6, 7}, Case{-2, -1}, Case{-1, -1}}) {
     engine_.options = c.read;
-    ApplyWindowSkin(window_, engine_, dir_.path());
+    ApplyWindowSkin(disk_, window_, engine_, dir_.path());
     EXPECT_EQ(engine_.options, c.written) << "read " << c.read;
   }
 }
@@ -185,7 +187,7 @@ TEST_F(WindowSkinTest, OnlyANormalFileCountsAsTheSkin) {
     FakeWindow window(log);
     FakeEngine engine(log);
     c.make(dir);
-    ApplyWindowSkin(window, engine, dir.path());
+    ApplyWindowSkin(disk_, window, engine, dir.path());
     EXPECT_EQ(!log.empty(), c.found) << c.name;
     EXPECT_EQ(window.back_color, c.found ? kButtonFaceColor : kWhite) << c.name;
   }
@@ -196,7 +198,7 @@ TEST_F(WindowSkinTest, AnEngineFailureIsReportedAtStepOneHundredAndTheColoursSta
   engine_.fail_load = true;
   ScriptedHost host;
   Trap trap(host, label::kFormLoad);
-  trap.Step(100, [&] { ApplyWindowSkin(window_, engine_, dir_.path()); });
+  trap.Step(100, [&] { ApplyWindowSkin(disk_, window_, engine_, dir_.path()); });
   ASSERT_EQ(host.Reports().size(), 1u);
   EXPECT_EQ(host.Reports()[0], BuildErrorReport("The skin is broken.", label::kFormLoad, 100));
   EXPECT_EQ(log_.back(), "2 load " + SkinPath() + " []") << "nothing after the failed call";
@@ -207,12 +209,12 @@ TEST_F(WindowSkinTest, AnEngineFailureIsReportedAtStepOneHundredAndTheColoursSta
 TEST_F(WindowSkinTest, OurEngineHandsTheSheetOverWithTheScopeAsked) {
   const std::string sheet = "QGroupBox { border: 1px solid #8899aa; }\n";
   dir_.WriteFile("x/o.cjs", sheet);
-  StyleSheetSkinEngine engine;
-  ApplyWindowSkin(window_, engine, dir_.path());
+  StyleSheetSkinEngine engine(disk_);
+  ApplyWindowSkin(disk_, window_, engine, dir_.path());
   EXPECT_EQ(window_.applied_sheet, sheet);
   EXPECT_EQ(window_.applied_scope, (SkinScope{true, true, true}));
 
-  StyleSheetSkinEngine plain;
+  StyleSheetSkinEngine plain(disk_);
   plain.LoadSkin(SkinPath(), "");
   plain.SetOptions(6);
   plain.ApplyToWindow(window_);
@@ -233,7 +235,7 @@ TEST_F(WindowSkinTest, OurEngineRefusesWhatItCannotLoad) {
       {SkinPath(), "Blue", error_number::kInvalidProcedureCall},
   };
   for (const Case& c : cases) {
-    StyleSheetSkinEngine engine;
+    StyleSheetSkinEngine engine(disk_);
     try {
       engine.LoadSkin(c.path, c.part);
       ADD_FAILURE() << c.path << " loaded";

@@ -208,9 +208,6 @@ class FileSystem {
   bool PathExists(const std::string& path);
 };
 
-// The operating system's file system, shared by the program.
-FileSystem& DefaultFileSystem();
-
 // The folder part of `path` (before its last "/"): "/" for a file in the
 // root, "." for a bare name.
 std::string FolderOfPath(const std::string& path);

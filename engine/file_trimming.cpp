@@ -129,18 +129,10 @@ std::uint64_t MeasureTrailingBreaks(FileSystem& fs, const std::string& path) {
   return MeasuredFile::Open(fs, path, MeasuredFile::Access::kReadOnly).trailing_breaks();
 }
 
-std::uint64_t MeasureTrailingBreaks(const std::string& path) {
-  return MeasureTrailingBreaks(DefaultFileSystem(), path);
-}
-
 std::uint64_t TrimFileInPlace(FileSystem& fs, const std::string& path) {
   MeasuredFile file = MeasuredFile::Open(fs, path, MeasuredFile::Access::kInPlace);
   file.TrimInPlace();
   return file.trailing_breaks();
-}
-
-std::uint64_t TrimFileInPlace(const std::string& path) {
-  return TrimFileInPlace(DefaultFileSystem(), path);
 }
 
 std::uint64_t TrimFileInto(FileSystem& fs, const std::string& source,
@@ -148,10 +140,6 @@ std::uint64_t TrimFileInto(FileSystem& fs, const std::string& source,
   MeasuredFile file = MeasuredFile::Open(fs, source, MeasuredFile::Access::kReadOnly);
   file.WriteKeptTo(output_path, ledger);
   return file.trailing_breaks();
-}
-
-std::uint64_t TrimFileInto(const std::string& source, const std::string& output_path) {
-  return TrimFileInto(DefaultFileSystem(), source, output_path);
 }
 
 }  // namespace tailsweep

@@ -75,18 +75,15 @@ class MeasuredFile {
 
 // Bytes that trimming the file at `path` would remove; changes nothing.
 std::uint64_t MeasureTrailingBreaks(FileSystem& fs, const std::string& path);
-std::uint64_t MeasureTrailingBreaks(const std::string& path);
 
 // Removes the trailing break run of the file at `path` by shortening it in
 // place. Returns the bytes removed.
 std::uint64_t TrimFileInPlace(FileSystem& fs, const std::string& path);
-std::uint64_t TrimFileInPlace(const std::string& path);
 
 // Writes the file at `source` minus its trailing break run to `output_path`
 // (see MeasuredFile::WriteKeptTo); the source is never changed unless it is
 // the output. Returns the bytes removed.
 std::uint64_t TrimFileInto(FileSystem& fs, const std::string& source,
                            const std::string& output_path, RunLedger* ledger = nullptr);
-std::uint64_t TrimFileInto(const std::string& source, const std::string& output_path);
 
 }  // namespace tailsweep

@@ -45,28 +45,30 @@ std::vector<TrimCase> TrimCases() {
 
 TEST(FileTrimming, SameResultMeasuredInPlaceAndIntoAFolder) {
   TempDir dir;
+  PosixFileSystem disk;
   std::string out = dir.MakeFolder("out");
   for (const auto& c : TrimCases()) {
     SCOPED_TRACE(c.name);
     std::string expected = c.text.substr(0, c.text.size() - c.removed);
     std::string source = dir.WriteFile("src/a.txt", c.text);
 
-    EXPECT_EQ(MeasureTrailingBreaks(source), c.removed);
+    EXPECT_EQ(MeasureTrailingBreaks(disk, source), c.removed);
     EXPECT_EQ(ReadWholeFile(source), c.text);
 
-    EXPECT_EQ(TrimFileInto(source, out + "/a.txt"), c.removed);
+    EXPECT_EQ(TrimFileInto(disk, source, out + "/a.txt"), c.removed);
     EXPECT_EQ(ReadWholeFile(out + "/a.txt"), expected);
     EXPECT_EQ(ReadWholeFile(source), c.text);
 
-    EXPECT_EQ(TrimFileInPlace(source), c.removed);
+    EXPECT_EQ(TrimFileInPlace(disk, source), c.removed);
     EXPECT_EQ(ReadWholeFile(source), expected);
-    EXPECT_EQ(TrimFileInPlace(source), 0u);  // idempotent
+    EXPECT_EQ(TrimFileInPlace(disk, source), 0u);  // idempotent
   }
   EXPECT_EQ(NamesIn(out), std::vector<std::string>{"a.txt"});
 }
 
 TEST(FileTrimming, OutputThatIsTheSourceIsTrimmedInPlace) {
   TempDir dir;
+  PosixFileSystem disk;
   std::string source = dir.WriteFile("a.txt", "keep\r\n\r\n");
   std::string other = dir.WriteFile("other.txt", "other\n");
   ASSERT_EQ(link(source.c_str(), (dir / "hard.txt").c_str()), 0);
@@ -77,13 +79,13 @@ TEST(FileTrimming, OutputThatIsTheSourceIsTrimmedInPlace) {
        {source, dir / "hard.txt", dir / "soft.txt", dir.path() + "//a.txt"}) {
     SCOPED_TRACE(output);
     dir.WriteFile("a.txt", "keep\r\n\r\n");
-    EXPECT_EQ(TrimFileInto(source, output), 4u);
+    EXPECT_EQ(TrimFileInto(disk, source, output), 4u);
     EXPECT_EQ(ReadWholeFile(source), "keep");
     EXPECT_EQ(ReadWholeFile(dir / "hard.txt"), "keep");  // still one file
   }
   // A link to another file: the result goes into the file it points to.
   dir.WriteFile("a.txt", "keep\r\n\r\n");
-  TrimFileInto(source, dir / "to-other.txt");
+  TrimFileInto(disk, source, dir / "to-other.txt");
   EXPECT_EQ(ReadWholeFile(other), "keep");
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "to-other.txt"));
   EXPECT_EQ(ReadWholeFile(source), "keep\r\n\r\n");
@@ -91,10 +93,11 @@ TEST(FileTrimming, OutputThatIsTheSourceIsTrimmedInPlace) {
 
 TEST(FileTrimming, ReplacingAnOutputKeepsItsPermissions) {
   TempDir dir;
+  PosixFileSystem disk;
   std::string source = dir.WriteFile("src/a.txt", "new\n");
   std::string output = dir.WriteFile("out/a.txt", "former");
   ASSERT_EQ(chmod(output.c_str(), 0604), 0);
-  TrimFileInto(source, output);
+  TrimFileInto(disk, source, output);
   EXPECT_EQ(ReadWholeFile(output), "new");
   struct stat st;
   ASSERT_EQ(stat(output.c_str(), &st), 0);
@@ -188,6 +191,7 @@ TEST(FileTrimming, SpecialFilesAreRefusedWithoutOpeningForWriting) {
 
 TEST(FileTrimming, ImmutableFileInPlaceIsAWriteFailureAndUnchanged) {
   TempDir dir;
+  PosixFileSystem disk;
   std::string file = dir.WriteFile("locked.txt", "x\r\n");
   testing_support::ImmutableFile immutable(file);
   if (!immutable.ok()) {
@@ -196,7 +200,7 @@ TEST(FileTrimming, ImmutableFileInPlaceIsAWriteFailureAndUnchanged) {
   }
   auto attempt = [&] {
     try {
-      TrimFileInPlace(file);
+      TrimFileInPlace(disk, file);
     } catch (const FileError& e) {
       return e.stage() == FileStage::kWrite ? e.number() : 1;
     }
@@ -204,7 +208,7 @@ TEST(FileTrimming, ImmutableFileInPlaceIsAWriteFailureAndUnchanged) {
   };
   int result = immutable.ok() ? attempt() : testing_support::RunUnprivileged(attempt);
   EXPECT_EQ(result, 70);
-  EXPECT_EQ(MeasureTrailingBreaks(file), 2u);
+  EXPECT_EQ(MeasureTrailingBreaks(disk, file), 2u);
 }
 
 }  // namespace

@@ -428,9 +428,4 @@ void PosixFileSystem::CopyRange(File& from, std::uint64_t offset, std::uint64_t 
   }
 }
 
-FileSystem& DefaultFileSystem() {
-  static PosixFileSystem file_system;
-  return file_system;
-}
-
 }  // namespace tailsweep

@@ -52,6 +52,7 @@ class SafeWriting : public ::testing::Test {
   }
 
   TempDir dir_;
+  PosixFileSystem disk_;
   std::string source_;
 };
 
@@ -79,7 +80,7 @@ TEST_F(SafeWriting, OutputTheUserMayNotWriteKeepsItsContent) {
     ASSERT_EQ(chown(output.c_str(), c.file_owner, c.file_owner), 0);
     ASSERT_EQ(chmod(output.c_str(), c.file_mode), 0);
 
-    EXPECT_EQ(WriteFailureAsRunner([&] { TrimFileInto(source_, output); }), 70);
+    EXPECT_EQ(WriteFailureAsRunner([&] { TrimFileInto(disk_, source_, output); }), 70);
     EXPECT_EQ(ReadWholeFile(output), "former");
     EXPECT_EQ(OwnerOf(output), c.file_owner);
     EXPECT_EQ(NamesIn(out), std::vector<std::string>{"a.txt"});
@@ -100,12 +101,12 @@ TEST_F(SafeWriting, LinkAtTheOutputNameIsNeverResolvedByHand) {
   ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
 
   ASSERT_EQ(lchown(link.c_str(), kStranger, kStranger), 0);
-  EXPECT_EQ(WriteFailureAsRunner([&] { TrimFileInto(source_, link); }), 70);
+  EXPECT_EQ(WriteFailureAsRunner([&] { TrimFileInto(disk_, source_, link); }), 70);
   EXPECT_EQ(ReadWholeFile(victim), "the runner's own notes\n");
 
   // The user's own link: written through, in place; the link stays a link.
   ASSERT_EQ(lchown(link.c_str(), kRunner, kRunner), 0);
-  EXPECT_EQ(WriteFailureAsRunner([&] { TrimFileInto(source_, link); }), 0);
+  EXPECT_EQ(WriteFailureAsRunner([&] { TrimFileInto(disk_, source_, link); }), 0);
   EXPECT_EQ(ReadWholeFile(victim), "result");
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(OwnerOf(victim), kRunner);
@@ -124,11 +125,11 @@ TEST_F(SafeWriting, SharedOrForeignOutputsAreRewrittenKeepingOwnerModeAndLinks) 
   ASSERT_EQ(chown(foreign.c_str(), kStranger, kStranger), 0);
   ASSERT_EQ(chmod(foreign.c_str(), 0664), 0);
 
-  TrimFileInto(source_, linked);
+  TrimFileInto(disk_, source_, linked);
   EXPECT_EQ(ReadWholeFile(twin), "result");
   EXPECT_EQ(std::filesystem::hard_link_count(linked), 2u);
 
-  TrimFileInto(source_, foreign);  // as root, who may write it
+  TrimFileInto(disk_, source_, foreign);  // as root, who may write it
   EXPECT_EQ(ReadWholeFile(foreign), "result");
   EXPECT_EQ(OwnerOf(foreign), kStranger);
   struct stat st;
@@ -230,7 +231,8 @@ TEST(PlainCopy, OutputOnAnotherFileSystem) {
   std::string out = pattern;
   std::string text(300001, 'q');
   std::string source = dir.WriteFile("big.txt", text + "\n");
-  EXPECT_EQ(TrimFileInto(source, out + "/big.txt"), 1u);
+  PosixFileSystem disk;
+  EXPECT_EQ(TrimFileInto(disk, source, out + "/big.txt"), 1u);
   bool same = ReadWholeFile(out + "/big.txt") == text;
   std::filesystem::remove_all(out);
   EXPECT_TRUE(same);

@@ -14,8 +14,8 @@ namespace {
 }
 }  // namespace
 
-std::string ReadSmallFile(const std::string& path, std::size_t largest, FileSystem& file_system) {
-  std::unique_ptr<File> file = file_system.OpenForReading(path);
+std::string ReadSmallFile(FileSystem& fs, const std::string& path, std::size_t largest) {
+  std::unique_ptr<File> file = fs.OpenForReading(path);
   if (file->Info().size > largest) TooLarge(path, largest);
   std::string bytes;
   char buffer[65536];

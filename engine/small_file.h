@@ -13,7 +13,6 @@ namespace tailsweep {
 // the path when the layer cannot open or read it (missing 53, no permission
 // 70, no regular file 53 or 75) or when it is longer than `largest` bytes (75).
 // Never blocks on a pipe or device.
-std::string ReadSmallFile(const std::string& path, std::size_t largest,
-                          FileSystem& file_system = DefaultFileSystem());
+std::string ReadSmallFile(FileSystem& fs, const std::string& path, std::size_t largest);
 
 }  // namespace tailsweep

@@ -11,37 +11,38 @@ constexpr char kNotUtf8[] = "the name is not valid UTF-8";
 
 }  // namespace
 
-void ForEachFile(const std::string& folder, const std::string& pattern,
-                 const std::function<void(const Directory&, const DirectoryEntry&)>& visit,
+void ForEachFile(FileSystem& fs, const std::string& folder, const std::string& pattern,
+                 const std::function<void(Folder&, const DirectoryEntry&)>& visit,
                  const WalkOptions& options) {
   std::string searched = folder;
   if (searched.empty() || searched.back() != '/') searched += '/';
-  Directory directory(searched);
+  std::unique_ptr<Folder> listing = fs.OpenFolder(searched);
   // A file in a folder whose path cannot be represented cannot be opened by name.
   if (!options.names_as_bytes && !IsRepresentable(searched)) {
     TellSkipped(options, searched, kNotUtf8);
     return;
   }
-  for (const DirectoryEntry& entry : directory.Entries()) {
+  for (const DirectoryEntry& entry : listing->Entries()) {
     if (!MatchesWildcard(entry.name, pattern)) continue;
     if (!options.names_as_bytes && !IsRepresentable(entry.name)) {
-      if (options.skipped && directory.CanOpenFile(entry))
+      if (options.skipped && listing->CanOpenFile(entry))
         TellSkipped(options, searched + entry.name, kNotUtf8);
       continue;
     }
-    if (directory.CanOpenFile(entry)) {
-      visit(directory, entry);
+    if (listing->CanOpenFile(entry)) {
+      visit(*listing, entry);
     } else if (options.skipped) {
-      std::string reason = directory.WhyFileIsRefused(entry);
+      std::string reason = listing->WhyFileIsRefused(entry);
       if (!reason.empty()) TellSkipped(options, searched + entry.name, reason);
     }
   }
 }
 
-FileNameArray ListFilesInFolder(const std::string& folder, const std::string& pattern) {
+FileNameArray ListFilesInFolder(FileSystem& fs, const std::string& folder,
+                                const std::string& pattern) {
   FileNameArray names = {""};
-  ForEachFile(folder, pattern,
-              [&](const Directory&, const DirectoryEntry& entry) { names.push_back(entry.name); });
+  ForEachFile(fs, folder, pattern,
+              [&](Folder&, const DirectoryEntry& entry) { names.push_back(entry.name); });
   return names;
 }
 

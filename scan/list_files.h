@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/directory_access.h"
+#include "engine/file_system.h"
 #include "scan/walk_options.h"
 
 namespace tailsweep {
@@ -19,15 +19,16 @@ using FileNameArray = std::vector<std::string>;
 // to case) and that name regular files that can be opened. Folders, devices,
 // pipes and sockets are never listed. Throws PlatformError when the folder
 // cannot be searched.
-FileNameArray ListFilesInFolder(const std::string& folder, const std::string& pattern);
+FileNameArray ListFilesInFolder(FileSystem& fs, const std::string& folder,
+                                const std::string& pattern);
 
 // Calls `visit` with the open folder and the entry of each file that
 // ListFilesInFolder lists, in the same order. Throws PlatformError when the
 // folder cannot be searched. With `options`, names are taken as bytes and a
 // matching file that cannot be reached, or whose name the window's rules
 // refuse, is told to options.skipped.
-void ForEachFile(const std::string& folder, const std::string& pattern,
-                 const std::function<void(const Directory&, const DirectoryEntry&)>& visit,
+void ForEachFile(FileSystem& fs, const std::string& folder, const std::string& pattern,
+                 const std::function<void(Folder&, const DirectoryEntry&)>& visit,
                  const WalkOptions& options = {});
 
 }  // namespace tailsweep

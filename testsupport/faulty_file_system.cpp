@@ -75,7 +75,41 @@ class FaultyFile : public File {
   std::uint64_t written_ = 0;
 };
 
+class FaultyFolder : public Folder {
+ public:
+  FaultyFolder(std::unique_ptr<Folder> base, FaultyFileSystem& switches)
+      : base_(std::move(base)), switches_(switches) {}
+
+  const std::string& path() const override { return base_->path(); }
+  FolderIdentity Identity() const override { return base_->Identity(); }
+  std::vector<DirectoryEntry> Entries() override { return base_->Entries(); }
+  bool CanOpenFile(const DirectoryEntry& entry) override { return base_->CanOpenFile(entry); }
+  std::string WhyFileIsRefused(const DirectoryEntry& entry) override {
+    return base_->WhyFileIsRefused(entry);
+  }
+  int FileAttributes(const DirectoryEntry& entry) override {
+    if (switches_.before_file_attributes) switches_.before_file_attributes(PathOf(entry));
+    return base_->FileAttributes(entry);
+  }
+  std::optional<FolderFacts> SubFolder(const DirectoryEntry& entry) override {
+    return base_->SubFolder(entry);
+  }
+
+ private:
+  std::string PathOf(const DirectoryEntry& entry) const {
+    const std::string& folder = path();
+    return folder + (!folder.empty() && folder.back() == '/' ? "" : "/") + entry.name;
+  }
+
+  std::unique_ptr<Folder> base_;
+  FaultyFileSystem& switches_;
+};
+
 }  // namespace
+
+std::unique_ptr<Folder> FaultyFileSystem::OpenFolder(const std::string& path) {
+  return std::make_unique<FaultyFolder>(base_.OpenFolder(path), *this);
+}
 
 std::unique_ptr<File> FaultyFileSystem::Wrap(std::unique_ptr<File> file) {
   if (!file) return nullptr;

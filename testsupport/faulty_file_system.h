@@ -1,7 +1,8 @@
 // A FileSystem wrapper with failure switches, for the faults a real disk
 // rarely gives: a read error half-way through a file, a write error after some
 // bytes, a failing rename; and hooks that run at exact moments, for what
-// another program or a signal does meanwhile. With every switch off it
+// another program or a signal does meanwhile (a file that vanishes between a
+// folder's listing and the question about it). With every switch off it
 // behaves as the file system it wraps.
 #pragma once
 
@@ -29,6 +30,9 @@ class FaultyFileSystem : public FileSystem {
   // queried (another program appends), and half-way through a copy.
   std::function<void(const std::string& path)> before_size_query;
   std::function<void()> midway_through_copy;
+  // Runs every time, with the entry's full path, before a folder is asked
+  // for a file's attribute word.
+  std::function<void(const std::string& path)> before_file_attributes;
 
   // What went through the wrapper.
   int opened_for_writing = 0;  // files opened for writing, updating or as results
@@ -46,9 +50,7 @@ class FaultyFileSystem : public FileSystem {
   }
   void CopyRange(File& from, std::uint64_t offset, std::uint64_t length, File& to) override;
 
-  std::unique_ptr<Folder> OpenFolder(const std::string& path) override {
-    return base_.OpenFolder(path);
-  }
+  std::unique_ptr<Folder> OpenFolder(const std::string& path) override;
   std::optional<FolderIdentity> IdentityOfFolder(const std::string& path) override {
     return base_.IdentityOfFolder(path);
   }

@@ -2,8 +2,6 @@
 
 #include <filesystem>
 
-#include "engine/directory_access.h"
-
 namespace tailsweep {
 
 int CountYields(const std::function<void(ScriptedHost&)>& command) {
@@ -20,15 +18,13 @@ std::function<void()> RemoveAtYield(const std::string& path, int at) {
   };
 }
 
-RemoveBeforeAttributes::RemoveBeforeAttributes(const std::string& name) {
-  SetBeforeFileAttributesHook([name](const std::string& path) {
+std::function<void(const std::string& path)> RemoveFileNamed(const std::string& name) {
+  return [name](const std::string& path) {
     if (path.size() > name.size() &&
         path.compare(path.size() - name.size(), name.size(), name) == 0 &&
         path[path.size() - name.size() - 1] == '/')
       std::filesystem::remove(path);
-  });
+  };
 }
-
-RemoveBeforeAttributes::~RemoveBeforeAttributes() { SetBeforeFileAttributesHook({}); }
 
 }  // namespace tailsweep

@@ -1,7 +1,7 @@
 // Test help for a tree that changes under the folder walk, deterministically:
 // a folder that vanishes after it was collected and before its files are
 // listed, and a file that vanishes between its folder's listing and the
-// question about its attribute word.
+// question about its attribute word (with FaultyFileSystem's hook).
 #pragma once
 
 #include <functional>
@@ -19,14 +19,8 @@ int CountYields(const std::function<void(ScriptedHost&)>& command);
 // A DoEvents hook that removes `path`, with everything in it, at yield number `at`.
 std::function<void()> RemoveAtYield(const std::string& path, int at);
 
-// While it lives, a file whose name is `name` is removed right before its
-// attribute word is read.
-class RemoveBeforeAttributes {
- public:
-  explicit RemoveBeforeAttributes(const std::string& name);
-  ~RemoveBeforeAttributes();
-  RemoveBeforeAttributes(const RemoveBeforeAttributes&) = delete;
-  RemoveBeforeAttributes& operator=(const RemoveBeforeAttributes&) = delete;
-};
+// A hook for FaultyFileSystem::before_file_attributes: removes the file it
+// is asked about when the file's name is `name`.
+std::function<void(const std::string& path)> RemoveFileNamed(const std::string& name);
 
 }  // namespace tailsweep

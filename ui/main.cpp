@@ -13,6 +13,7 @@
 #include "commands/program_arguments.h"
 #include "commands/program_files.h"
 #include "commands/startup.h"
+#include "engine/posix_file_system.h"
 #include "ui/app_icon.h"
 #include "ui/main_window.h"
 #include "ui/main_window_wiring.h"
@@ -63,12 +64,13 @@ int main(int argc, char* argv[]) {
   // Ties the window to its menu entry (the desktop file's name, without ".desktop").
   QGuiApplication::setDesktopFileName("org.example.quillmark.Tailsweep");
 
+  tailsweep::PosixFileSystem disk;
   tailsweep::QtSettingsStore settings;
   tailsweep::MainWindow form;
   tailsweep::QtHost host(form);
   tailsweep::WiringOptions options;
-  options.program_folder = tailsweep::ProgramFilesFolder(tailsweep::ProgramFolder());
-  tailsweep::MainWindowWiring wiring(form, host, settings, options);
+  options.program_folder = tailsweep::ProgramFilesFolder(disk, tailsweep::ProgramFolder());
+  tailsweep::MainWindowWiring wiring(form, host, disk, settings, options);
 
   wiring.SetUpAtStart();
   form.CenterOnScreen();

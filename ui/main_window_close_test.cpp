@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "commands/removal_run.h"
+#include "engine/posix_file_system.h"
 #include "testsupport/ui/wired_form.h"
 #include "ui/list_view.h"
 
@@ -28,6 +29,7 @@ class ClosingHost : public ScriptedDialogsHost {
 };
 
 TEST(MainWindowClose, ClosingDuringARunEndsTheProcessAtOnce) {
+  PosixFileSystem disk;
   TempDir files;
   std::vector<std::string> paths;
   for (int i = 1; i <= 5; ++i)
@@ -45,7 +47,7 @@ TEST(MainWindowClose, ClosingDuringARunEndsTheProcessAtOnce) {
     form.AssignOption(form.Option1(), true);
     for (const auto& p : paths) form.ListView1()->AppendEntry(p);
     form.show();
-    StartRemoving(host, *form.ListView1());
+    StartRemoving(host, disk, *form.ListView1());
     _exit(3);  // the run went on after the close
   }
   int status = 0;

@@ -87,10 +87,8 @@ TEST_F(MainWindowDrop, AFileVanishingMidWalkIsToldOnceAndTheRestLands) {
   files_.WriteFile("tree/sub/b.txt", "b");
   QMimeData data;
   data.setUrls({QUrl::fromLocalFile(QString::fromStdString(files_ / "tree"))});
-  {
-    RemoveBeforeAttributes vanishing(".gone");
-    ASSERT_TRUE(DragAndDrop(data));
-  }
+  w_.disk.before_file_attributes = RemoveFileNamed(".gone");
+  ASSERT_TRUE(DragAndDrop(data));
   EXPECT_EQ(Entries(),
             (std::vector<std::string>{files_ / "tree/a.txt", files_ / "tree/sub/b.txt"}));
   ASSERT_EQ(w_.host.messages.size(), 1u);

@@ -32,13 +32,15 @@ std::string PlatformDesktopLocation() {
 
 }  // namespace
 
-MainWindowWiring::MainWindowWiring(MainWindow& form, QtHost& host, SettingsStore& settings,
-                                   WiringOptions options)
+MainWindowWiring::MainWindowWiring(MainWindow& form, QtHost& host, FileSystem& fs,
+                                   SettingsStore& settings, WiringOptions options)
     : form_(form),
       host_(host),
+      fs_(fs),
       settings_(settings),
       options_(std::move(options)),
       skin_(form, host),
+      skin_engine_(fs),
       hand_pointer_(form) {
   if (!options_.random) options_.random = RandomSeededByTimeOfDay;
   if (!options_.desktop_location) options_.desktop_location = PlatformDesktopLocation;
@@ -63,13 +65,13 @@ void MainWindowWiring::Handle(F&& work) {
 void MainWindowWiring::SetUpAtStart() {
   StartupServices services;
   services.apply_skin = [this](Trap&) {
-    ApplyWindowSkin(skin_, skin_engine_, options_.program_folder);
+    ApplyWindowSkin(fs_, skin_, skin_engine_, options_.program_folder);
   };
   services.load_hand_cursor = [this](Trap& trap) {
-    LoadHandCursor(trap, hand_pointer_, options_.program_folder);
+    LoadHandCursor(trap, fs_, hand_pointer_, options_.program_folder);
   };
   services.record_samples = [this](Trap& trap) {
-    RecordSampleFilesAtStart(trap, host_, settings_, options_.program_folder);
+    RecordSampleFilesAtStart(trap, host_, fs_, settings_, options_.program_folder);
   };
   services.random = options_.random;
   services.desktop_location = options_.desktop_location;
@@ -77,22 +79,23 @@ void MainWindowWiring::SetUpAtStart() {
 }
 
 void MainWindowWiring::AddCommandLinePaths(const std::vector<std::string>& paths) {
-  Handle([&] { AddDroppedPaths(host_, *form_.ListView1(), paths); });
+  Handle([&] { AddDroppedPaths(host_, fs_, *form_.ListView1(), paths); });
 }
 
 void MainWindowWiring::ConnectButtons() {
   ListView& list = *form_.ListView1();
   QObject::connect(form_.PushButton1(), &QPushButton::clicked, &form_,
                    [this, &list] { Handle([&] { AddFiles(host_, list); }); });
-  QObject::connect(form_.PushButton5(), &QPushButton::clicked, &form_,
-                   [this, &list] { Handle([&] { AddAllFilesInFolder(host_, list, settings_); }); });
+  QObject::connect(form_.PushButton5(), &QPushButton::clicked, &form_, [this, &list] {
+    Handle([&] { AddAllFilesInFolder(host_, fs_, list, settings_); });
+  });
   QObject::connect(form_.PushButton7(), &QPushButton::clicked, &form_,
                    [this, &list] { Handle([&] { ClearList(host_, list); }); });
   QObject::connect(form_.PushButton3(), &QPushButton::clicked, &form_, [this, &list] {
-    Handle([&] { LoadSamples(host_, list, settings_, options_.program_folder); });
+    Handle([&] { LoadSamples(host_, fs_, list, settings_, options_.program_folder); });
   });
   QObject::connect(form_.PushButton8(), &QPushButton::clicked, &form_,
-                   [this, &list] { Handle([&] { StartRemoving(host_, list); }); });
+                   [this, &list] { Handle([&] { StartRemoving(host_, fs_, list); }); });
 }
 
 void MainWindowWiring::ConnectOutputTarget() {
@@ -110,7 +113,7 @@ void MainWindowWiring::ConnectList() {
   ListView& list = *form_.ListView1();
   ListViewHandlers& h = list.handlers();
   h.drop = [this, &list](const std::vector<std::string>& paths) {
-    Handle([&] { AddDroppedPaths(host_, list, paths); });
+    Handle([&] { AddDroppedPaths(host_, fs_, list, paths); });
   };
   h.double_click = [this, &list] { Handle([&] { RemoveOnDoubleClick(host_, list); }); };
   h.delete_key = [this, &list](int shift) {

@@ -12,6 +12,7 @@
 #include "commands/settings_store.h"
 #include "commands/skin_engine.h"
 #include "commands/startup.h"
+#include "engine/file_system.h"
 #include "ui/main_window_chrome.h"
 
 namespace tailsweep {
@@ -32,7 +33,9 @@ struct WiringOptions {
 
 class MainWindowWiring : public StartupWindow, public OutputTargetView {
  public:
-  MainWindowWiring(MainWindow& form, QtHost& host, SettingsStore& settings, WiringOptions options);
+  // Every command reaches the disk through `fs`.
+  MainWindowWiring(MainWindow& form, QtHost& host, FileSystem& fs, SettingsStore& settings,
+                   WiringOptions options);
   ~MainWindowWiring() override;
 
   // The start-up sequence, before the window is first shown.
@@ -66,6 +69,7 @@ class MainWindowWiring : public StartupWindow, public OutputTargetView {
 
   MainWindow& form_;
   QtHost& host_;
+  FileSystem& fs_;
   SettingsStore& settings_;
   WiringOptions options_;
   MainWindowSkin skin_;

@@ -8,6 +8,7 @@
 #include "commands/file_list.h"
 #include "commands/sample_files.h"
 #include "commands/scramble.h"
+#include "engine/posix_file_system.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"
 #include "ui/qt_settings_store.h"
@@ -16,6 +17,7 @@ namespace tailsweep {
 namespace {
 
 TEST(SampleRecordInTheSettingsFile, ComesBackWholeInALaterSession) {
+  PosixFileSystem disk;
   TempDir dir;
   // Names whose scrambled bytes cover high codes and control characters.
   const std::vector<std::string> names = {"caf\xC3\xA9 cr\xC3\xA8me.txt", "~~~~.txt",
@@ -25,12 +27,12 @@ TEST(SampleRecordInTheSettingsFile, ComesBackWholeInALaterSession) {
   ScriptedHost host;
   {
     QtSettingsStore first(ini);
-    RecordSampleFiles(host, first, dir.path());
+    RecordSampleFiles(host, disk, first, dir.path());
   }
   QtSettingsStore later(ini);
   VectorFileList list;
   host.message_answers = {msgbox::kNo};
-  LoadSampleFiles(host, list, later, dir.path());
+  LoadSampleFiles(host, disk, list, later, dir.path());
   std::vector<std::string> texts = list.Texts();
   std::sort(texts.begin(), texts.end());
   std::vector<std::string> expected;

@@ -1,6 +1,7 @@
-// Test help: the real MainWindow, wired to the real commands and a real settings
-// file in a temporary folder, with its dialogs answered from queues (the
-// window's own parts, pointer, progress bar and options, stay real).
+// Test help: the real MainWindow, wired to the real commands, the real disk
+// (through the fault wrapper, its switches off until a test sets one) and a
+// real settings file in a temporary folder, with its dialogs answered from
+// queues (the window's own parts, pointer, progress bar and options, stay real).
 #pragma once
 
 #include <deque>
@@ -8,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/posix_file_system.h"
+#include "testsupport/faulty_file_system.h"
 #include "testsupport/temp_dir.h"
 #include "ui/list_view.h"
 #include "ui/main_window.h"
@@ -78,7 +81,7 @@ struct WiredForm {
     options.program_folder = program_folder.empty() ? config_folder : program_folder;
     options.random = [] { return 0.5; };
     options.desktop_location = [] { return std::string("/home/tester/Desktop"); };
-    wiring = std::make_unique<MainWindowWiring>(form, host, settings, options);
+    wiring = std::make_unique<MainWindowWiring>(form, host, disk, settings, options);
   }
 
   // The line "key=value" as it stands in the settings file ("(absent)" when
@@ -96,6 +99,8 @@ struct WiredForm {
     return content.substr(begin, content.find('\n', begin) - begin);
   }
 
+  PosixFileSystem real_disk;
+  FaultyFileSystem disk{real_disk};
   QtSettingsStore settings;
   MainWindow form;
   ScriptedDialogsHost host;
