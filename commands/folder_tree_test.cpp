@@ -178,5 +178,45 @@ TEST(AddFilesInFolderTree, WhatVanishesUnderTheWalkIsToldOnceAndTheRestIsAppende
   }
 }
 
+// A folder listing that fails in the middle of the walk, as a disk error
+// would: the walk goes on with the rest of the tree, and the one folder whose
+// files it could not list is told, by name and with the system's words.
+TEST(AddFilesInFolderTree, AListingThatFailsMidWalkIsToldOnceAndTheRestIsAppended) {
+  struct Case {
+    std::string failing_folder;  // its second listing, the one of its files, fails
+    Texts lost;
+  };
+  // B is one of the three folders of the first level; AA is listed last.
+  const Case cases[] = {{"T/B/", {"T/B/b.txt"}}, {"T/A/AA/", {"T/A/AA/aa.txt"}}};
+  PosixFileSystem real;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing_folder);
+    TempDir dir;
+    std::string t = dir.MakeFolder("T");
+    const Texts files = {"T/t.txt", "T/B/b.txt", "T/A/a.txt", "T/C/c.txt", "T/A/AA/aa.txt"};
+    for (const std::string& file : files) dir.WriteFile(file, "");
+
+    FaultyFileSystem disk(real);
+    disk.only_path = dir / c.failing_folder;
+    disk.fail_listing_at = 2;  // the first is the collection's
+    ScriptedHost host;
+    VectorFileList list;
+    AddFilesInFolderTree(host, disk, list, t, "*.*");
+
+    Texts expected;
+    for (const std::string& file : files)
+      if (std::find(c.lost.begin(), c.lost.end(), file) == c.lost.end())
+        expected.push_back(dir / file);
+    Texts got = list.Texts();
+    std::sort(got.begin(), got.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected);
+    ASSERT_EQ(host.Messages().size(), 1u);
+    EXPECT_NE(host.Messages()[0].find("\"" + dir / c.failing_folder + "\": Input/output error"),
+              std::string::npos)
+        << host.Messages()[0];
+  }
+}
+
 }  // namespace
 }  // namespace tailsweep

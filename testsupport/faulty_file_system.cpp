@@ -82,7 +82,10 @@ class FaultyFolder : public Folder {
 
   const std::string& path() const override { return base_->path(); }
   FolderIdentity Identity() const override { return base_->Identity(); }
-  std::vector<DirectoryEntry> Entries() override { return base_->Entries(); }
+  std::vector<DirectoryEntry> Entries() override {
+    if (switches_.FailsListing(path())) throw ErrorFromErrno(EIO, "list folder", path());
+    return base_->Entries();
+  }
   bool CanOpenFile(const DirectoryEntry& entry) override { return base_->CanOpenFile(entry); }
   std::string WhyFileIsRefused(const DirectoryEntry& entry) override {
     return base_->WhyFileIsRefused(entry);
@@ -106,6 +109,11 @@ class FaultyFolder : public Folder {
 };
 
 }  // namespace
+
+bool FaultyFileSystem::FailsListing(const std::string& path) {
+  if (!Applies(path)) return false;
+  return ++listings_ == fail_listing_at;
+}
 
 std::unique_ptr<Folder> FaultyFileSystem::OpenFolder(const std::string& path) {
   return std::make_unique<FaultyFolder>(base_.OpenFolder(path), *this);

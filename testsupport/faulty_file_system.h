@@ -1,9 +1,10 @@
 // A FileSystem wrapper with failure switches, for the faults a real disk
 // rarely gives: a read error half-way through a file, a write error after some
-// bytes, a failing rename; and hooks that run at exact moments, for what
-// another program or a signal does meanwhile (a file that vanishes between a
-// folder's listing and the question about it). With every switch off it
-// behaves as the file system it wraps.
+// bytes, a failing rename, a folder listing that fails in the middle of a
+// walk; and hooks that run at exact moments, for what another program or a
+// signal does meanwhile (a file that vanishes between a folder's listing and
+// the question about it). With every switch off it behaves as the file system
+// it wraps.
 #pragma once
 
 #include <cstdint>
@@ -18,12 +19,16 @@ class FaultyFileSystem : public FileSystem {
  public:
   explicit FaultyFileSystem(FileSystem& base) : base_(base) {}
 
-  // Switches; a negative byte count is off. They apply to every file, or only
-  // to the one whose path is `only_path` when that is set.
+  // Switches; a negative byte count is off. They apply to every file and
+  // folder, or only to the one whose path is `only_path` when that is set (a
+  // folder as it was opened: the walk opens "T/B/" with its final "/").
   std::int64_t fail_read_at = -1;    // a bad byte: any read that covers byte N fails (EIO)
   std::int64_t fail_writes_at = -1;  // writing byte number N or later fails (ENOSPC)
   bool fail_truncate = false;        // shortening fails (EIO)
   bool fail_naming = false;          // giving a result file its name fails (EIO)
+  // The folder listing (Folder::Entries) numbered N fails (EIO), counting
+  // from 1 the listings the switches apply to; a negative number is off.
+  int fail_listing_at = -1;
   std::string only_path;
 
   // Hooks; empty is off. Run once each time: before a file's current size is
@@ -59,11 +64,14 @@ class FaultyFileSystem : public FileSystem {
   bool CanOpenAsFile(const std::string& path) override { return base_.CanOpenAsFile(path); }
 
   bool Applies(const std::string& path) const { return only_path.empty() || path == only_path; }
+  // Counts a listing of the folder at `path`; true when the switches fail it.
+  bool FailsListing(const std::string& path);
 
  private:
   std::unique_ptr<File> Wrap(std::unique_ptr<File> file);
 
   FileSystem& base_;
+  int listings_ = 0;  // listings the switches applied to
 };
 
 }  // namespace tailsweep
