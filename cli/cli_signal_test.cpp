@@ -167,8 +167,11 @@ TEST_F(CliSignalTest, LargeFileIsFinishedOrLeavesNothing) {
     int done = static_cast<int>(written.size());
     EXPECT_LT(done, 201);
     EXPECT_EQ(ReadWholeFile(out_), Summary(done, 2 + (done - 1)));
-    for (const std::string& name : written)
-      if (name != "big.txt") EXPECT_EQ(ReadWholeFile(out + "/" + name), "s");
+    for (const std::string& name : written) {
+      if (name != "big.txt") {
+        EXPECT_EQ(ReadWholeFile(out + "/" + name), "s");
+      }
+    }
   }
 }
 

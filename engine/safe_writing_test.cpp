@@ -160,7 +160,9 @@ TEST(ResultNaming, NothingPartialCarriesTheOutputsName) {
     TrimFileInto(watched, source, output);
     EXPECT_EQ(midway_names,
               exists ? std::vector<std::string>{"a.txt"} : std::vector<std::string>{});
-    if (exists) EXPECT_EQ(midway_content, "former");
+    if (exists) {
+      EXPECT_EQ(midway_content, "former");
+    }
     EXPECT_EQ(ReadWholeFile(output), std::string(300000, 'x'));
     EXPECT_EQ(NamesIn(out), std::vector<std::string>{"a.txt"});
   }
