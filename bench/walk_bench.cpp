@@ -9,7 +9,7 @@
 
 #include "bench/walk_tree.h"
 #include "commands/file_list.h"
-#include "commands/folder_tree.h"
+#include "commands/window_walk.h"
 #include "engine/posix_file_system.h"
 
 using namespace tailsweep;

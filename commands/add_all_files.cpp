@@ -1,7 +1,7 @@
 #include "commands/add_all_files.h"
 
 #include "commands/error_report.h"
-#include "commands/folder_tree.h"
+#include "commands/window_walk.h"
 
 namespace tailsweep {
 

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "commands/error_report.h"
-#include "commands/folder_tree.h"
+#include "commands/window_walk.h"
 
 namespace tailsweep {
 

@@ -1,5 +1,3 @@
-#include "commands/folder_tree.h"
-
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -10,6 +8,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "commands/window_walk.h"
 #include "engine/posix_file_system.h"
 #include "testsupport/faulty_file_system.h"
 #include "testsupport/scripted_host.h"

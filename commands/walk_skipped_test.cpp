@@ -9,7 +9,7 @@
 #include <sstream>
 #include <utility>
 
-#include "commands/folder_tree.h"
+#include "commands/window_walk.h"
 #include "engine/folder_entries.h"
 #include "engine/posix_file_system.h"
 #include "testsupport/faulty_file_system.h"

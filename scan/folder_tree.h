@@ -1,13 +1,12 @@
-// The tree walk that fills the file list from a folder and all its sub-folders.
+// The tree walk: every eligible file of a folder and all its sub-folders.
 #pragma once
 
 #include <exception>
 #include <functional>
 #include <string>
 
-#include "commands/file_list.h"
-#include "commands/host.h"
 #include "engine/file_system.h"
+#include "scan/walk_host.h"
 #include "scan/walk_options.h"
 
 namespace tailsweep {
@@ -17,27 +16,28 @@ namespace tailsweep {
 // word can no longer be read. The failure (a PlatformError) names the path.
 using WalkFailureReport = std::function<void(const std::exception_ptr& failure)>;
 
-// Appends to `list`, as normalised full paths, every file matching `pattern`
-// in `folder` (as the folder chooser gives it: "/" for the root, no final "/"
-// otherwise) and in all its sub-folders, folder by folder in the order of
-// CollectSubFolders, each folder's files in the file system's order.
+// Told each file the walk finds, as a normalised full path.
+using FoundFile = std::function<void(const std::string& path)>;
+
+// Calls `found` with every file matching `pattern` in `folder` (as the folder
+// chooser gives it: "/" for the root, no final "/" otherwise) and in all its
+// sub-folders, folder by folder in the order of CollectSubFolders, each
+// folder's files in the file system's order.
 // Left out: names beginning with "~", files that cannot be opened, and files
-// whose attribute word is exactly 34 (a writable regular dot-file). Files
-// already in the list are appended again.
+// whose attribute word is exactly 34 (a writable regular dot-file).
 //
 // A collected folder that can no longer be listed (it vanished, or access was
 // taken away), or a dot-file that vanished before its attribute word was read,
-// is passed to `report` once and the walk goes on with everything else.
-// Without `report`, it is shown in a message box (exclamation, OK) naming it.
-// A failure of the list itself ends the walk and passes to the caller.
+// is passed to `changed` once and the walk goes on with everything else.
+// A failure thrown by `found` ends the walk and passes to the caller.
 //
 // With `options` (the command line), names are taken as bytes, and every
 // path left out for a reason other than the rules above and the folder
 // rules of CollectSubFolders is told to options.skipped, once, with why;
-// so is what changed under the walk, instead of going to `report`.
-void AddFilesInFolderTree(Host& host, FileSystem& fs, FileList& list, const std::string& folder,
-                          const std::string& pattern, const WalkFailureReport& report = {},
-                          const WalkOptions& options = {});
+// so is what changed under the walk, instead of going to `changed`.
+void ForEachFileInTree(WalkHost& host, FileSystem& fs, const std::string& folder,
+                       const std::string& pattern, const FoundFile& found,
+                       const WalkFailureReport& changed, const WalkOptions& options = {});
 
 // The list entry for `name` in `folder`: NormalizePath(folder + "/" + name),
 // so the root gives "/name".

@@ -1,11 +1,10 @@
-#include "commands/sub_folders.h"
+#include "scan/sub_folders.h"
 
 #include <algorithm>
 #include <map>
 #include <set>
 #include <utility>
 
-#include "commands/error_report.h"
 #include "engine/platform_error.h"
 #include "scan/name_rules.h"
 
@@ -24,7 +23,7 @@ struct WalkMemory {
   WalkOptions options;
 };
 
-// Step numbers shown by the collector's error reports.
+// The collector's numbered steps, as its error reports show them.
 namespace step {
 constexpr int kYield = 104;
 constexpr int kAttributes = 106;
@@ -64,13 +63,14 @@ void TellNotAFolder(const WalkMemory& memory, const std::string& folder) {
 }
 
 // Appends the direct sub-folders of `folder` to `found`.
-void ListSubFolders(Host& host, const std::string& folder, WalkMemory& memory, FolderList& found) {
+void ListSubFolders(WalkHost& host, const std::string& folder, WalkMemory& memory,
+                    FolderList& found) {
   std::unique_ptr<Folder> listing = memory.fs.OpenFolder(folder);
   memory.seen.insert(listing->Identity());
   for (const DirectoryEntry& entry : listing->Entries()) {
     std::optional<FolderFacts> facts = listing->SubFolder(entry);
     if (!facts) continue;
-    host.DoEvents();
+    host.Yield();
     const std::string& name = entry.name;
     if (name.size() > kMaxNameLength) {
       TellSkipped(memory.options, folder + name, "the name is longer than 255 bytes");
@@ -87,8 +87,7 @@ void ListSubFolders(Host& host, const std::string& folder, WalkMemory& memory, F
   }
 }
 
-void Collect(Host& host, FolderList& folders, bool recurse, WalkMemory& memory) {
-  Trap trap(host, label::kSubDirectories);
+void Collect(WalkHost& host, FolderList& folders, bool recurse, WalkMemory& memory) {
   FolderList found;
   // Once a listing has begun, failures are silent: the folder is dropped.
   bool listing_begun = false;
@@ -105,11 +104,11 @@ void Collect(Host& host, FolderList& folders, bool recurse, WalkMemory& memory) 
     bool left_out = false;
     try {
       if (listing_begun) {
-        host.DoEvents();
+        host.Yield();
         left_out = IsLeftOut(folder, memory);
       } else {
-        trap.Step(step::kYield, [&] { host.DoEvents(); });
-        trap.Step(step::kAttributes, [&] { left_out = IsLeftOut(folder, memory); });
+        host.Step(step::kYield, [&] { host.Yield(); });
+        host.Step(step::kAttributes, [&] { left_out = IsLeftOut(folder, memory); });
       }
       if (left_out) continue;
       listing_begun = true;
@@ -135,8 +134,8 @@ void Collect(Host& host, FolderList& folders, bool recurse, WalkMemory& memory) 
       TellNotAFolder(memory, folder);
       continue;
     }
-    trap.Step(step::kYieldFound, [&] { host.DoEvents(); });
-    trap.Step(step::kAppendFound, [&] {
+    host.Step(step::kYieldFound, [&] { host.Yield(); });
+    host.Step(step::kAppendFound, [&] {
       if (!IsLeftOut(folder, memory)) folders.push_back(folder);
     });
   }
@@ -144,7 +143,7 @@ void Collect(Host& host, FolderList& folders, bool recurse, WalkMemory& memory) 
 
 }  // namespace
 
-void CollectSubFolders(Host& host, FileSystem& fs, FolderList& folders, bool recurse,
+void CollectSubFolders(WalkHost& host, FileSystem& fs, FolderList& folders, bool recurse,
                        const WalkOptions& options) {
   WalkMemory memory(fs, TellingOnce(options));
   Collect(host, folders, recurse, memory);

@@ -1,10 +1,9 @@
-#include "commands/folder_tree.h"
+#include "scan/folder_tree.h"
 
-#include "commands/error_report.h"
-#include "commands/sub_folders.h"
 #include "engine/path_rules.h"
 #include "engine/platform_error.h"
 #include "scan/list_files.h"
+#include "scan/sub_folders.h"
 
 namespace tailsweep {
 
@@ -12,28 +11,22 @@ namespace {
 
 constexpr int kHiddenArchiveFile = 34;
 
-void ShowFailure(Host& host, const std::exception_ptr& failure) {
-  host.MessageBox(DescribeException(failure), msgbox::kExclamation, "");
-}
-
 }  // namespace
 
 std::string FilePathInFolder(const std::string& folder, const std::string& name) {
   return NormalizePath(folder + "/" + name);
 }
 
-void AddFilesInFolderTree(Host& host, FileSystem& fs, FileList& list, const std::string& folder,
-                          const std::string& pattern, const WalkFailureReport& report,
-                          const WalkOptions& given_options) {
+void ForEachFileInTree(WalkHost& host, FileSystem& fs, const std::string& folder,
+                       const std::string& pattern, const FoundFile& found,
+                       const WalkFailureReport& changed, const WalkOptions& given_options) {
   const WalkOptions options = TellingOnce(given_options);
   // Called while `e` is handled; `what` is "folder" or "file", `path` the one left out.
   auto tell = [&](const PlatformError& e, const char* what, const std::string& path) {
     if (options.skipped) {
       TellSkipped(options, path, CannotBeRead(what, e));
-    } else if (report) {
-      report(std::current_exception());
-    } else {
-      ShowFailure(host, std::current_exception());
+    } else if (changed) {
+      changed(std::current_exception());
     }
   };
   FolderList folders{folder + "/"};
@@ -56,7 +49,7 @@ void AddFilesInFolderTree(Host& host, FileSystem& fs, FileList& list, const std:
               }
               if (word == kHiddenArchiveFile) return;
             }
-            list.AppendEntry(FilePathInFolder(path, file.name));
+            found(FilePathInFolder(path, file.name));
           },
           options);
     } catch (const PlatformError& e) {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "commands/host.h"
 #include "engine/file_system.h"
+#include "scan/walk_host.h"
 #include "scan/walk_options.h"
 
 namespace tailsweep {
@@ -24,13 +24,14 @@ using FolderList = std::vector<std::string>;
 // long, and a folder already collected (a link back to it is not followed
 // again). A folder that cannot be listed because it is missing or access is
 // denied is removed from `folders` and the walk goes on. Yields through
-// host.DoEvents once per folder examined and once per sub-folder seen; other
-// failures show the error report under label::kSubDirectories.
+// host.Yield once per folder examined and once per sub-folder seen; other
+// failures of the first folder's steps and of appending what was found go to
+// the host as failed steps.
 //
 // With `options`, names are taken as bytes, and every folder left out for a
 // reason other than the attribute rule, the character rules and links back
 // (unreadable, vanished, too long) is told to options.skipped once.
-void CollectSubFolders(Host& host, FileSystem& fs, FolderList& folders, bool recurse,
+void CollectSubFolders(WalkHost& host, FileSystem& fs, FolderList& folders, bool recurse,
                        const WalkOptions& options = {});
 
 }  // namespace tailsweep

@@ -1,0 +1,28 @@
+// The folder walk as the window runs it: pending events through the host,
+// failed steps shown as error reports, files appended to the list.
+#pragma once
+
+#include <string>
+
+#include "commands/file_list.h"
+#include "commands/host.h"
+#include "engine/file_system.h"
+#include "scan/folder_tree.h"
+#include "scan/sub_folders.h"
+
+namespace tailsweep {
+
+// CollectSubFolders with the host's pending events, and failed steps shown
+// as error reports under label::kSubDirectories.
+void CollectSubFolders(Host& host, FileSystem& fs, FolderList& folders, bool recurse,
+                       const WalkOptions& options = {});
+
+// Appends to `list`, as normalised full paths, every file ForEachFileInTree
+// finds in `folder` and its sub-folders; files already in the list are
+// appended again. What changed under the walk goes to `report`; without
+// `report`, it is shown in a message box (exclamation, OK) naming it.
+void AddFilesInFolderTree(Host& host, FileSystem& fs, FileList& list, const std::string& folder,
+                          const std::string& pattern, const WalkFailureReport& report = {},
+                          const WalkOptions& options = {});
+
+}  // namespace tailsweep
