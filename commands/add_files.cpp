@@ -30,7 +30,7 @@ constexpr int kAppendOne = 106;
 constexpr int kAppendEach = 108;
 }  // namespace step
 
-void AddFiles(Host& host, FileList& list) {
+void AddFiles(Dialogs& host, FileList& list) {
   Trap trap(host, label::kAddFiles);
   OpenFileRequest request;
   request.title = kAddFilesTitle;

@@ -17,6 +17,6 @@ inline constexpr char kTooManyFilesMessage[] =
 // several as NormalizePath(folder + "/" + name) in the returned order. A
 // selection too large for the dialog appends nothing and says so; any other
 // failed step is reported under label::kAddFiles and the command goes on.
-void AddFiles(Host& host, FileList& list);
+void AddFiles(Dialogs& host, FileList& list);
 
 }  // namespace tailsweep

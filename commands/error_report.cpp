@@ -23,7 +23,8 @@ std::string DescribeException(const std::exception_ptr& failure) {
   }
 }
 
-void ReportError(Host& host, const std::string& label, const std::string& description, int step) {
+void ReportError(Dialogs& host, const std::string& label, const std::string& description,
+                 int step) {
   host.MessageBox(BuildErrorReport(description, label, step), msgbox::kExclamation,
                   kErrorReportTitle);
 }

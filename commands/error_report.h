@@ -33,7 +33,7 @@ std::string BuildErrorReport(const std::string& description, const std::string& 
 std::string DescribeException(const std::exception_ptr& failure);
 
 // Shows the report as a modal box: exclamation icon, OK, "Application Error".
-void ReportError(Host& host, const std::string& label, const std::string& description, int step);
+void ReportError(Dialogs& host, const std::string& label, const std::string& description, int step);
 
 // An armed error trap. Run each numbered step through Step(); a step that
 // throws shows one report with its number and the procedure goes on.
@@ -42,7 +42,7 @@ void ReportError(Host& host, const std::string& label, const std::string& descri
 //   trap.Step(100, [&] { ... });
 class Trap {
  public:
-  Trap(Host& host, std::string label) : host_(host), label_(std::move(label)) {}
+  Trap(Dialogs& host, std::string label) : host_(host), label_(std::move(label)) {}
 
   // Runs `step` as step `number`. Returns false when it failed (and was reported).
   template <typename F>
@@ -64,7 +64,7 @@ class Trap {
   int failures() const { return failures_; }
 
  private:
-  Host& host_;
+  Dialogs& host_;
   std::string label_;
   int last_step_ = 0;
   int failures_ = 0;

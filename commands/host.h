@@ -1,7 +1,8 @@
 // The host: everything a command needs from the window and the desktop.
 // The window implements it with Qt; tests script it (testsupport/scripted_host.h).
 //
-// Every command takes the seams it uses first, in the order Host&, FileSystem&,
+// Every command takes the seams it uses first, in the order Host& (or the one
+// piece of it that it needs: Dialogs&, WindowPointer& ...), FileSystem&,
 // FileList&, SettingsStore&, then the parts of the window it drives
 // (OutputTargetView&, StartupWindow& ...), then its own inputs, with options
 // and callbacks last; a step run under a caller's Trap& takes that Trap& first.
@@ -37,9 +38,13 @@ struct OpenFileRequest {
   int max_file_size = 30000;  // capacity of the returned selection, in characters
 };
 
-class Host {
+// The host is made of small pieces, one per kind of thing a command needs
+// from the window; a helper that needs one piece takes only that piece.
+
+// Modal dialogs.
+class Dialogs {
  public:
-  virtual ~Host() = default;
+  virtual ~Dialogs() = default;
 
   // Modal message box; style is a sum of msgbox constants; an empty title
   // means the application title. Returns msgbox::kOk, kYes or kNo.
@@ -58,24 +63,52 @@ class Host {
   // folder path (no final separator except the root) or "" on cancel.
   virtual std::string BrowseForFolder(const std::string& prompt,
                                       const std::string& initial_folder) = 0;
+};
 
-  // The main window's pointer shape (pointer:: values).
+// The main window's pointer shape (pointer:: values).
+class WindowPointer {
+ public:
+  virtual ~WindowPointer() = default;
   virtual int MousePointer() const = 0;
   virtual void SetMousePointer(int shape) = 0;
+};
 
-  // The progress bar: position on the scale 0 to 100, and its caption.
+// The progress bar: position on the scale 0 to 100, and its caption.
+class ProgressDisplay {
+ public:
+  virtual ~ProgressDisplay() = default;
   virtual void SetProgressValue(double position) = 0;
   virtual void SetProgressCaption(const std::string& caption) = 0;
+};
 
-  // The output target as the window shows it right now.
+// The output target as the window shows it right now.
+class ShownOutputTarget {
+ public:
+  virtual ~ShownOutputTarget() = default;
   virtual bool OverwriteSelected() const = 0;
   virtual std::string OutputFolderText() const = 0;
+};
 
-  // One pass of pending window events.
+// One pass of pending window events.
+class EventPump {
+ public:
+  virtual ~EventPump() = default;
   virtual void DoEvents() = 0;
+};
 
-  // Hand a folder or a web address to the desktop; the result is not examined.
+// Hands a folder or a web address to the desktop; the result is not examined.
+class Desktop {
+ public:
+  virtual ~Desktop() = default;
   virtual void OpenWithDesktop(const std::string& folder_or_address) = 0;
 };
+
+// All of it: what the window (QtHost), the command line and tests implement.
+class Host : public Dialogs,
+             public WindowPointer,
+             public ProgressDisplay,
+             public ShownOutputTarget,
+             public EventPump,
+             public Desktop {};
 
 }  // namespace tailsweep

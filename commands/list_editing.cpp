@@ -6,18 +6,18 @@ namespace tailsweep {
 
 namespace {
 
-bool Busy(const Host& host) { return host.MousePointer() == pointer::kHourglass; }
+bool Busy(const WindowPointer& host) { return host.MousePointer() == pointer::kHourglass; }
 
-void RemoveCurrentEntry(Host& host, FileList& list) {
+void RemoveCurrentEntry(WindowPointer& host, FileList& list) {
   if (Busy(host) || list.EntryCount() == 0) return;
   if (std::optional<int> current = list.SelectedEntry()) list.RemoveEntryAt(*current);
 }
 
 }  // namespace
 
-void RemoveOnDoubleClick(Host& host, FileList& list) { RemoveCurrentEntry(host, list); }
+void RemoveOnDoubleClick(WindowPointer& host, FileList& list) { RemoveCurrentEntry(host, list); }
 
-void RemoveOnDeleteKey(Host& host, FileList& list, int key_code, int /*shift*/) {
+void RemoveOnDeleteKey(WindowPointer& host, FileList& list, int key_code, int /*shift*/) {
   if (key_code == kDeleteKeyCode) RemoveCurrentEntry(host, list);
 }
 

@@ -12,11 +12,11 @@ namespace tailsweep {
 inline constexpr int kDeleteKeyCode = 46;
 
 // Double-click anywhere in the list: removes the current entry, if any.
-void RemoveOnDoubleClick(Host& host, FileList& list);
+void RemoveOnDoubleClick(WindowPointer& host, FileList& list);
 
 // A key pressed in the list: Delete (46) removes the current entry, whatever
 // the Shift, Ctrl and Alt state; other keys are left to the list.
-void RemoveOnDeleteKey(Host& host, FileList& list, int key_code, int shift);
+void RemoveOnDeleteKey(WindowPointer& host, FileList& list, int key_code, int shift);
 
 // "Clear List": removes every entry; a failure is reported under the button's
 // label, step 100.

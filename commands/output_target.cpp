@@ -32,7 +32,7 @@ constexpr int kSetFolderWithSeparator = 106;
 constexpr int kSetRootFolder = 108;
 }  // namespace step
 
-void ChooseOutputFolder(Host& host, SettingsStore& settings, OutputTargetView& view) {
+void ChooseOutputFolder(Dialogs& host, SettingsStore& settings, OutputTargetView& view) {
   Trap trap(host, label::kChooseOutputFolder);
   std::string folder;
   trap.Step(step::kBrowse, [&] {

@@ -37,6 +37,6 @@ void StoreFolderText(SettingsStore& settings, const OutputTargetView& view);
 // The "..." button: lets the user choose the output folder, preselecting the
 // last one chosen ("LastFolderDot"), and puts it into the folder box ending
 // with "/". Cancelling changes nothing. Failures are reported with their step.
-void ChooseOutputFolder(Host& host, SettingsStore& settings, OutputTargetView& view);
+void ChooseOutputFolder(Dialogs& host, SettingsStore& settings, OutputTargetView& view);
 
 }  // namespace tailsweep

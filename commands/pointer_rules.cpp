@@ -3,13 +3,13 @@
 namespace tailsweep {
 
 namespace {
-void SetUnlessBusy(Host& host, int shape) {
+void SetUnlessBusy(WindowPointer& host, int shape) {
   if (host.MousePointer() != pointer::kHourglass) host.SetMousePointer(shape);
 }
 }  // namespace
 
-void PointerOverPushButton(Host& host) { SetUnlessBusy(host, pointer::kCustom); }
+void PointerOverPushButton(WindowPointer& host) { SetUnlessBusy(host, pointer::kCustom); }
 
-void PointerOverPlainArea(Host& host) { SetUnlessBusy(host, pointer::kDefault); }
+void PointerOverPlainArea(WindowPointer& host) { SetUnlessBusy(host, pointer::kDefault); }
 
 }  // namespace tailsweep

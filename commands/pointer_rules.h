@@ -10,10 +10,10 @@ namespace tailsweep {
 
 // Mouse moved over any push button: custom shape 99 (the hand when the hand
 // cursor was loaded, else the arrow).
-void PointerOverPushButton(Host& host);
+void PointerOverPushButton(WindowPointer& host);
 
 // Mouse moved over the window background, Frame1, Frame4 or the list:
 // default shape 0.
-void PointerOverPlainArea(Host& host);
+void PointerOverPlainArea(WindowPointer& host);
 
 }  // namespace tailsweep

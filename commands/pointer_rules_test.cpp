@@ -10,7 +10,7 @@ namespace {
 TEST(PointerRules, HandOverButtonsDefaultElsewhereHourglassStays) {
   struct Case {
     int before;
-    void (*rule)(Host&);
+    void (*rule)(WindowPointer&);
     int after;
     bool set;
   };

@@ -8,7 +8,8 @@ namespace {
 
 enum class Direction { kScramble, kUnscramble };
 
-std::string Walk(Host& host, const std::string& text, const std::string& key, Direction direction) {
+std::string Walk(EventPump& host, const std::string& text, const std::string& key,
+                 Direction direction) {
   if (text.size() > kLongestScrambledText)
     throw PlatformError(error_number::kOverflow,
                         "Overflow: the sample record has " + std::to_string(text.size()) +
@@ -39,11 +40,11 @@ std::string Walk(Host& host, const std::string& text, const std::string& key, Di
 
 }  // namespace
 
-std::string ScrambleText(Host& host, const std::string& text, const std::string& key) {
+std::string ScrambleText(EventPump& host, const std::string& text, const std::string& key) {
   return Walk(host, text, key, Direction::kScramble);
 }
 
-std::string UnscrambleText(Host& host, const std::string& text, const std::string& key) {
+std::string UnscrambleText(EventPump& host, const std::string& text, const std::string& key) {
   return Walk(host, text, key, Direction::kUnscramble);
 }
 

@@ -10,7 +10,7 @@
 
 namespace tailsweep {
 
-void OpenHomePageSometimes(Host& host, const std::function<double()>& random) {
+void OpenHomePageSometimes(Desktop& host, const std::function<double()>& random) {
   if (!random) return;
   int drawn = static_cast<int>(random() * 100) + 1;
   if (drawn == 7) host.OpenWithDesktop(kHomePageAddress);

@@ -58,7 +58,7 @@ void SetUpAtStart(Host& host, SettingsStore& settings, StartupWindow& window,
 
 // On one start in a hundred (the drawn integer 1..100 is 7), hands the home
 // page to the desktop. The result of that request is not examined.
-void OpenHomePageSometimes(Host& host, const std::function<double()>& random);
+void OpenHomePageSometimes(Desktop& host, const std::function<double()>& random);
 
 // The application title from the product name: cut at the last blank once,
 // then again while longer than the limit. A name without a blank is kept

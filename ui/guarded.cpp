@@ -6,7 +6,7 @@
 
 namespace tailsweep {
 
-void ShowUntrappedFailure(Host& host, const std::exception_ptr& failure) noexcept {
+void ShowUntrappedFailure(Dialogs& host, const std::exception_ptr& failure) noexcept {
   try {
     std::string description = DescribeException(failure);
     try {

@@ -10,7 +10,7 @@
 
 namespace tailsweep {
 
-void ShowUntrappedFailure(Host& host, const std::exception_ptr& failure) noexcept;
+void ShowUntrappedFailure(Dialogs& host, const std::exception_ptr& failure) noexcept;
 
 template <typename F>
 void Guarded(Host& host, F&& work) noexcept {
