@@ -1,20 +1,39 @@
 // Path rules shared by the adding commands and the run. The separator is a
-// parameter so that the Windows forms stay tested; the default is native.
+// parameter so that the Windows forms stay tested on Linux and the Linux ones
+// on Windows; the default is native.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace tailsweep {
 
+#ifdef _WIN32
+inline constexpr char kNativeSeparator = '\\';
+#else
 inline constexpr char kNativeSeparator = '/';
+#endif
 
 // A leading run of separators becomes the network-path prefix ("\\" with
 // backslashes, one "/" on Linux); every other pair of separators becomes one,
 // in a single left-to-right pass (3 give 2, 4 give 2). Never fails.
 std::string NormalizePath(const std::string& path, char separator = kNativeSeparator);
 
-// The text after the last separator; the whole path when it has none; the
+// The text after the last separator ("/" counts as one too where "\" is the
+// separator, as Windows takes both); the whole path when it has none; the
 // empty text when the path ends with a separator.
 std::string FileNameOfPath(const std::string& path, char separator = kNativeSeparator);
+
+// True for a root folder: a run of "/" on Linux; with "\" a drive root
+// ("C:\"), the root of the current drive ("\") or a network share's root
+// ("\\server\share\"), "/" allowed wherever "\" is.
+bool IsRootPath(std::string_view path, char separator = kNativeSeparator);
+
+// True when the last name of `path` is one of Windows' reserved device names
+// (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, in any case, with any
+// extension or final blanks), or the path is in the device namespace ("\\.\").
+// Such a path is a device wherever it points, so it is never a file. Always
+// false with "/", where these are ordinary names.
+bool NamesAWindowsDevice(std::string_view path, char separator = kNativeSeparator);
 
 }  // namespace tailsweep

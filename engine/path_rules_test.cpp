@@ -39,16 +39,71 @@ TEST(NormalizePath, LinuxSeparators) {
       {"/a///b", "/a//b"},
       {"/a\\\\b", "/a\\\\b"},  // backslashes are ordinary characters here
   };
-  for (const auto& c : cases) EXPECT_EQ(NormalizePath(c.in), c.out) << c.in;
+  for (const auto& c : cases) EXPECT_EQ(NormalizePath(c.in, '/'), c.out) << c.in;
 }
 
 TEST(FileNameOfPath, TakesTheTextAfterTheLastSeparator) {
   EXPECT_EQ(FileNameOfPath("D:\\src\\a.txt", '\\'), "a.txt");
   EXPECT_EQ(FileNameOfPath("a.txt", '\\'), "a.txt");
   EXPECT_EQ(FileNameOfPath("D:\\src\\", '\\'), "");
-  EXPECT_EQ(FileNameOfPath("/src/a.txt"), "a.txt");
-  EXPECT_EQ(FileNameOfPath("/src/"), "");
-  EXPECT_EQ(FileNameOfPath("a\\b.txt"), "a\\b.txt");
+  EXPECT_EQ(FileNameOfPath("D:\\src/sub/a.txt", '\\'), "a.txt");  // Windows takes "/" too
+  EXPECT_EQ(FileNameOfPath("/src/a.txt", '/'), "a.txt");
+  EXPECT_EQ(FileNameOfPath("/src/", '/'), "");
+  EXPECT_EQ(FileNameOfPath("a\\b.txt", '/'), "a\\b.txt");
+}
+
+TEST(IsRootPath, DriveNetworkAndLinuxRoots) {
+  struct Case {
+    const char* path;
+    char separator;
+    bool root;
+  };
+  const Case cases[] = {
+      {"C:\\", '\\', true},
+      {"c:/", '\\', true},
+      {"C:", '\\', false},  // the drive's current folder, not its root
+      {"C:\\Windows", '\\', false},
+      {"\\", '\\', true},
+      {"\\\\server\\share", '\\', true},
+      {"\\\\server\\share\\", '\\', true},
+      {"//server/share/", '\\', true},
+      {"\\\\server\\share\\docs", '\\', false},
+      {"\\\\server", '\\', false},
+      {"\\\\\\share", '\\', false},
+      {"docs", '\\', false},
+      {"", '\\', false},
+      {"/", '/', true},
+      {"///", '/', true},
+      {"/home", '/', false},
+      {"C:/", '/', false},
+      {"", '/', false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsRootPath(c.path, c.separator), c.root) << c.path;
+}
+
+TEST(NamesAWindowsDevice, ReservedNamesInAnyCaseWithAnyExtension) {
+  struct Case {
+    const char* path;
+    bool device;
+  };
+  const Case cases[] = {
+      {"CON", true},
+      {"C:\\data\\nul", true},
+      {"C:\\data\\Nul.txt", true},
+      {"C:\\data\\aux .log", true},
+      {"C:/data/com1", true},
+      {"LPT9.txt", true},
+      {"C:PRN", true},
+      {"\\\\.\\PhysicalDrive0", true},
+      {"COM0", false},
+      {"COM10", false},
+      {"CONSOLE.txt", false},
+      {"C:\\NUL\\file.txt", false},  // only the last name decides
+      {"nullable.txt", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NamesAWindowsDevice(c.path, '\\'), c.device) << c.path;
+  EXPECT_FALSE(NamesAWindowsDevice("/tmp/CON", '/'));  // an ordinary name on Linux
 }
 
 }  // namespace
