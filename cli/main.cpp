@@ -8,7 +8,7 @@
 #include "cli/interruption.h"
 #include "cli/options.h"
 #include "cli/output_closing.h"
-#include "engine/posix_file_system.h"
+#include "engine/native_file_system.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ int Main(int argc, char* argv[]) {
     return 0;
   }
   InterruptionHandlers interruption;
-  tailsweep::PosixFileSystem disk;
+  tailsweep::NativeFileSystem disk;
   return Run(disk, stdout, stderr, *options);
 }
 

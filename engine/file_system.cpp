@@ -10,11 +10,13 @@ bool FileSystem::PathExists(const std::string& path) {
   return Stat(path).has_value();
 }
 
+#ifndef _WIN32  // Windows, where "\" and drive roots count: windows_file_system.cpp
 std::string FolderOfPath(const std::string& path) {
   std::size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
 }
+#endif
 
 }  // namespace tailsweep

@@ -1,5 +1,7 @@
 #include "engine/folder_entries.h"
 
+#include "engine/path_rules.h"
+
 namespace tailsweep {
 
 int AttributeWord(const EntryFacts& facts) {
@@ -16,10 +18,14 @@ int AttributeWord(const EntryFacts& facts) {
   return word;
 }
 
+#ifdef _WIN32
+// Hidden is an attribute of any entry on Windows, not a form of its name:
+// every name may be hidden, and only its attributes tell.
+bool IsHiddenName(std::string_view name) { return !name.empty(); }
+#else
 bool IsHiddenName(std::string_view name) { return !name.empty() && name.front() == '.'; }
+#endif
 
-bool IsRootFolder(std::string_view path) {
-  return !path.empty() && path.find_first_not_of('/') == std::string_view::npos;
-}
+bool IsRootFolder(std::string_view path) { return IsRootPath(path); }
 
 }  // namespace tailsweep

@@ -45,10 +45,12 @@ struct EntryFacts {
 };
 int AttributeWord(const EntryFacts& facts);
 
-// True for a name that begins with ".".
+// True for a name that begins with "." (on Windows, where hidden is an
+// attribute, for every name: only the attributes tell).
 bool IsHiddenName(std::string_view name);
 
-// True for "/" (and any run of "/"), the root folder.
+// True for "/" (and any run of "/"), the root folder; on Windows for a drive
+// root ("C:\") or a network share's root (IsRootPath).
 bool IsRootFolder(std::string_view path);
 
 // A folder's place on disk: the same folder however it is reached.

@@ -17,7 +17,9 @@ int ErrorNumberOf(int errno_value) {
     case ETXTBSY:
       return error_number::kPermissionDenied;
     case ENOSPC:
+#ifdef EDQUOT
     case EDQUOT:
+#endif
     case EFBIG:
       return error_number::kDiskFull;
     case ENAMETOOLONG:
