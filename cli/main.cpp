@@ -37,8 +37,10 @@ int Main(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+#ifdef SIGXFSZ
   // A file-size limit must fail the write (reported as "disk full"), not end the program.
   std::signal(SIGXFSZ, SIG_IGN);
+#endif
   int status = Main(argc, argv);
   // Whatever was printed must have reached standard output.
   return tailsweep::cli::CloseOutput(stdout, stderr, status);

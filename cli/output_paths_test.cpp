@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "engine/posix_file_system.h"
+#include "engine/file_system.h"
+#include "engine/native_file_system.h"
 #include "testsupport/temp_dir.h"
 
 namespace tailsweep::cli {
 namespace {
 
 TEST(RelativePathBelow, AsTheWalkSpellsItsPaths) {
+#ifdef _WIN32
+  GTEST_SKIP() << "The cases spell Linux paths and how they normalise; Windows paths normalise "
+                  "by the \"\\\" rules (engine/path_rules_test.cpp).";
+#endif
   struct Case {
     std::string folder;
     std::string path;
@@ -30,7 +35,7 @@ TEST(RelativePathBelow, AsTheWalkSpellsItsPaths) {
 TEST(OutputPaths, FileArgumentsByNameFolderArgumentsMirrored) {
   TempDir dir;
   dir.WriteFile("T/a/b/c.txt", "c");
-  PosixFileSystem fs;
+  NativeFileSystem fs;
   OutputPaths outputs(fs, dir.MakeFolder("out") + "/");
   EXPECT_EQ(outputs.ForFile(dir / "T/a/b/c.txt"), dir / "out/c.txt");
   EXPECT_EQ(outputs.ForFileInFolder(dir / "T", dir / "T/a/b/c.txt"), dir / "out/a/b/c.txt");

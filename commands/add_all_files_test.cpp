@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "engine/folder_entries.h"
-#include "engine/posix_file_system.h"
+#include "engine/native_file_system.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/walk_changes.h"
@@ -18,7 +18,7 @@ using Texts = std::vector<std::string>;
 struct AddAll : ::testing::Test {
   TempDir dir;
   ScriptedHost host;
-  PosixFileSystem disk;
+  NativeFileSystem disk;
   MapSettingsStore settings;
   VectorFileList list;
   std::string t;

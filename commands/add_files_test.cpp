@@ -21,6 +21,10 @@ class FailingList : public VectorFileList {
 };
 
 TEST(AddFiles, AppendsTheSelection) {
+#ifdef _WIN32
+  GTEST_SKIP() << "The cases spell Linux paths and how they normalise; Windows paths normalise "
+                  "by the \"\\\" rules (engine/path_rules_test.cpp).";
+#endif
   struct Case {
     std::string selection;
     Texts entries;

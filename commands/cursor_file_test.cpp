@@ -1,25 +1,15 @@
 #include "commands/cursor_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <climits>
-
+#include "commands/startup.h"
+#include "engine/native_file_system.h"
 #include "engine/platform_error.h"
-#include "engine/posix_file_system.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"
 
 namespace tailsweep {
 namespace {
-
-// The folder of this test program, where the build puts the shipped files.
-std::string ProgramFolder() {
-  char path[PATH_MAX];
-  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  std::string exe(path, length > 0 ? length : 0);
-  return exe.substr(0, exe.rfind('/'));
-}
 
 std::string Le16(int v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
 std::string Le32(unsigned v) { return Le16(v & 0xFFFF) + Le16(v >> 16); }
@@ -34,13 +24,13 @@ std::string Cursor(int type, int count, int width, int hx, int hy, unsigned imag
 }
 
 TEST(ReadCursorHotspot, TheShippedHandPointsWithItsFingertip) {
-  PosixFileSystem disk;
+  NativeFileSystem disk;
   CursorHotspot hotspot = ReadCursorHotspot(disk, ProgramFolder() + "/HAND-M.CUR");
   EXPECT_EQ(hotspot, (CursorHotspot{5, 0}));
 }
 
 TEST(ReadCursorHotspot, ReadsTheFirstEntry) {
-  PosixFileSystem disk;
+  NativeFileSystem disk;
   TempDir dir;
   struct Case {
     std::string bytes;
@@ -56,7 +46,7 @@ TEST(ReadCursorHotspot, ReadsTheFirstEntry) {
 }
 
 TEST(ReadCursorHotspot, ABrokenFileIsAnInvalidPictureNamingIt) {
-  PosixFileSystem disk;
+  NativeFileSystem disk;
   TempDir dir;
   struct Case {
     const char* what;
@@ -103,7 +93,7 @@ class FakeHolder : public CustomPointerHolder {
 };
 
 TEST(LoadHandCursor, LoadsTheHandWhenItIsThereAndReportsABrokenOneAt106) {
-  PosixFileSystem disk;
+  NativeFileSystem disk;
   struct Case {
     const char* what;
     std::string bytes;  // "" for no file

@@ -1,10 +1,12 @@
 #include "commands/drop_files.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include "engine/folder_entries.h"
-#include "engine/posix_file_system.h"
+#include "engine/native_file_system.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/walk_changes.h"
@@ -14,8 +16,11 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
+#ifndef _WIN32
+// POSIX only: a symbolic link, "/" as the root, /proc and /sys, and a name
+// that is hidden because it begins with ".".
 TEST(DropFiles, FolderTest) {
-  PosixFileSystem disk;
+  NativeFileSystem disk;
   TempDir dir;
   std::string folder = dir.MakeFolder("D");
   std::string hidden = dir.MakeFolder(".H");
@@ -32,6 +37,7 @@ TEST(DropFiles, FolderTest) {
   };
   for (const auto& c : cases) EXPECT_EQ(IsDroppedFolder(disk, c.path), c.folder) << c.path;
 }
+#endif
 
 TEST(DropFiles, DragsAreAnsweredWithCopyOrLinkNeverMove) {
   using namespace drop_effect;
@@ -56,7 +62,7 @@ TEST(DropFiles, DragsAreAnsweredWithCopyOrLinkNeverMove) {
 }
 
 TEST(DropFiles, PathsLandInDropOrder) {
-  PosixFileSystem disk;
+  NativeFileSystem disk;
   TempDir dir;
   std::string file = dir.WriteFile("f.txt", "");
   std::string lock = dir.WriteFile("~notes.txt", "");
@@ -78,7 +84,7 @@ TEST(DropFiles, PathsLandInDropOrder) {
 }
 
 TEST(DropFiles, AFolderVanishingMidDropIsToldOnceAndEverythingElseLands) {
-  PosixFileSystem disk;
+  NativeFileSystem disk;
   TempDir dir;
   std::string a = dir.WriteFile("a.txt", "");
   std::string b = dir.WriteFile("b.txt", "");

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/posix_file_system.h"
+#include "engine/native_file_system.h"
 #include "testsupport/temp_dir.h"
 
 namespace tailsweep {
 namespace {
 
 TEST(ProgramFilesFolder, BesideTheExecutableFirstThenTheInstalledShareFolder) {
-  PosixFileSystem disk;
+  NativeFileSystem disk;
   struct Case {
     const char* name;
     std::vector<const char*> beside;  // made in root/bin

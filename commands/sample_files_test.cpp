@@ -1,17 +1,16 @@
 #include "commands/sample_files.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 #include <filesystem>
 #include <set>
 #include <stdexcept>
 
 #include "commands/scramble.h"
+#include "commands/startup.h"
+#include "engine/native_file_system.h"
 #include "engine/platform_error.h"
-#include "engine/posix_file_system.h"
 #include "scan/list_files.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"
@@ -29,7 +28,7 @@ std::string StoredRecord(SettingsStore& settings) {
 
 // What the lister finds in `program_folder`/Samples, as recorded paths.
 Texts ListedSamples(const std::string& program_folder) {
-  PosixFileSystem disk;
+  NativeFileSystem disk;
   Texts paths;
   FileNameArray names = ListFilesInFolder(disk, program_folder + "/Samples", "*.*");
   for (std::size_t i = 1; i < names.size(); ++i)
@@ -69,7 +68,7 @@ class SampleFilesTest : public ::testing::Test {
   TempDir dir_;
   CountingStore settings_;
   ScriptedHost host_;
-  PosixFileSystem disk_;
+  NativeFileSystem disk_;
 };
 
 TEST_F(SampleFilesTest, RecordsTheFullPathsScrambledInTheListersOrder) {
@@ -144,10 +143,11 @@ TEST_F(SampleFilesTest, AStartThatCannotRecordReportsAt108And124AndGoesOn) {
   EXPECT_EQ(settings_.saves, 0);
 }
 
+#ifndef _WIN32
 // A program folder, or a sample's name, holding "|": every sample is recorded
-// and loaded.
+// and loaded. POSIX only: Windows names cannot hold "|".
 TEST(SampleFilesWithBars, APathHoldingABarIsRecordedAndLoadedWhole) {
-  PosixFileSystem disk;
+  NativeFileSystem disk;
   TempDir dir;
   const std::string program_folder = dir.MakeFolder("Tail|sweep");
   const Texts names = {"a.txt", "b|c.txt", "ends|", "|begins"};
@@ -167,6 +167,7 @@ TEST(SampleFilesWithBars, APathHoldingABarIsRecordedAndLoadedWhole) {
   EXPECT_EQ(got, samples);
   EXPECT_EQ(host.Messages(), Texts{kSampleFolderQuestion});
 }
+#endif
 
 // A record stored by an earlier version, the paths joined by "|", loads as before.
 TEST_F(SampleFilesTest, ARecordOfTheEarlierFormLoadsAsBefore) {
@@ -280,16 +281,8 @@ TEST_F(SampleFilesTest, TheButtonReportsAFailureAtStep100AndKeepsWhatWasAdded) {
             (Texts{BuildErrorReport("The list control is full.", label::kLoadSamples, 100)}));
 }
 
-// The folder of this test program, where the build copies the shipped samples.
-std::string ProgramFolder() {
-  char path[PATH_MAX];
-  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  std::string exe(path, length > 0 ? length : 0);
-  return exe.substr(0, exe.rfind('/'));
-}
-
 TEST(ShippedSamples, ShowEveryKindOfEndingAndLoadFromTheProgramFolder) {
-  PosixFileSystem disk;
+  NativeFileSystem disk;
   std::string folder = ProgramFolder();
   Texts paths = ListedSamples(folder);
   std::set<std::string> kinds;

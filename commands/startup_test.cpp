@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 
@@ -236,9 +237,14 @@ TEST(DesktopFolderPath, AddsOneFinalSlashAndFailsWhenUnknown) {
 TEST(ProgramFolder, IsTheFolderOfTheRunningExecutable) {
   std::string folder = ProgramFolder();
   ASSERT_FALSE(folder.empty());
-  EXPECT_EQ(folder[0], '/');
+  EXPECT_TRUE(std::filesystem::path(folder).is_absolute()) << folder;
   EXPECT_NE(folder.back(), '/');
+  EXPECT_NE(folder.back(), '\\');
+#ifdef _WIN32
+  EXPECT_TRUE(std::filesystem::exists(folder + "/commands_tests.exe")) << folder;
+#else
   EXPECT_EQ(access((folder + "/commands_tests").c_str(), X_OK), 0) << folder;
+#endif
 }
 
 TEST(RandomSeededByTimeOfDay, StaysInTheUnitInterval) {

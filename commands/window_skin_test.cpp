@@ -1,8 +1,10 @@
 #include "commands/window_skin.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <stdexcept>
@@ -10,8 +12,8 @@
 
 #include "commands/error_report.h"
 #include "commands/skin_engine.h"
+#include "engine/native_file_system.h"
 #include "engine/platform_error.h"
-#include "engine/posix_file_system.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"
 
@@ -112,7 +114,7 @@ class WindowSkinTest : public ::testing::Test {
  protected:
   std::string SkinPath() const { return dir_ / "x/o.cjs"; }
   TempDir dir_;
-  PosixFileSystem disk_;
+  NativeFileSystem disk_;
   Log log_;
   FakeWindow window_{log_};
   FakeEngine engine_{log_};
@@ -160,6 +162,7 @@ TEST_F(WindowSkinTest, OnlyANormalFileCountsAsTheSkin) {
       {"x without o.cjs", [](const TempDir& d) { d.MakeFolder("x"); }, false},
       {"x is a file", [](const TempDir& d) { d.WriteFile("x", "QWidget {}"); }, false},
       {"o.cjs is a folder", [](const TempDir& d) { d.MakeFolder("x/o.cjs"); }, false},
+#ifndef _WIN32  // FIFOs and symbolic links made with POSIX calls
       {"o.cjs is a pipe",
        [](const TempDir& d) {
          d.MakeFolder("x");
@@ -179,6 +182,7 @@ TEST_F(WindowSkinTest, OnlyANormalFileCountsAsTheSkin) {
          ASSERT_EQ(symlink((d / "skin.qss").c_str(), (d / "x/o.cjs").c_str()), 0);
        },
        true},
+#endif
       {"empty file", [](const TempDir& d) { d.WriteFile("x/o.cjs", ""); }, true},
   };
   for (const Case& c : cases) {

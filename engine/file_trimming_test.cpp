@@ -1,15 +1,19 @@
 #include "engine/file_trimming.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 
-#include "engine/posix_file_system.h"
+#include "engine/native_file_system.h"
 #include "testsupport/faulty_file_system.h"
 #include "testsupport/temp_dir.h"
+#ifndef _WIN32
 #include "testsupport/test_privileges.h"
+#endif
 
 namespace tailsweep {
 namespace {
@@ -45,7 +49,7 @@ std::vector<TrimCase> TrimCases() {
 
 TEST(FileTrimming, SameResultMeasuredInPlaceAndIntoAFolder) {
   TempDir dir;
-  PosixFileSystem disk;
+  NativeFileSystem disk;
   std::string out = dir.MakeFolder("out");
   for (const auto& c : TrimCases()) {
     SCOPED_TRACE(c.name);
@@ -66,9 +70,13 @@ TEST(FileTrimming, SameResultMeasuredInPlaceAndIntoAFolder) {
   EXPECT_EQ(NamesIn(out), std::vector<std::string>{"a.txt"});
 }
 
+#ifndef _WIN32
+// POSIX only: hard and symbolic links made with link() and symlink(). On
+// Windows an output that is the source spelled in another case is the same
+// file (engine/windows_file_system_test.cpp).
 TEST(FileTrimming, OutputThatIsTheSourceIsTrimmedInPlace) {
   TempDir dir;
-  PosixFileSystem disk;
+  NativeFileSystem disk;
   std::string source = dir.WriteFile("a.txt", "keep\r\n\r\n");
   std::string other = dir.WriteFile("other.txt", "other\n");
   ASSERT_EQ(link(source.c_str(), (dir / "hard.txt").c_str()), 0);
@@ -91,9 +99,11 @@ TEST(FileTrimming, OutputThatIsTheSourceIsTrimmedInPlace) {
   EXPECT_EQ(ReadWholeFile(source), "keep\r\n\r\n");
 }
 
+// POSIX only: permission bits. On Windows a replaced output keeps its
+// attributes (engine/windows_file_system_test.cpp).
 TEST(FileTrimming, ReplacingAnOutputKeepsItsPermissions) {
   TempDir dir;
-  PosixFileSystem disk;
+  NativeFileSystem disk;
   std::string source = dir.WriteFile("src/a.txt", "new\n");
   std::string output = dir.WriteFile("out/a.txt", "former");
   ASSERT_EQ(chmod(output.c_str(), 0604), 0);
@@ -103,12 +113,13 @@ TEST(FileTrimming, ReplacingAnOutputKeepsItsPermissions) {
   ASSERT_EQ(stat(output.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0604u);
 }
+#endif
 
 // Faults half-way through: the former output stays, no partial or temporary
 // file is left, and the stage tells which side failed.
 TEST(FileTrimming, FailuresHalfWayLeaveTheFormerOutput) {
   TempDir dir;
-  PosixFileSystem real;
+  NativeFileSystem real;
   std::string source = dir.WriteFile("src/a.txt", std::string(200000, 'x') + "\n");
   std::string out = dir.MakeFolder("out");
   struct Case {
@@ -150,9 +161,12 @@ TEST(FileTrimming, FailuresHalfWayLeaveTheFormerOutput) {
   EXPECT_EQ(ReadWholeFile(source).size(), 200001u);
 }
 
+#ifndef _WIN32
+// POSIX only: FIFOs and /dev/null. Windows devices are refused by name
+// (engine/windows_file_system_test.cpp).
 TEST(FileTrimming, SpecialFilesAreRefusedWithoutOpeningForWriting) {
   TempDir dir;
-  PosixFileSystem real;
+  NativeFileSystem real;
   std::string pipe = dir / "pipe";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0666), 0);
   std::string folder = dir.MakeFolder("folder");
@@ -189,9 +203,11 @@ TEST(FileTrimming, SpecialFilesAreRefusedWithoutOpeningForWriting) {
   EXPECT_EQ(ReadWholeFile(file), "a\n");
 }
 
+// POSIX only: the immutable flag and an unprivileged user. On Windows a
+// read-only file is the case (engine/windows_file_system_test.cpp).
 TEST(FileTrimming, ImmutableFileInPlaceIsAWriteFailureAndUnchanged) {
   TempDir dir;
-  PosixFileSystem disk;
+  NativeFileSystem disk;
   std::string file = dir.WriteFile("locked.txt", "x\r\n");
   testing_support::ImmutableFile immutable(file);
   if (!immutable.ok()) {
@@ -210,6 +226,7 @@ TEST(FileTrimming, ImmutableFileInPlaceIsAWriteFailureAndUnchanged) {
   EXPECT_EQ(result, 70);
   EXPECT_EQ(MeasureTrailingBreaks(disk, file), 2u);
 }
+#endif
 
 }  // namespace
 }  // namespace tailsweep

@@ -44,12 +44,16 @@ TEST(AttributeWord, MapsFactsToBits) {
   for (const auto& c : cases) EXPECT_EQ(AttributeWord(c.facts), c.word) << c.word;
 }
 
+#ifndef _WIN32
+// The Linux roots; the Windows ones (drives, network shares) are the path
+// rules' (engine/path_rules_test.cpp).
 TEST(RootFolder, OnlyRunsOfSeparators) {
   EXPECT_TRUE(IsRootFolder("/"));
   EXPECT_TRUE(IsRootFolder("//"));
   EXPECT_FALSE(IsRootFolder(""));
   EXPECT_FALSE(IsRootFolder("/tmp"));
 }
+#endif
 
 }  // namespace
 }  // namespace tailsweep

@@ -2,21 +2,30 @@
 // links are never resolved by hand, nothing partial carries a final name,
 // and in place never cuts what was not measured.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
 
 #include "engine/file_trimming.h"
-#include "engine/posix_file_system.h"
+#include "engine/native_file_system.h"
 #include "testsupport/faulty_file_system.h"
 #include "testsupport/temp_dir.h"
+#ifndef _WIN32
+#include "engine/posix_file_system.h"
 #include "testsupport/test_privileges.h"
+#endif
 
 namespace tailsweep {
 namespace {
 
+#ifndef _WIN32
+// POSIX only, up to the #endif below: owners, other users (setresuid) and
+// symbolic links. On Windows a read-only output and a file another program
+// holds are the cases (engine/windows_file_system_test.cpp).
 using testing_support::RunUnprivileged;
 
 constexpr uid_t kRunner = 65534;    // the unprivileged user the code runs as
@@ -52,7 +61,7 @@ class SafeWriting : public ::testing::Test {
   }
 
   TempDir dir_;
-  PosixFileSystem disk_;
+  NativeFileSystem disk_;
   std::string source_;
 };
 
@@ -138,12 +147,14 @@ TEST_F(SafeWriting, SharedOrForeignOutputsAreRewrittenKeepingOwnerModeAndLinks) 
   EXPECT_EQ(NamesIn(out), (std::vector<std::string>{"foreign.txt", "linked.txt", "twin.txt"}));
 }
 
+#endif
+
 // Half-way through writing, the output folder shows nothing new under the
 // output's name: a new output does not exist yet, a replaced one still holds
 // its former content, and no temporary name is visible.
 TEST(ResultNaming, NothingPartialCarriesTheOutputsName) {
   TempDir dir;
-  PosixFileSystem real;
+  NativeFileSystem real;
   std::string source = dir.WriteFile("src/a.txt", std::string(300000, 'x') + "\n");
   std::string out = dir.MakeFolder("out");
   std::string output = out + "/a.txt";
@@ -158,6 +169,12 @@ TEST(ResultNaming, NothingPartialCarriesTheOutputsName) {
       if (exists) midway_content = ReadWholeFile(output);
     };
     TrimFileInto(watched, source, output);
+#ifdef _WIN32
+    // Windows has no nameless files: the result grows under a temporary name
+    // beside the output, and only that name may show.
+    std::erase_if(midway_names,
+                  [](const std::string& name) { return name.rfind(".a.txt.tailsweep-", 0) == 0; });
+#endif
     EXPECT_EQ(midway_names,
               exists ? std::vector<std::string>{"a.txt"} : std::vector<std::string>{});
     if (exists) {
@@ -171,9 +188,12 @@ TEST(ResultNaming, NothingPartialCarriesTheOutputsName) {
 // Another program appends to the file between measuring and cutting (a log
 // being written): what it appended stays, and only the newly measured
 // trailing run goes.
+#ifndef _WIN32
+// POSIX only: on Windows a file is shortened with no write sharing, so no
+// other program can append to it meanwhile.
 TEST(LiveFiles, DataAppendedWhileTrimmingIsNeverCut) {
   TempDir dir;
-  PosixFileSystem real;
+  NativeFileSystem real;
   struct Case {
     std::string name;
     std::string appended;
@@ -202,6 +222,7 @@ TEST(LiveFiles, DataAppendedWhileTrimmingIsNeverCut) {
     }
   }
 }
+#endif
 
 // The plain read-and-write copy, used where the kernel cannot copy (another
 // kind of file system), moves every byte of a file larger than its buffer.
@@ -214,14 +235,19 @@ TEST(PlainCopy, LargeResultIsCopiedWhole) {
   std::string out = dir.MakeFolder("out");
   for (bool exists : {false, true}) {
     SCOPED_TRACE(exists ? "replacing" : "new output");
+#ifdef _WIN32
+    NativeFileSystem plain;  // copies are always plain there
+#else
     PosixFileSystem plain(PosixFileSystem::Options{.unnamed_results = true, .kernel_copy = false});
+#endif
     EXPECT_EQ(TrimFileInto(plain, source, out + "/big.txt"), 3u);
     EXPECT_TRUE(ReadWholeFile(out + "/big.txt") == text);
   }
 }
 
+#ifndef _WIN32
 // The same into a folder on another file system, where the kernel copy
-// refuses and the plain copy takes over by itself.
+// refuses and the plain copy takes over by itself. POSIX only: /dev/shm.
 TEST(PlainCopy, OutputOnAnotherFileSystem) {
   struct stat tmp, shm;
   TempDir dir;
@@ -233,12 +259,13 @@ TEST(PlainCopy, OutputOnAnotherFileSystem) {
   std::string out = pattern;
   std::string text(300001, 'q');
   std::string source = dir.WriteFile("big.txt", text + "\n");
-  PosixFileSystem disk;
+  NativeFileSystem disk;
   EXPECT_EQ(TrimFileInto(disk, source, out + "/big.txt"), 1u);
   bool same = ReadWholeFile(out + "/big.txt") == text;
   std::filesystem::remove_all(out);
   EXPECT_TRUE(same);
 }
+#endif
 
 }  // namespace
 }  // namespace tailsweep

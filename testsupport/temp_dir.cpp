@@ -1,12 +1,15 @@
 #include "testsupport/temp_dir.h"
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <system_error>
 
@@ -16,53 +19,82 @@ namespace tailsweep {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Paths are UTF-8 text here; a plain std::string would mean the ANSI code
+// page on Windows.
+fs::path PathOf(const std::string& utf8) {
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string TextOf(const fs::path& path) {
+  std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
+
+}  // namespace
+
+#ifdef _WIN32
+TempDir::TempDir() {
+  // No mkdtemp here: a random name, created only when nothing is there.
+  std::random_device random;
+  for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+    fs::path candidate = fs::temp_directory_path() / ("tailsweep-test-" + std::to_string(random()));
+    if (fs::create_directory(candidate)) path_ = TextOf(candidate);
+  }
+  if (path_.empty()) throw std::runtime_error("cannot create a temporary folder");
+}
+#else
 TempDir::TempDir() {
   std::string pattern = (fs::temp_directory_path() / "tailsweep-test-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
 }
+#endif
 
 TempDir::~TempDir() {
   std::error_code ignored;
   // Give back write permission that a test took away, so everything can go.
   for (auto it = fs::recursive_directory_iterator(
-           path_, fs::directory_options::skip_permission_denied, ignored);
+           PathOf(path_), fs::directory_options::skip_permission_denied, ignored);
        it != fs::recursive_directory_iterator(); it.increment(ignored)) {
     if (it->is_directory(ignored) && !it->is_symlink(ignored))
       fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
   }
-  fs::remove_all(path_, ignored);
+  fs::remove_all(PathOf(path_), ignored);
+#ifndef _WIN32
   // A tree deeper than the path limit is removed relative to open folders.
   if (fs::exists(path_, ignored)) RemoveTree(path_);
+#endif
 }
 
 std::string TempDir::operator/(const std::string& relative) const { return path_ + "/" + relative; }
 
 std::string TempDir::WriteFile(const std::string& relative, const std::string& bytes) const {
-  fs::path full = fs::path(path_) / relative;
+  fs::path full = PathOf(path_) / PathOf(relative);
   fs::create_directories(full.parent_path());
   std::ofstream out(full, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + full.string());
-  return full.string();
+  if (!out) throw std::runtime_error("cannot write " + TextOf(full));
+  return *this / relative;
 }
 
 std::string TempDir::MakeFolder(const std::string& relative) const {
-  fs::path full = fs::path(path_) / relative;
-  fs::create_directories(full);
-  return full.string();
+  fs::create_directories(PathOf(path_) / PathOf(relative));
+  // Spelled as operator/ spells it (on Windows too, where fs::path would use "\").
+  return *this / relative;
 }
 
 std::vector<std::string> NamesIn(const std::string& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(PathOf(folder)))
+    names.push_back(TextOf(entry.path().filename()));
   std::sort(names.begin(), names.end());
   return names;
 }
 
 std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(PathOf(path), std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

@@ -1,0 +1,15 @@
+# Cross-builds for 64-bit Windows with Debian's mingw-w64 (the posix thread
+# model, which std::thread and GoogleTest need). Used by scripts/build-windows.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(tailsweep_mingw x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${tailsweep_mingw}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${tailsweep_mingw}-g++-posix)
+set(CMAKE_RC_COMPILER ${tailsweep_mingw}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${tailsweep_mingw})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)

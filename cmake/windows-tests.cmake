@@ -1,0 +1,30 @@
+# Test files left out of the Windows build: each needs facts only POSIX has,
+# in cases that cannot compile there. Their Windows counterparts are the
+# tables in engine/windows_*_test.cpp; the reason stands beside each file.
+function(tailsweep_leave_out_on_windows target file reason)
+  get_target_property(sources ${target} SOURCES)
+  list(REMOVE_ITEM sources ${file})
+  set_property(TARGET ${target} PROPERTY SOURCES ${sources})
+endfunction()
+
+tailsweep_leave_out_on_windows(engine_tests file_system_folders_test.cpp
+  "FIFOs, sockets, symbolic links, /proc, /sys and permission bits as an unprivileged user")
+tailsweep_leave_out_on_windows(engine_tests posix_pseudo_file_systems_test.cpp
+  "kernel pseudo file systems, which Windows has not")
+tailsweep_leave_out_on_windows(engine_tests file_system_test.cpp
+  "FIFOs, /dev and /proc files, setresuid, RLIMIT_FSIZE, sticky folders")
+tailsweep_leave_out_on_windows(engine_tests interrupted_write_test.cpp "fork and kill")
+tailsweep_leave_out_on_windows(engine_tests mirrored_folders_test.cpp "lstat and symbolic links")
+tailsweep_leave_out_on_windows(scan_tests list_files_test.cpp "FIFOs and symbolic links")
+tailsweep_leave_out_on_windows(commands_tests folder_tree_test.cpp "sockets and FIFOs")
+tailsweep_leave_out_on_windows(commands_tests removal_run_test.cpp
+  "setresuid and the immutable flag")
+tailsweep_leave_out_on_windows(commands_tests sub_folders_test.cpp "symbolic links")
+tailsweep_leave_out_on_windows(commands_tests walk_skipped_test.cpp
+  "setresuid and permission bits")
+tailsweep_leave_out_on_windows(cli_tests cli_run_test.cpp "open_memstream")
+tailsweep_leave_out_on_windows(cli_tests output_closing_test.cpp "open_memstream")
+tailsweep_leave_out_on_windows(cli_tests cli_signal_test.cpp "posix_spawn and signals")
+tailsweep_leave_out_on_windows(cli_tests cli_test.cpp "a POSIX shell and wait statuses")
+tailsweep_leave_out_on_windows(cli_tests cli_skipped_test.cpp
+  "a POSIX shell, setpriv and permission bits")
