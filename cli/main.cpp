@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/arguments.h"
 #include "cli/cli_run.h"
 #include "cli/interruption.h"
 #include "cli/options.h"
@@ -14,7 +15,7 @@ namespace {
 
 int Main(int argc, char* argv[]) {
   using namespace tailsweep::cli;
-  std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args = ArgumentsOf(argc, argv);
   std::string error;
   auto options = ParseOptions(args, error);
   if (!options) {
@@ -41,6 +42,7 @@ int main(int argc, char* argv[]) {
   // A file-size limit must fail the write (reported as "disk full"), not end the program.
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
+  tailsweep::cli::UseBinaryStandardStreams();
   int status = Main(argc, argv);
   // Whatever was printed must have reached standard output.
   return tailsweep::cli::CloseOutput(stdout, stderr, status);
