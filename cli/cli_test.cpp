@@ -1,8 +1,10 @@
 // Runs the real tailsweep-cli binary on real files, as a user would.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -10,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "cli/name_escaping.h"
 #include "testsupport/cli_process.h"
 #include "testsupport/temp_dir.h"
+#ifndef _WIN32
 #include "testsupport/test_privileges.h"
+#endif
 
 namespace tailsweep {
 namespace {
@@ -25,6 +30,8 @@ class CliTest : public ::testing::Test {
   Result Cli(const std::string& args) { return RunCli(TAILSWEEP_CLI, args, dir_.path()); }
   std::string Q(const std::string& path) { return ShellQuoted(path); }
   std::string Content(const std::string& relative) { return ReadWholeFile(dir_ / relative); }
+  // A path as tailsweep-cli prints it (escaped: on Windows "\" shows as "\\").
+  std::string Shown(const std::string& path) { return cli::EscapeName(path); }
 
   TempDir dir_;
 };
@@ -65,8 +72,8 @@ TEST_F(CliTest, ToFolderNeverReplacesFilesOfTheRun) {
                      Q(dir_ / "y/readme.txt"));
   EXPECT_EQ(twins.status, 1);
   EXPECT_EQ(Content("out/readme.txt"), "from x");
-  EXPECT_NE(twins.err.find(dir_ / "x/readme.txt"), std::string::npos) << twins.err;
-  EXPECT_NE(twins.err.find(dir_ / "y/readme.txt"), std::string::npos) << twins.err;
+  EXPECT_NE(twins.err.find(Shown(dir_ / "x/readme.txt")), std::string::npos) << twins.err;
+  EXPECT_NE(twins.err.find(Shown(dir_ / "y/readme.txt")), std::string::npos) << twins.err;
 
   dir_.WriteFile("d/readme.txt", "top\n");
   dir_.WriteFile("d/sub/readme.txt", "sub\n");
@@ -78,8 +85,10 @@ TEST_F(CliTest, ToFolderNeverReplacesFilesOfTheRun) {
   EXPECT_EQ(nested.out, "2 files: 1 trimmed, 0 unchanged, 1 failed, 1 bytes removed\n");
 }
 
+#ifndef _WIN32
 // A folder argument's files keep their place below it, as a recursive copy
-// puts them; a file argument goes to OUT/name.
+// puts them; a file argument goes to OUT/name. POSIX only: the folders'
+// permission bits and the umask.
 TEST_F(CliTest, ToFolderMirrorsFolderArguments) {
   dir_.WriteFile("tree/a/readme.txt", "from a\n");
   dir_.WriteFile("tree/b/readme.txt", "from b\r\n");
@@ -105,6 +114,7 @@ TEST_F(CliTest, ToFolderMirrorsFolderArguments) {
   EXPECT_EQ(st.st_mode & 07777, 0705u | 0700u) << "the owner may always put results in";
   EXPECT_EQ(Content("tree/a/readme.txt"), "from a\n");
 }
+#endif
 
 // Two folder arguments whose trees share a relative path would produce the
 // same output: the second is refused, naming both sources.
@@ -117,15 +127,18 @@ TEST_F(CliTest, ToFolderRefusesTheSecondOfTwoSameOutputs) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(Content("out/sub/readme.txt"), "from one");
   EXPECT_EQ(Content("out/other.txt"), "other");
-  EXPECT_EQ(r.err, "tailsweep-cli: Cannot write \"" + dir_ / "out/sub/readme.txt" +
+  EXPECT_EQ(r.err, "tailsweep-cli: Cannot write \"" + Shown(dir_ / "out/sub/readme.txt") +
                        "\": it would replace the result written earlier in this run from \"" +
-                       dir_ / "one/sub/readme.txt" + "\" with the result of \"" +
-                       dir_ / "two/sub/readme.txt" + "\".\n");
+                       Shown(dir_ / "one/sub/readme.txt") + "\" with the result of \"" +
+                       Shown(dir_ / "two/sub/readme.txt") + "\".\n");
   EXPECT_EQ(r.out, "3 files: 2 trimmed, 0 unchanged, 1 failed, 2 bytes removed\n");
 }
 
+#ifndef _WIN32
 // A link or a file in the output folder where a sub-folder belongs fails the
 // files meant for it and is never followed; the rest of the run goes on.
+// POSIX only, up to the #endif below: symbolic links, the immutable flag and
+// permission bits.
 TEST_F(CliTest, ToFolderNeverWritesThroughALinkInTheOutput) {
   dir_.WriteFile("tree/a/x.txt", "x\n");
   dir_.WriteFile("tree/b/y.txt", "y\n");
@@ -164,18 +177,20 @@ TEST_F(CliTest, UnwritableOutputFailsNamingIt) {
   EXPECT_EQ(Content("out/a.txt"), "former");
 }
 
+#endif
+
 TEST_F(CliTest, DryRunAndCheckChangeNothing) {
   dir_.WriteFile("t/a.txt", "a\r\n");
   dir_.WriteFile("t/b.txt", "b");
   dir_.WriteFile("t/sub/c.txt", "c\n\n\n");
   Result dry = Cli("-n " + Q(dir_ / "t"));
   EXPECT_EQ(dry.status, 0);
-  EXPECT_EQ(dry.out, dir_ / "t/a.txt" + ": 2 bytes\n" + dir_ / "t/sub/c.txt" +
+  EXPECT_EQ(dry.out, Shown(dir_ / "t/a.txt") + ": 2 bytes\n" + Shown(dir_ / "t/sub/c.txt") +
                          ": 3 bytes\n3 files: 2 would be trimmed, 1 unchanged, 0 failed, 5 bytes "
                          "would be removed\n");
   Result check = Cli("--check --quiet " + Q(dir_ / "t"));
   EXPECT_EQ(check.status, 1);
-  EXPECT_EQ(check.out, dir_ / "t/a.txt" + "\n" + dir_ / "t/sub/c.txt" + "\n");
+  EXPECT_EQ(check.out, Shown(dir_ / "t/a.txt") + "\n" + Shown(dir_ / "t/sub/c.txt") + "\n");
   EXPECT_EQ(Content("t/a.txt"), "a\r\n");
 
   Cli("-i " + Q(dir_ / "t"));
@@ -185,9 +200,12 @@ TEST_F(CliTest, DryRunAndCheckChangeNothing) {
             "3 files: 0 would be trimmed, 3 unchanged, 0 failed, 0 bytes would be removed\n");
 }
 
+#ifndef _WIN32
 // Each file is one record: a line with the name escaped (bash's printf '%b'
 // gives the name back), or with --null the raw name ending in NUL, the
-// summary then on standard error.
+// summary then on standard error. POSIX only, up to the #endif below: names
+// with control characters and bytes that are not UTF-8, which Windows names
+// cannot hold; bash; /dev/full.
 TEST_F(CliTest, NamesWithControlCharactersStayOneRecordEach) {
   const std::vector<std::string> names = {"t/new\nline.txt", "t/back\\slash\\n.txt",
                                           "t/tab\there.txt", "single/latin1 \xe9.txt"};
@@ -258,6 +276,7 @@ TEST_F(CliTest, FullStandardOutputIsAFailure) {
   }
   EXPECT_EQ(Content("a.txt"), "a") << "the work itself was done";
 }
+#endif
 
 TEST_F(CliTest, ExtensionFiltersFolderArgumentsOnly) {
   dir_.WriteFile("t/a.txt", "a\n");
@@ -272,12 +291,15 @@ TEST_F(CliTest, ExtensionFiltersFolderArgumentsOnly) {
   EXPECT_EQ(Content("lone.md"), "d");
 }
 
+#ifndef _WIN32
+// POSIX only: the name is given relative to the folder a shell's cd chose.
 TEST_F(CliTest, DashNamedFileAfterDoubleDash) {
   dir_.WriteFile("-x", "dash\n");
   std::string command = "cd " + Q(dir_.path()) + " && '" + TAILSWEEP_CLI + "' -i -- -x";
   EXPECT_EQ(std::system(command.c_str()), 0);
   EXPECT_EQ(Content("-x"), "dash");
 }
+#endif
 
 TEST_F(CliTest, MissingFileFailsAloneAndTheRestIsDone) {
   dir_.WriteFile("a.txt", "a\n");

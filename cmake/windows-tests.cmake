@@ -25,6 +25,5 @@ tailsweep_leave_out_on_windows(commands_tests walk_skipped_test.cpp
 tailsweep_leave_out_on_windows(cli_tests cli_run_test.cpp "open_memstream")
 tailsweep_leave_out_on_windows(cli_tests output_closing_test.cpp "open_memstream")
 tailsweep_leave_out_on_windows(cli_tests cli_signal_test.cpp "posix_spawn and signals")
-tailsweep_leave_out_on_windows(cli_tests cli_test.cpp "a POSIX shell and wait statuses")
 tailsweep_leave_out_on_windows(cli_tests cli_skipped_test.cpp
   "a POSIX shell, setpriv and permission bits")

@@ -1,12 +1,63 @@
 #include "testsupport/cli_process.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 
 #include "testsupport/temp_dir.h"
+#ifdef _WIN32
+#include "engine/wide_text.h"
+#endif
 
 namespace tailsweep {
+
+#ifdef _WIN32
+
+namespace {
+
+HANDLE Inheritable(const std::string& path, DWORD access, DWORD disposition) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  return CreateFileW(WideFromUtf8(path).value().c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                     &inherit, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+// No shell here: the program starts with its standard streams on the files,
+// and Windows splits the command line into its arguments.
+CliResult RunCli(const std::string& binary, const std::string& args,
+                 const std::string& scratch_folder, const std::string& prefix) {
+  std::string out = scratch_folder + "/.out", err = scratch_folder + "/.err";
+  HANDLE out_file = Inheritable(out, GENERIC_WRITE, CREATE_ALWAYS);
+  HANDLE err_file = Inheritable(err, GENERIC_WRITE, CREATE_ALWAYS);
+  HANDLE no_input = Inheritable("NUL", GENERIC_READ, OPEN_EXISTING);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = no_input;
+  startup.hStdOutput = out_file;
+  startup.hStdError = err_file;
+  std::wstring command = WideFromUtf8(prefix + ShellQuoted(binary) + " " + args).value();
+  PROCESS_INFORMATION process{};
+  DWORD status = static_cast<DWORD>(-1);
+  if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                     &process)) {
+    WaitForSingleObject(process.hProcess, INFINITE);
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  for (HANDLE handle : {out_file, err_file, no_input}) CloseHandle(handle);
+  return {static_cast<int>(status), ReadWholeFile(out), ReadWholeFile(err)};
+}
+
+std::string ShellQuoted(const std::string& path) { return "\"" + path + "\""; }
+
+#else
 
 CliResult RunCli(const std::string& binary, const std::string& args,
                  const std::string& scratch_folder, const std::string& prefix) {
@@ -18,5 +69,7 @@ CliResult RunCli(const std::string& binary, const std::string& args,
 }
 
 std::string ShellQuoted(const std::string& path) { return "'" + path + "'"; }
+
+#endif
 
 }  // namespace tailsweep

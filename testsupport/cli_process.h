@@ -12,13 +12,14 @@ struct CliResult {
   std::string err;
 };
 
-// Runs `binary` with `args` (already shell-quoted), after `prefix` (such as a
-// setpriv command), with no standard input; its output goes through files in
-// `scratch_folder`.
+// Runs `binary` with `args` (already quoted with ShellQuoted), after `prefix`
+// (such as a setpriv command), with no standard input; its output goes through
+// files in `scratch_folder`. On Windows there is no shell in between.
 CliResult RunCli(const std::string& binary, const std::string& args,
                  const std::string& scratch_folder, const std::string& prefix = "");
 
-// `path` in single quotes, for a shell command.
+// `path` quoted for the command line: in single quotes for a POSIX shell, in
+// double quotes on Windows.
 std::string ShellQuoted(const std::string& path);
 
 }  // namespace tailsweep
