@@ -1,6 +1,8 @@
 #include "testsupport/temp_dir.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -13,7 +15,11 @@
 #include <stdexcept>
 #include <system_error>
 
+#ifdef _WIN32
+#include "engine/wide_text.h"
+#else
 #include "testsupport/long_paths.h"
+#endif
 
 namespace tailsweep {
 
@@ -31,6 +37,33 @@ std::string TextOf(const fs::path& path) {
   std::u8string utf8 = path.u8string();
   return std::string(utf8.begin(), utf8.end());
 }
+
+#ifdef _WIN32
+// Removes a tree however deep, read-only entries too, through the "\\?\"
+// form of every path (std::filesystem stops at 260 characters here).
+void RemoveTreeAtLongPath(const std::wstring& path) {
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((path + L"\\*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      std::wstring name = found.cFileName;
+      if (name == L"." || name == L"..") continue;
+      std::wstring child = path + L"\\" + name;
+      SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+      bool folder = found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+      bool link = found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
+      if (folder && !link)
+        RemoveTreeAtLongPath(child);
+      else if (folder)
+        RemoveDirectoryW(child.c_str());
+      else
+        DeleteFileW(child.c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+  }
+  RemoveDirectoryW(path.c_str());
+}
+#endif
 
 }  // namespace
 
@@ -61,8 +94,10 @@ TempDir::~TempDir() {
     if (it->is_directory(ignored) && !it->is_symlink(ignored))
       fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
   }
+#ifdef _WIN32
+  RemoveTreeAtLongPath(L"\\\\?\\" + WideFromUtf8(path_).value());
+#else
   fs::remove_all(PathOf(path_), ignored);
-#ifndef _WIN32
   // A tree deeper than the path limit is removed relative to open folders.
   if (fs::exists(path_, ignored)) RemoveTree(path_);
 #endif
