@@ -1,8 +1,10 @@
 #include "commands/removal_run.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -11,11 +13,13 @@
 
 #include "commands/error_report.h"
 #include "engine/file_trimming.h"
-#include "engine/posix_file_system.h"
+#include "engine/native_file_system.h"
 #include "testsupport/faulty_file_system.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"
+#ifndef _WIN32
 #include "testsupport/test_privileges.h"
+#endif
 
 namespace tailsweep {
 namespace {
@@ -81,7 +85,7 @@ class RemovalRun : public ::testing::Test {
   TempDir dir_;
   std::string out_;
   ScriptedHost host_;
-  PosixFileSystem disk_;
+  NativeFileSystem disk_;
   VectorFileList list_;
 };
 
@@ -273,6 +277,8 @@ TEST_F(RemovalRun, FolderBoxEmptiedDuringTheRunWritesNothingElsewhere) {
   EXPECT_EQ(host_.PlainMessages(), std::vector<std::string>{kDoneMessage});
 }
 
+#ifndef _WIN32
+// POSIX only: permission bits and an unprivileged user.
 // An output the user may not write is reported at step 134 and keeps its
 // content; the run goes on to "Done.".
 TEST_F(RemovalRun, ReadOnlyOutputReportsStep134AndTheRunGoesOn) {
@@ -298,7 +304,11 @@ TEST_F(RemovalRun, ReadOnlyOutputReportsStep134AndTheRunGoesOn) {
   EXPECT_EQ(ReadWholeFile(locked_output), "former");
   EXPECT_EQ(ReadWholeFile(out_ + "/next.txt"), "next");
 }
+#endif
 
+#ifndef _WIN32
+// POSIX only: a hard link made with link(); on Windows the same file spelled
+// in another case is the case (engine/windows_file_system_test.cpp).
 TEST_F(RemovalRun, OutputThatIsTheSourceIsTrimmedInPlace) {
   std::string source = dir_.WriteFile("src/a.txt", "same\r\n");
   std::string linked = dir_.WriteFile("src/b.txt", "linked\n\n");
@@ -314,7 +324,10 @@ TEST_F(RemovalRun, OutputThatIsTheSourceIsTrimmedInPlace) {
   EXPECT_EQ(ReadWholeFile(out_ + "/b.txt"), "linked");
   EXPECT_EQ(ReportSteps(), std::vector<int>{});
 }
+#endif
 
+#ifndef _WIN32
+// POSIX only: a FIFO.
 TEST_F(RemovalRun, FilesThatCannotBeReadReportStep116AndTheRunGoesOn) {
   std::string pipe = dir_ / "pipe.txt";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0666), 0);
@@ -343,7 +356,10 @@ TEST_F(RemovalRun, FilesThatCannotBeReadReportStep116AndTheRunGoesOn) {
   for (const auto& entry : fs::directory_iterator(out_)) names.push_back(entry.path().filename());
   EXPECT_EQ(names, std::vector<std::string>{"good.txt"});
 }
+#endif
 
+#ifndef _WIN32
+// POSIX only: the immutable flag and an unprivileged user.
 TEST_F(RemovalRun, ReadOnlyFileInOverwriteModeReportsStep128AndStaysUnchanged) {
   std::string locked = dir_.WriteFile("locked.txt", "x\r\n");
   std::string next = dir_.WriteFile("next.txt", "y\r\n");
@@ -371,6 +387,7 @@ TEST_F(RemovalRun, ReadOnlyFileInOverwriteModeReportsStep128AndStaysUnchanged) {
   EXPECT_EQ(ReadWholeFile(locked), "x\r\n");
   EXPECT_EQ(ReadWholeFile(next), "y");
 }
+#endif
 
 TEST_F(RemovalRun, WriteFailuresReportStep134AndKeepTheFormerOutput) {
   std::string first = dir_.WriteFile("src/a.txt", std::string(100000, 'a') + "\n");
@@ -379,7 +396,7 @@ TEST_F(RemovalRun, WriteFailuresReportStep134AndKeepTheFormerOutput) {
   list_ = VectorFileList({first, second});
   FolderMode(out_);
 
-  PosixFileSystem real;
+  NativeFileSystem real;
   FaultyFileSystem faulty(real);
   faulty.fail_writes_at = 50000;
   StartRemoving(host_, faulty, list_);
@@ -471,6 +488,10 @@ TEST_F(RemovalRun, EntriesRemovedWhileEventsRun) {
 }
 
 TEST(OutputPathInFolder, JoinsAndNormalises) {
+#ifdef _WIN32
+  GTEST_SKIP() << "The cases spell Linux paths and how they normalise; Windows paths normalise "
+                  "by the \"\\\" rules (engine/path_rules_test.cpp).";
+#endif
   EXPECT_EQ(OutputPathInFolder("/out/", "/src/a.txt"), "/out/a.txt");
   EXPECT_EQ(OutputPathInFolder("/out", "/src/a.txt"), "/out/a.txt");
   EXPECT_EQ(OutputPathInFolder("/", "/src/a.txt"), "/a.txt");
