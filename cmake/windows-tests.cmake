@@ -16,8 +16,6 @@ tailsweep_leave_out_on_windows(engine_tests file_system_test.cpp
 tailsweep_leave_out_on_windows(engine_tests interrupted_write_test.cpp "fork and kill")
 tailsweep_leave_out_on_windows(engine_tests mirrored_folders_test.cpp "lstat and symbolic links")
 tailsweep_leave_out_on_windows(scan_tests list_files_test.cpp "FIFOs and symbolic links")
-tailsweep_leave_out_on_windows(commands_tests folder_tree_test.cpp "sockets and FIFOs")
-tailsweep_leave_out_on_windows(commands_tests sub_folders_test.cpp "symbolic links")
 tailsweep_leave_out_on_windows(commands_tests walk_skipped_test.cpp
   "setresuid and permission bits")
 tailsweep_leave_out_on_windows(cli_tests cli_run_test.cpp "open_memstream")

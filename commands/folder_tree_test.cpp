@@ -1,19 +1,23 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
 #include <iostream>
 
 #include "commands/window_walk.h"
-#include "engine/posix_file_system.h"
+#include "engine/native_file_system.h"
 #include "testsupport/faulty_file_system.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"
+#ifndef _WIN32
 #include "testsupport/test_privileges.h"
+#endif
 #include "testsupport/walk_changes.h"
 
 namespace tailsweep {
@@ -21,8 +25,11 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
+#ifndef _WIN32
+// POSIX only, up to the #endif below: a tree with symbolic links, FIFOs,
+// /proc and /sys, and dot-names hidden by their form.
 Texts Walk(const std::string& folder, const std::string& pattern) {
-  PosixFileSystem disk;
+  NativeFileSystem disk;
   ScriptedHost host;
   VectorFileList list;
   AddFilesInFolderTree(host, disk, list, folder, pattern);
@@ -72,7 +79,10 @@ TEST(AddFilesInFolderTree, FolderByFolderWithFilters) {
   EXPECT_EQ(all.size(), 6u);
   EXPECT_EQ(std::count(all.begin(), all.end(), t + "/b.doc"), 1);
 }
+#endif
 
+#ifndef _WIN32
+// POSIX only: FIFOs and sockets.
 TEST(AddFilesInFolderTree, PipesAndSocketsAreNeverFiles) {
   TempDir dir;
   std::string t = dir.MakeFolder("T");
@@ -87,7 +97,10 @@ TEST(AddFilesInFolderTree, PipesAndSocketsAreNeverFiles) {
   close(sock);
   EXPECT_EQ(Walk(t, "*"), Texts{t + "/real"});
 }
+#endif
 
+#ifndef _WIN32
+// POSIX only: "/" as the root and the Linux path forms.
 TEST(AddFilesInFolderTree, SingleSeparatorsFromTheRoot) {
   struct Case {
     std::string folder, name, path;
@@ -106,7 +119,10 @@ TEST(AddFilesInFolderTree, SingleSeparatorsFromTheRoot) {
   dir.WriteFile("T/S/b.txt", "");
   EXPECT_EQ(Walk(dir / "T/", "*.txt"), (Texts{dir / "T/a.txt", dir / "T/S/b.txt"}));
 }
+#endif
 
+#ifndef _WIN32
+// POSIX only: permission bits and an unprivileged user.
 TEST(AddFilesInFolderTree, UnreadableFolderIsDroppedAndTheWalkGoesOn) {
   TempDir dir;
   std::string t = dir.MakeFolder("T");
@@ -129,11 +145,12 @@ TEST(AddFilesInFolderTree, UnreadableFolderIsDroppedAndTheWalkGoesOn) {
   });
   EXPECT_EQ(code, 0) << "250 means the child could not drop root";
 }
+#endif
 
 // A tree B, A, C with A/AA, where one thing vanishes after the folders were
 // collected: everything else is appended and the loss is told once, by name.
 TEST(AddFilesInFolderTree, WhatVanishesUnderTheWalkIsToldOnceAndTheRestIsAppended) {
-  PosixFileSystem real;
+  NativeFileSystem real;
   struct Case {
     std::string vanishing_folder;  // removed at the collection's last yield
     std::string vanishing_file;    // removed right before its attribute word is read
@@ -187,7 +204,7 @@ TEST(AddFilesInFolderTree, AListingThatFailsMidWalkIsToldOnceAndTheRestIsAppende
   };
   // B is one of the three folders of the first level; AA is listed last.
   const Case cases[] = {{"T/B/", {"T/B/b.txt"}}, {"T/A/AA/", {"T/A/AA/aa.txt"}}};
-  PosixFileSystem real;
+  NativeFileSystem real;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.failing_folder);
     TempDir dir;

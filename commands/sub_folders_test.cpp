@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 
 #include "commands/window_walk.h"
-#include "engine/posix_file_system.h"
+#include "engine/native_file_system.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"
 
@@ -14,7 +16,7 @@ namespace {
 // The sub-folder names of `folder` in the file system's listing order.
 std::vector<std::string> ListingOrder(const std::string& folder) {
   std::vector<std::string> names;
-  PosixFileSystem disk;
+  NativeFileSystem disk;
   std::unique_ptr<Folder> listing = disk.OpenFolder(folder);
   for (const auto& entry : listing->Entries())
     if (listing->SubFolder(entry)) names.push_back(entry.name);
@@ -40,7 +42,7 @@ struct Tree {
 };
 
 TEST(CollectSubFolders, BreadthFirstInListingOrder) {
-  PosixFileSystem disk;
+  NativeFileSystem disk;
   Tree tree;
   ScriptedHost host;
   FolderList folders = {tree.t};
@@ -58,7 +60,7 @@ TEST(CollectSubFolders, BreadthFirstInListingOrder) {
 }
 
 TEST(CollectSubFolders, YieldsOncePerFolderAndSubFolder) {
-  PosixFileSystem disk;
+  NativeFileSystem disk;
   TempDir dir;
   dir.MakeFolder("T/A/A1");
   dir.MakeFolder("T/B");
@@ -70,8 +72,11 @@ TEST(CollectSubFolders, YieldsOncePerFolderAndSubFolder) {
   EXPECT_EQ(host.EventsOf(HostEvent::kDoEvents).size(), 11u);
 }
 
+#ifndef _WIN32
+// POSIX only: symbolic links, /proc and /sys, and dot-names hidden by
+// their form.
 TEST(CollectSubFolders, LeavesOutSystemFoldersOddNamesAndRepeats) {
-  PosixFileSystem disk;
+  NativeFileSystem disk;
   TempDir dir;
   std::string t = dir.MakeFolder("T") + "/";
   dir.MakeFolder("T/.dot/inner");       // hidden only: walked
@@ -94,9 +99,10 @@ TEST(CollectSubFolders, LeavesOutSystemFoldersOddNamesAndRepeats) {
   EXPECT_EQ(folders, (FolderList{t, "/sys/kernel/", t + ".dot/", t + ".dot/inner/", t + "A/"}));
   EXPECT_TRUE(host.Reports().empty());
 }
+#endif
 
 TEST(CollectSubFolders, FolderVanishingMidWalk) {
-  PosixFileSystem disk;
+  NativeFileSystem disk;
   // Removed while the walk yields, before its attributes are read: reported
   // loudly when it is the first folder, and dropped.
   TempDir dir;
