@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/path_rules.h"
+
 namespace tailsweep::cli {
 
 namespace {
@@ -53,7 +55,9 @@ std::string EscapeName(std::string_view name) {
     }
     switch (c) {
       case '\\':
-        out += "\\\\";
+        // On Windows "\" separates names and is never part of one, and names
+        // hold no control characters: a path prints as it is.
+        out += kNativeSeparator == '\\' ? "\\" : "\\\\";
         break;
       case '\n':
         out += "\\n";

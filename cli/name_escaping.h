@@ -6,6 +6,7 @@
 //   (0-31, 127, and U+0080-U+009F) and for every byte that is not part of
 //   valid UTF-8.
 // Everything else, UTF-8 letters included, is printed as it is.
+// On Windows, where "\" is the separator, a backslash is printed as it is.
 #pragma once
 
 #include <string>

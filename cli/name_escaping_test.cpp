@@ -14,8 +14,13 @@ TEST(EscapeName, OneLineForAnyName) {
       {"/plain/name.txt", "/plain/name.txt"},
       {"new\nline", "new\\nline"},
       {"tab\tand\rreturn", "tab\\tand\\rreturn"},
+#ifdef _WIN32
+      // The separator, which no name holds, prints as it is.
+      {"C:\\src\\a.txt", "C:\\src\\a.txt"},
+#else
       {"back\\slash", "back\\\\slash"},
       {"\\n literally", "\\\\n literally"},  // stays apart from an escaped line feed
+#endif
       {std::string("nul\0bell\a", 9), "nul\\x00bell\\x07"},
       {"esc\x1b[31m del\x7f", "esc\\x1b[31m del\\x7f"},
       {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
