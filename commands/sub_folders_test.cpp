@@ -3,6 +3,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <filesystem>
 
 #include "commands/window_walk.h"
@@ -98,6 +99,40 @@ TEST(CollectSubFolders, LeavesOutSystemFoldersOddNamesAndRepeats) {
   std::sort(folders.begin() + 2, folders.end());
   EXPECT_EQ(folders, (FolderList{t, "/sys/kernel/", t + ".dot/", t + ".dot/inner/", t + "A/"}));
   EXPECT_TRUE(host.Reports().empty());
+}
+#endif
+
+#ifdef _WIN32
+// The classic limit: a folder whose path, with its final separator, reaches
+// 260 characters is collected but not listed; one character less is listed.
+TEST(CollectSubFolders, FoldersOf260CharactersOrMoreAreNotListed) {
+  NativeFileSystem disk;
+  TempDir dir;
+  const std::string t = dir / "T/";
+  // Made through the layer, which reaches past 260 characters.
+  auto make = [&](const std::string& path) { ASSERT_TRUE(disk.CreateFolder(path, 0755)); };
+  make(t);
+  const std::size_t room = 259 - WalkedLength(t) - 1;  // the name that makes 259 with "/"
+  const std::string listed = t + std::string(room, 'a') + "/";
+  const std::string not_listed = t + std::string(room + 1, 'b') + "/";
+  ASSERT_EQ(WalkedLength(listed), 259u);
+  for (const std::string& folder : {listed, not_listed}) {
+    make(folder);
+    make(folder + "inner/");
+  }
+  ScriptedHost host;
+  FolderList folders = {t};
+  std::vector<std::string> skipped;
+  WalkOptions options;
+  options.skipped = [&](const std::string& path, const std::string& why) {
+    skipped.push_back(path + ": " + why);
+  };
+  CollectSubFolders(host, disk, folders, true, options);
+  std::sort(folders.begin() + 1, folders.begin() + 3);
+  EXPECT_EQ(folders, (FolderList{t, listed, not_listed, listed + "inner/"}));
+  ASSERT_EQ(skipped.size(), 2u);  // the long folder, and the inner one of the listed
+  EXPECT_EQ(skipped[0],
+            not_listed.substr(0, not_listed.size() - 1) + ": the path is 260 characters or longer");
 }
 #endif
 

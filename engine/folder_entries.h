@@ -34,6 +34,19 @@ inline constexpr std::size_t kMaxNameLength = 255;
 // Why a path longer than kMaxPathLength is left out.
 inline constexpr char kPathTooLongReason[] = "the path is longer than 4095 bytes";
 
+// The walk lists no folder whose path (counting its final separator) is
+// longer than kMaxWalkedFolderLength, measured by WalkedLength: on Linux the
+// system's limit in bytes; on Windows the classic limit of 260 characters
+// (UTF-16 units), which the walk keeps although the file layer reaches further.
+#ifdef _WIN32
+inline constexpr std::size_t kMaxWalkedFolderLength = 259;
+inline constexpr char kWalkedFolderTooLongReason[] = "the path is 260 characters or longer";
+#else
+inline constexpr std::size_t kMaxWalkedFolderLength = kMaxPathLength;
+inline constexpr const char* kWalkedFolderTooLongReason = kPathTooLongReason;
+#endif
+std::size_t WalkedLength(std::string_view path);
+
 // The facts the attribute word is made of.
 struct EntryFacts {
   bool folder = false;

@@ -93,8 +93,8 @@ void Collect(WalkHost& host, FolderList& folders, bool recurse, WalkMemory& memo
   bool listing_begun = false;
   const FolderList given = folders;
   for (const std::string& folder : given) {
-    if (folder.size() > kMaxPathLength) {
-      TellSkipped(memory.options, folder, kPathTooLongReason);
+    if (WalkedLength(folder) > kMaxWalkedFolderLength) {
+      TellSkipped(memory.options, folder, kWalkedFolderTooLongReason);
       continue;
     }
     if (!memory.fs.IsFolder(folder)) {
