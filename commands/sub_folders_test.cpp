@@ -10,6 +10,7 @@
 #include "engine/native_file_system.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"
+#include "testsupport/under_wine.h"
 
 namespace tailsweep {
 namespace {
@@ -133,6 +134,28 @@ TEST(CollectSubFolders, FoldersOf260CharactersOrMoreAreNotListed) {
   ASSERT_EQ(skipped.size(), 2u);  // the long folder, and the inner one of the listed
   EXPECT_EQ(skipped[0],
             not_listed.substr(0, not_listed.size() - 1) + ": the path is 260 characters or longer");
+}
+
+// Names are limited in characters, not in the bytes of their UTF-8 form:
+// 128 Greek letters are 256 bytes.
+TEST(CollectSubFolders, NamesAreMeasuredInCharacters) {
+  NativeFileSystem disk;
+  TempDir dir;
+  const std::string t = dir / "T/";
+  ASSERT_TRUE(disk.CreateFolder(t, 0755));
+  std::string greek;
+  for (int i = 0; i < 128; ++i) greek += "\xce\xb1";
+  try {
+    ASSERT_TRUE(disk.CreateFolder(t + greek + "/", 0755));
+  } catch (const PlatformError& e) {
+    if (RunningUnderWine())
+      GTEST_SKIP() << "wine keeps names on a Linux file system, which stops at 255 bytes";
+    FAIL() << e.description();
+  }
+  ScriptedHost host;
+  FolderList folders = {t};
+  CollectSubFolders(host, disk, folders, true);
+  EXPECT_EQ(folders, (FolderList{t, t + greek + "/"}));
 }
 #endif
 

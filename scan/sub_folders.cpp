@@ -72,7 +72,7 @@ void ListSubFolders(WalkHost& host, const std::string& folder, WalkMemory& memor
     if (!facts) continue;
     host.Yield();
     const std::string& name = entry.name;
-    if (name.size() > kMaxNameLength) {
+    if (WalkedLength(name) > kMaxNameLength) {
       TellSkipped(memory.options, folder + name, "the name is longer than 255 bytes");
       continue;
     }
