@@ -8,12 +8,8 @@ function(tailsweep_leave_out_on_windows target file reason)
   set_property(TARGET ${target} PROPERTY SOURCES ${sources})
 endfunction()
 
-tailsweep_leave_out_on_windows(engine_tests file_system_folders_test.cpp
-  "FIFOs, sockets, symbolic links, /proc, /sys and permission bits as an unprivileged user")
 tailsweep_leave_out_on_windows(engine_tests posix_pseudo_file_systems_test.cpp
   "kernel pseudo file systems, which Windows has not")
-tailsweep_leave_out_on_windows(engine_tests file_system_test.cpp
-  "FIFOs, /dev and /proc files, setresuid, RLIMIT_FSIZE, sticky folders")
 tailsweep_leave_out_on_windows(engine_tests interrupted_write_test.cpp "fork and kill")
 tailsweep_leave_out_on_windows(engine_tests mirrored_folders_test.cpp "lstat and symbolic links")
 tailsweep_leave_out_on_windows(scan_tests list_files_test.cpp "FIFOs and symbolic links")

@@ -1,9 +1,11 @@
 // The folder half of the file-system contract (testsupport/file_system_contract.h).
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -11,30 +13,53 @@
 #include "engine/file_system.h"
 #include "engine/platform_error.h"
 #include "testsupport/file_system_contract.h"
+#include "testsupport/links.h"
+#ifndef _WIN32
 #include "testsupport/test_privileges.h"
+#endif
 
 namespace tailsweep {
 namespace {
+
+using testing_support::kNoSymbolicLinks;
+using testing_support::MakeSymbolicLink;
+using testing_support::RunningUnderWine;
+using testing_support::SymbolicLinksWork;
+
+// A name that begins with "." is hidden on Linux; on Windows only the hidden
+// attribute tells, and a new file or folder has none.
+#ifdef _WIN32
+constexpr int kDotFileWord = 32;
+constexpr int kDotFolderWord = 16;
+// wine marks names that begin with "." hidden, as Linux shows them; Windows
+// does not.
+constexpr char kWineHidesDotFiles[] = "wine marks dot-files hidden";
+#else
+constexpr int kDotFileWord = 34;
+constexpr int kDotFolderWord = 18;
+constexpr char kWineHidesDotFiles[] = "";
+#endif
 
 class FolderContract : public FileSystemContractTest {};
 
 TEST_P(FolderContract, AttributesOfRealPaths) {
   dir_.MakeFolder("sub");
-  dir_.MakeFolder(".hidden");
   dir_.WriteFile("a.txt", "x");
-  dir_.WriteFile(".dot", "x");
-  ASSERT_EQ(symlink((dir_ / "sub").c_str(), (dir_ / "to-sub").c_str()), 0);
-  ASSERT_EQ(symlink((dir_ / "a.txt").c_str(), (dir_ / "to-a").c_str()), 0);
-  ASSERT_EQ(symlink("/sys/kernel", (dir_ / "to-sys").c_str()), 0);
   struct Case {
     std::string path;
     int word;
   };
-  const Case cases[] = {
-      {dir_ / "sub", 16},  {dir_ / "sub/", 16},     {dir_ / ".hidden", 18}, {dir_ / "a.txt", 32},
-      {dir_ / ".dot", 34}, {dir_ / "to-sub", 1040}, {dir_ / "to-a", 1056},  {dir_ / "to-sys", 1046},
-      {"/sys/kernel", 22}, {"/proc/self", 1046},    {"/proc/sys", 22},      {"/", 16},
-  };
+  std::vector<Case> cases = {{dir_ / "sub", 16}, {dir_ / "sub/", 16}, {dir_ / "a.txt", 32}};
+#ifndef _WIN32
+  // POSIX only: /sys and /proc, and "/" as the root (on Windows a drive root
+  // carries the attributes its file system gives it: engine/windows_folder_test.cpp).
+  ASSERT_EQ(symlink("/sys/kernel", (dir_ / "to-sys").c_str()), 0);
+  cases.insert(cases.end(), {{dir_ / "to-sys", 1046},
+                             {"/sys/kernel", 22},
+                             {"/proc/self", 1046},
+                             {"/proc/sys", 22},
+                             {"/", 16}});
+#endif
   for (const auto& c : cases) EXPECT_EQ(fs_->AttributesOfPath(c.path), c.word) << c.path;
 
   struct Failure {
@@ -51,6 +76,24 @@ TEST_P(FolderContract, AttributesOfRealPaths) {
       EXPECT_NE(e.description().find("\"" + f.path + "\""), std::string::npos);
     }
   }
+}
+
+TEST_P(FolderContract, AttributesOfDotNames) {
+  if (RunningUnderWine()) GTEST_SKIP() << kWineHidesDotFiles;
+  dir_.MakeFolder(".hidden");
+  dir_.WriteFile(".dot", "x");
+  EXPECT_EQ(fs_->AttributesOfPath(dir_ / ".hidden"), kDotFolderWord);
+  EXPECT_EQ(fs_->AttributesOfPath(dir_ / ".dot"), kDotFileWord);
+}
+
+TEST_P(FolderContract, AttributesOfLinksTellTheirTargetsKind) {
+  if (!SymbolicLinksWork(dir_.path())) GTEST_SKIP() << kNoSymbolicLinks;
+  dir_.MakeFolder("sub");
+  dir_.WriteFile("a.txt", "x");
+  ASSERT_TRUE(MakeSymbolicLink(dir_ / "sub", dir_ / "to-sub"));
+  ASSERT_TRUE(MakeSymbolicLink(dir_ / "a.txt", dir_ / "to-a"));
+  EXPECT_EQ(fs_->AttributesOfPath(dir_ / "to-sub"), 1040);
+  EXPECT_EQ(fs_->AttributesOfPath(dir_ / "to-a"), 1056);
 }
 
 TEST_P(FolderContract, FolderAndExistenceTests) {
@@ -73,6 +116,7 @@ TEST_P(FolderContract, FolderAndExistenceTests) {
   }
 }
 
+#ifndef _WIN32
 // Makes a FIFO and a listening socket in `dir`.
 void MakePipeAndSocket(const TempDir& dir) {
   ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
@@ -86,28 +130,37 @@ void MakePipeAndSocket(const TempDir& dir) {
   ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
   close(sock);
 }
+#endif
 
 TEST_P(FolderContract, ListsAndProbesWithoutOpeningSpecialFiles) {
   dir_.WriteFile("file.txt", "x");
   dir_.WriteFile(".dot", "x");
   dir_.MakeFolder("sub");
-  MakePipeAndSocket(dir_);
-  ASSERT_EQ(symlink("file.txt", (dir_ / "to-file").c_str()), 0);
-  ASSERT_EQ(symlink("pipe", (dir_ / "to-pipe").c_str()), 0);
-  ASSERT_EQ(symlink("sub", (dir_ / "to-sub").c_str()), 0);
-  ASSERT_EQ(symlink("nowhere", (dir_ / "broken").c_str()), 0);
-  ASSERT_EQ(symlink("loop", (dir_ / "loop").c_str()), 0);
-  ASSERT_EQ(symlink("/sys/kernel", (dir_ / "to-sys").c_str()), 0);
   dir_.MakeFolder(".hid");
+  std::vector<std::string> expected = {".dot", ".hid", "file.txt", "sub"};
+  bool links = SymbolicLinksWork(dir_.path());
+  if (links) {
+    ASSERT_TRUE(MakeSymbolicLink("file.txt", dir_ / "to-file"));
+    ASSERT_TRUE(MakeSymbolicLink("sub", dir_ / "to-sub"));
+    ASSERT_TRUE(MakeSymbolicLink("nowhere", dir_ / "broken"));
+    ASSERT_TRUE(MakeSymbolicLink("loop", dir_ / "loop"));
+    expected.insert(expected.end(), {"to-file", "to-sub", "broken", "loop"});
+  }
+#ifndef _WIN32
+  // POSIX only: FIFOs, sockets and /sys.
+  MakePipeAndSocket(dir_);
+  ASSERT_EQ(symlink("pipe", (dir_ / "to-pipe").c_str()), 0);
+  ASSERT_EQ(symlink("/sys/kernel", (dir_ / "to-sys").c_str()), 0);
+  expected.insert(expected.end(), {"pipe", "socket", "to-pipe", "to-sys"});
+#endif
+  std::sort(expected.begin(), expected.end());
 
   std::unique_ptr<Folder> folder = fs_->OpenFolder(dir_.path());
   EXPECT_EQ(folder->path(), dir_.path());
   std::vector<std::string> names;
   for (const auto& e : folder->Entries()) names.push_back(e.name);
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names,
-            (std::vector<std::string>{".dot", ".hid", "broken", "file.txt", "loop", "pipe",
-                                      "socket", "sub", "to-file", "to-pipe", "to-sub", "to-sys"}));
+  EXPECT_EQ(names, expected);
 
   struct Case {
     std::string name;
@@ -117,46 +170,65 @@ TEST_P(FolderContract, ListsAndProbesWithoutOpeningSpecialFiles) {
   };
   // A FIFO without a writer would block an open for reading: finishing proves none happened.
   const Case cases[] = {
-      {"file.txt", true, 32, false}, {".dot", true, 34, false},     {"to-file", true, 1056, false},
-      {"pipe", false, 0, false},     {"socket", false, 0, false},   {"to-pipe", false, 0, false},
-      {"sub", false, 16, true},      {"to-sub", false, 1040, true}, {"broken", false, 0, false},
-      {"loop", false, 0, false},     {".hid", false, 18, true},     {"to-sys", false, 1046, true},
+      {"file.txt", true, 32, false},       {"sub", false, 16, true},
+      {"to-file", true, 1056, false},      {"to-sub", false, 1040, true},
+      {"broken", false, 0, false},         {"loop", false, 0, false},
+      {"pipe", false, 0, false},           {"socket", false, 0, false},
+      {"to-pipe", false, 0, false},        {"to-sys", false, 1046, true},
+      {".dot", true, kDotFileWord, false}, {".hid", false, kDotFolderWord, true},
   };
-  for (const auto& entry : folder->Entries()) {
-    for (const auto& c : cases) {
+  auto check = [&](const Case& c) {
+    SCOPED_TRACE(c.name);
+    for (const auto& entry : folder->Entries()) {
       if (c.name != entry.name) continue;
-      EXPECT_EQ(folder->CanOpenFile(entry), c.can_open) << c.name;
+      EXPECT_EQ(folder->CanOpenFile(entry), c.can_open);
       if (c.can_open) {
-        EXPECT_EQ(folder->FileAttributes(entry), c.attributes) << c.name;
+        EXPECT_EQ(folder->FileAttributes(entry), c.attributes);
       }
       std::optional<FolderFacts> sub = folder->SubFolder(entry);
-      EXPECT_EQ(sub.has_value(), c.folder) << c.name;
+      EXPECT_EQ(sub.has_value(), c.folder);
       if (sub) {
-        EXPECT_EQ(sub->attributes, c.attributes) << c.name;
+        EXPECT_EQ(sub->attributes, c.attributes);
       }
     }
-  }
-  for (const auto& entry : folder->Entries()) {
-    if (entry.name == "to-sub") {
-      EXPECT_EQ(folder->SubFolder(entry)->identity, fs_->OpenFolder(dir_ / "sub")->Identity());
-    }
+  };
+  for (const auto& c : cases) {
+    if (c.name[0] != '.') check(c);
   }
 
-  EXPECT_TRUE(fs_->CanOpenAsFile(dir_ / "to-file"));
-  EXPECT_FALSE(fs_->CanOpenAsFile(dir_ / "pipe"));
   EXPECT_FALSE(fs_->CanOpenAsFile(dir_ / "sub"));
-  EXPECT_FALSE(fs_->CanOpenAsFile("/proc/self/status"));  // a regular file, but on procfs
-  EXPECT_FALSE(fs_->CanOpenAsFile("/dev/null"));
-  EXPECT_EQ(fs_->IdentityOfFolder(dir_ / "to-sub"),
+  EXPECT_TRUE(fs_->CanOpenAsFile(dir_ / "file.txt"));
+  EXPECT_EQ(fs_->IdentityOfFolder(dir_ / "sub"),
             folder->SubFolder({"sub", EntryKind::kFolder})->identity);
   EXPECT_FALSE(fs_->IdentityOfFolder(dir_ / "file.txt").has_value());
+#ifdef _WIN32
+  EXPECT_FALSE(fs_->CanOpenAsFile(dir_ / "NUL"));  // a device, wherever it is spelled
+#else
+  // POSIX only: FIFOs, /proc and /dev.
+  EXPECT_FALSE(fs_->CanOpenAsFile(dir_ / "pipe"));
+  EXPECT_FALSE(fs_->CanOpenAsFile("/proc/self/status"));  // a regular file, but on procfs
+  EXPECT_FALSE(fs_->CanOpenAsFile("/dev/null"));
+#endif
+  if (links) {
+    for (const auto& entry : folder->Entries()) {
+      if (entry.name == "to-sub") {
+        EXPECT_EQ(folder->SubFolder(entry)->identity, fs_->OpenFolder(dir_ / "sub")->Identity());
+      }
+    }
+    EXPECT_TRUE(fs_->CanOpenAsFile(dir_ / "to-file"));
+    EXPECT_EQ(fs_->IdentityOfFolder(dir_ / "to-sub"),
+              folder->SubFolder({"sub", EntryKind::kFolder})->identity);
+  }
+
+  if (RunningUnderWine()) GTEST_SKIP() << kWineHidesDotFiles;
+  for (const auto& c : cases) {
+    if (c.name[0] == '.') check(c);
+  }
+  if (!links) GTEST_SKIP() << kNoSymbolicLinks;
 }
 
 TEST_P(FolderContract, FailuresNameThePath) {
   std::string file = dir_.WriteFile("file", "x");
-  std::string locked = dir_.MakeFolder("locked");
-  ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
-  ASSERT_EQ(chmod(locked.c_str(), 0), 0);
 
   for (const std::string& path : {dir_ / "missing", file}) {
     try {
@@ -167,6 +239,11 @@ TEST_P(FolderContract, FailuresNameThePath) {
       EXPECT_NE(e.description().find(path), std::string::npos) << e.description();
     }
   }
+#ifndef _WIN32
+  // POSIX only: permission bits and another user (setresuid).
+  std::string locked = dir_.MakeFolder("locked");
+  ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(locked.c_str(), 0), 0);
   int code = testing_support::RunUnprivileged([&] {
     try {
       fs_->OpenFolder(locked);
@@ -177,6 +254,7 @@ TEST_P(FolderContract, FailuresNameThePath) {
     }
   });
   EXPECT_EQ(code, 0) << "250 means the child could not drop root";
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(All, FolderContract, ::testing::ValuesIn(FileSystemImplementations()),

@@ -1,20 +1,41 @@
 #include "engine/file_system.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
+#endif
 #include <functional>
 
 #include "testsupport/file_system_contract.h"
+#include "testsupport/links.h"
+#ifndef _WIN32
 #include "testsupport/test_privileges.h"
+#endif
 
 namespace tailsweep {
 namespace {
 
+using testing_support::kNoSymbolicLinks;
+using testing_support::MakeHardLink;
+using testing_support::MakeSymbolicLink;
+using testing_support::SymbolicLinksWork;
+#ifndef _WIN32
 using testing_support::RunUnprivileged;
+#endif
+
+#ifdef _WIN32
+// The system's own words differ between Windows (in each of its languages)
+// and wine: there only the program's own words are looked for.
+constexpr char kNoSuchFile[] = "";
+constexpr char kNotAFolder[] = "";
+#else
+constexpr char kNoSuchFile[] = "No such file";
+constexpr char kNotAFolder[] = "Not a directory";
+#endif
 
 class FileSystemContract : public FileSystemContractTest {
  protected:
@@ -31,8 +52,6 @@ class FileSystemContract : public FileSystemContractTest {
 
 TEST_P(FileSystemContract, RefusalsCarryNumberStageAndPath) {
   std::string folder = dir_.MakeFolder("folder");
-  std::string pipe = dir_ / "pipe";
-  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
   std::string file = dir_.WriteFile("file.txt", "x");
   struct Case {
     std::string what;
@@ -42,31 +61,41 @@ TEST_P(FileSystemContract, RefusalsCarryNumberStageAndPath) {
     std::string path;
     std::string mentions;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"read missing", [&] { fs_->OpenForReading(dir_ / "none"); }, 53, FileStage::kRead,
-       dir_ / "none", "No such file"},
+       dir_ / "none", kNoSuchFile},
       {"read folder", [&] { fs_->OpenForReading(folder); }, 53, FileStage::kRead, folder,
        "it is a folder"},
-      {"read pipe", [&] { fs_->OpenForReading(pipe); }, 75, FileStage::kRead, pipe, "it is a pipe"},
-      {"update pipe", [&] { fs_->OpenForUpdate(pipe); }, 75, FileStage::kRead, pipe,
-       "it is a pipe"},
-      {"read device", [&] { fs_->OpenForReading("/dev/null"); }, 75, FileStage::kRead, "/dev/null",
-       "it is a device"},
-      {"read pseudo file", [&] { fs_->OpenForReading("/proc/self/status"); }, 75, FileStage::kRead,
-       "/proc/self/status", "pseudo file system"},
       {"read below a file", [&] { fs_->OpenForReading(file + "/x"); }, 76, FileStage::kRead,
-       file + "/x", "Not a directory"},
+       file + "/x", kNotAFolder},
       {"result file in missing folder", [&] { fs_->CreateResultFile(dir_ / "none/a", nullptr); },
        76, FileStage::kWrite, dir_ / "none", "does not exist"},
       {"folder in missing folder", [&] { fs_->CreateFolder(dir_ / "none/sub", 0755); }, 76,
        FileStage::kWrite, dir_ / "none", "does not exist"},
       {"existing output missing", [&] { fs_->OpenExistingForWriting(dir_ / "none"); }, 53,
-       FileStage::kWrite, dir_ / "none", "No such file"},
+       FileStage::kWrite, dir_ / "none", kNoSuchFile},
       {"existing output a folder", [&] { fs_->OpenExistingForWriting(folder); }, 75,
        FileStage::kWrite, folder, "it is a folder"},
-      {"existing output a pipe", [&] { fs_->OpenExistingForWriting(pipe); }, 75, FileStage::kWrite,
-       pipe, "it is a pipe"},
   };
+#ifndef _WIN32
+  // POSIX only: FIFOs, /dev and /proc. Windows devices (NUL, CON ...) are in
+  // engine/windows_file_system_test.cpp.
+  std::string pipe = dir_ / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  cases.insert(cases.end(),
+               {
+                   {"read pipe", [&] { fs_->OpenForReading(pipe); }, 75, FileStage::kRead, pipe,
+                    "it is a pipe"},
+                   {"update pipe", [&] { fs_->OpenForUpdate(pipe); }, 75, FileStage::kRead, pipe,
+                    "it is a pipe"},
+                   {"read device", [&] { fs_->OpenForReading("/dev/null"); }, 75, FileStage::kRead,
+                    "/dev/null", "it is a device"},
+                   {"read pseudo file", [&] { fs_->OpenForReading("/proc/self/status"); }, 75,
+                    FileStage::kRead, "/proc/self/status", "pseudo file system"},
+                   {"existing output a pipe", [&] { fs_->OpenExistingForWriting(pipe); }, 75,
+                    FileStage::kWrite, pipe, "it is a pipe"},
+               });
+#endif
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto failure = FailureOf(c.action);
@@ -79,6 +108,9 @@ TEST_P(FileSystemContract, RefusalsCarryNumberStageAndPath) {
   EXPECT_EQ(ReadWholeFile(file), "x");
 }
 
+#ifndef _WIN32
+// POSIX only: permission bits and another user (setresuid). On Windows the
+// read-only attribute refuses writing (engine/windows_file_system_test.cpp).
 TEST_P(FileSystemContract, NoReadPermissionIsRealFailure70) {
   std::string file = dir_.WriteFile("secret.txt", "x");
   ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
@@ -102,6 +134,7 @@ TEST_P(FileSystemContract, UpdateOfUnwritableFileIsWriteStage) {
   });
   EXPECT_EQ(result, 70);
 }
+#endif
 
 TEST_P(FileSystemContract, WritesAndCopiesFollowThePositionAndReadBack) {
   std::string source = dir_.WriteFile("source.txt", "0123456789");
@@ -134,7 +167,10 @@ TEST_P(FileSystemContract, WritesAndCopiesFollowThePositionAndReadBack) {
 
 TEST_P(FileSystemContract, ResultFileCarriesANameOnlyWhenComplete) {
   std::string target = dir_.WriteFile("target.txt", "old");
+#ifndef _WIN32
+  // POSIX only: permission bits, which a replacement takes from `like`.
   ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+#endif
   FileInfo like = *fs_->Stat(target);
   {
     auto abandoned = fs_->CreateResultFile(target, &like);
@@ -149,7 +185,10 @@ TEST_P(FileSystemContract, ResultFileCarriesANameOnlyWhenComplete) {
   fs_->NameResultFile(*result, FileSystem::NameMode::kReplace);
   result->Close();
   EXPECT_EQ(ReadWholeFile(target), "new");
+  EXPECT_EQ(fs_->Stat(target)->permissions, like.permissions);
+#ifndef _WIN32
   EXPECT_EQ(fs_->Stat(target)->permissions, 0640u);
+#endif
 
   auto fresh = fs_->CreateResultFile(dir_ / "fresh.txt", nullptr);
   fresh->Write("f");
@@ -180,6 +219,9 @@ TEST_P(FileSystemContract, ExistingOutputOpensUnchangedAndOnlyAsTheUserMay) {
   out->Close();
   EXPECT_EQ(ReadWholeFile(file), "abz");
 
+#ifndef _WIN32
+  // POSIX only: permission bits and another user (setresuid). On Windows the
+  // read-only attribute refuses writing (engine/windows_file_system_test.cpp).
   ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
   ASSERT_EQ(chmod(file.c_str(), 0444), 0);
   int number = RunUnprivileged([&] {
@@ -188,28 +230,33 @@ TEST_P(FileSystemContract, ExistingOutputOpensUnchangedAndOnlyAsTheUserMay) {
     return failure->number();
   });
   EXPECT_EQ(number, 70);
+#endif
 }
 
 // A new folder takes the permissions asked for, less the umask; whatever is
 // already at the name (a link too, even a dangling one) is left alone.
 TEST_P(FileSystemContract, CreateFolderMakesOnlyNewFolders) {
+#ifndef _WIN32
   mode_t umask_now = umask(022);
   umask(umask_now);
+#endif
   EXPECT_TRUE(fs_->CreateFolder(dir_ / "new", 0750));
   EXPECT_EQ(fs_->Stat(dir_ / "new")->kind, FileKind::kFolder);
+#ifndef _WIN32
+  // POSIX only: permission bits and the umask.
   EXPECT_EQ(fs_->Stat(dir_ / "new")->permissions, 0750u & ~umask_now);
+#endif
 
-  std::string target = dir_.MakeFolder("target");
+  dir_.MakeFolder("target");
   dir_.WriteFile("file", "x");
-  ASSERT_EQ(symlink(target.c_str(), (dir_ / "link").c_str()), 0);
-  ASSERT_EQ(symlink((dir_ / "gone").c_str(), (dir_ / "dangling").c_str()), 0);
-  for (const char* name : {"new", "target", "file", "link", "dangling"}) {
+  for (const char* name : {"new", "target", "file"}) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(fs_->CreateFolder(dir_ / name, 0755));
   }
-  EXPECT_FALSE(fs_->Stat(dir_ / "gone").has_value()) << "a dangling link is never followed";
   EXPECT_EQ(ReadWholeFile(dir_ / "file"), "x");
 
+#ifndef _WIN32
+  // POSIX only: permission bits and another user (setresuid).
   ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
   int number = RunUnprivileged([&] {
     auto failure = FailureOf([&] { fs_->CreateFolder(dir_ / "theirs", 0755); });
@@ -217,8 +264,23 @@ TEST_P(FileSystemContract, CreateFolderMakesOnlyNewFolders) {
     return failure->number();
   });
   EXPECT_EQ(number, 70);
+#endif
 }
 
+TEST_P(FileSystemContract, CreateFolderLeavesLinksAlone) {
+  if (!SymbolicLinksWork(dir_.path())) GTEST_SKIP() << kNoSymbolicLinks;
+  std::string target = dir_.MakeFolder("target");
+  ASSERT_TRUE(MakeSymbolicLink(target, dir_ / "link"));
+  ASSERT_TRUE(MakeSymbolicLink(dir_ / "gone", dir_ / "dangling"));
+  for (const char* name : {"link", "dangling"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(fs_->CreateFolder(dir_ / name, 0755));
+  }
+  EXPECT_FALSE(fs_->Stat(dir_ / "gone").has_value()) << "a dangling link is never followed";
+}
+
+#ifndef _WIN32
+// POSIX only: sticky folders and other users' links (chown, lchown).
 // In a sticky world-writable folder a link is followed only when the user or
 // the folder's owner made it.
 TEST_P(FileSystemContract, StrangersLinkInSharedFolderIsRefused) {
@@ -248,26 +310,37 @@ TEST_P(FileSystemContract, StrangersLinkInSharedFolderIsRefused) {
   }
   EXPECT_EQ(ReadWholeFile(elsewhere), "precious\n");
 }
+#endif
 
-TEST_P(FileSystemContract, StatTellsLinksAndIdentity) {
+TEST_P(FileSystemContract, StatTellsHardLinksAndIdentity) {
   std::string file = dir_.WriteFile("a.txt", "abc");
-  ASSERT_EQ(link(file.c_str(), (dir_ / "hard.txt").c_str()), 0);
-  ASSERT_EQ(symlink(file.c_str(), (dir_ / "soft.txt").c_str()), 0);
-  ASSERT_EQ(symlink("gone", (dir_ / "dangling").c_str()), 0);
+  ASSERT_TRUE(MakeHardLink(file, dir_ / "hard.txt"));
   auto plain = fs_->Stat(file);
   ASSERT_TRUE(plain);
   EXPECT_FALSE(plain->is_link);
   EXPECT_EQ(plain->size, 3u);
   EXPECT_EQ(fs_->Stat(dir_ / "hard.txt")->identity, plain->identity);
-  EXPECT_EQ(fs_->Stat(dir_ / "soft.txt")->identity, plain->identity);
-  EXPECT_TRUE(fs_->Stat(dir_ / "soft.txt")->is_link);
-  EXPECT_FALSE(fs_->Stat(dir_ / "dangling").has_value());
   EXPECT_FALSE(fs_->Stat(dir_ / "none").has_value());
   EXPECT_EQ(fs_->Stat(dir_.path())->kind, FileKind::kFolder);
   EXPECT_EQ(plain->hard_links, 2u);
   EXPECT_TRUE(plain->owned_by_runner);
 }
 
+TEST_P(FileSystemContract, StatFollowsSymbolicLinks) {
+  if (!SymbolicLinksWork(dir_.path())) GTEST_SKIP() << kNoSymbolicLinks;
+  std::string file = dir_.WriteFile("a.txt", "abc");
+  auto plain = fs_->Stat(file);
+  ASSERT_TRUE(plain);
+  ASSERT_TRUE(MakeSymbolicLink(file, dir_ / "soft.txt"));
+  ASSERT_TRUE(MakeSymbolicLink("gone", dir_ / "dangling"));
+  EXPECT_EQ(fs_->Stat(dir_ / "soft.txt")->identity, plain->identity);
+  EXPECT_TRUE(fs_->Stat(dir_ / "soft.txt")->is_link);
+  EXPECT_FALSE(fs_->Stat(dir_ / "dangling").has_value());
+}
+
+#ifndef _WIN32
+// POSIX only: RLIMIT_FSIZE and SIGXFSZ; Windows has no limit that makes a
+// full disk real for one program.
 // A full disk, made real with a file-size limit (which gives EFBIG).
 TEST_P(FileSystemContract, FileSizeLimitIsDiskFull61) {
   std::string source = dir_.WriteFile("big.txt", std::string(8192, 'x'));
@@ -298,6 +371,7 @@ TEST_P(FileSystemContract, FileSizeLimitIsDiskFull61) {
   EXPECT_NE(result_failure->description().find(dir_ / "r.txt\""), std::string::npos)
       << result_failure->description();
 }
+#endif
 
 INSTANTIATE_TEST_SUITE_P(All, FileSystemContract, ::testing::ValuesIn(FileSystemImplementations()),
                          ImplementationName);

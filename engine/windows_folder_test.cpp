@@ -10,6 +10,7 @@
 #include "engine/file_system.h"
 #include "engine/native_file_system.h"
 #include "engine/windows_paths.h"
+#include "testsupport/links.h"
 #include "testsupport/temp_dir.h"
 
 namespace tailsweep {
@@ -17,9 +18,7 @@ namespace {
 
 std::wstring Wide(const std::string& path) { return *SystemPath(path); }
 
-bool RunningUnderWine() {
-  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-}
+using testing_support::RunningUnderWine;
 
 TEST(WindowsAttributeWord, IsTheRealAttributes) {
   TempDir dir;

@@ -1,6 +1,8 @@
 // The fixture of the file-system contract: each case runs against every
-// implementation of FileSystem, so that the fault wrapper (and a port) cannot
-// drift from what the interface promises.
+// implementation of FileSystem the build has (the POSIX layer's variants on
+// Linux, the Windows layer on Windows, and the fault wrapper around either),
+// so that the wrapper and the two layers cannot drift from what the interface
+// promises.
 //
 //   class FolderContract : public FileSystemContractTest {};
 //   INSTANTIATE_TEST_SUITE_P(All, FolderContract,
@@ -14,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/posix_file_system.h"
+#include "engine/native_file_system.h"
 #include "testsupport/faulty_file_system.h"
 #include "testsupport/temp_dir.h"
 
@@ -28,6 +30,9 @@ struct FileSystemImplementation {
 
 inline std::vector<FileSystemImplementation> FileSystemImplementations() {
   return {
+#ifdef _WIN32
+      {"Windows", [](FileSystem&) { return std::make_unique<WindowsFileSystem>(); }},
+#else
       {"Posix", [](FileSystem&) { return std::make_unique<PosixFileSystem>(); }},
       // Where results cannot start nameless and the kernel cannot copy (an
       // output folder on another kind of file system).
@@ -36,6 +41,7 @@ inline std::vector<FileSystemImplementation> FileSystemImplementations() {
          return std::make_unique<PosixFileSystem>(
              PosixFileSystem::Options{.unnamed_results = false, .kernel_copy = false});
        }},
+#endif
       {"FaultyWithSwitchesOff",
        [](FileSystem& real) { return std::make_unique<FaultyFileSystem>(real); }},
   };
@@ -51,7 +57,7 @@ class FileSystemContractTest : public ::testing::TestWithParam<FileSystemImpleme
   FileSystemContractTest() : fs_(GetParam().make(real_)) {}
 
   TempDir dir_;
-  PosixFileSystem real_;
+  NativeFileSystem real_;
   std::unique_ptr<FileSystem> fs_;
 };
 
