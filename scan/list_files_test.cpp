@@ -1,17 +1,24 @@
 #include "scan/list_files.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 
+#include "engine/native_file_system.h"
 #include "engine/platform_error.h"
-#include "engine/posix_file_system.h"
+#include "testsupport/links.h"
 #include "testsupport/temp_dir.h"
 
 namespace tailsweep {
 namespace {
+
+using testing_support::kNoSymbolicLinks;
+using testing_support::MakeSymbolicLink;
+using testing_support::SymbolicLinksWork;
 
 std::vector<std::string> Sorted(std::vector<std::string> names) {
   std::sort(names.begin() + 1, names.end());
@@ -19,30 +26,42 @@ std::vector<std::string> Sorted(std::vector<std::string> names) {
 }
 
 TEST(ListFilesInFolder, NamesOfOpenableMatchingFiles) {
-  PosixFileSystem disk;
+  NativeFileSystem disk;
   TempDir dir;
   dir.WriteFile("a.txt", "x");
   dir.WriteFile("B.TXT", "x");
   dir.WriteFile("c.doc", "x");
   dir.WriteFile(".hidden.txt", "x");
   dir.WriteFile("~lock.txt", "x");  // the walk leaves it out, the lister does not
-  dir.WriteFile("bad\xFF.txt", "x");
   dir.MakeFolder("folder.txt");
+#ifndef _WIN32
+  // POSIX only: a name that is not valid UTF-8 (no Windows file can have
+  // one; the lister leaves it out) and a FIFO.
+  dir.WriteFile("bad\xFF.txt", "x");
   ASSERT_EQ(mkfifo((dir / "pipe.txt").c_str(), 0644), 0);
-  ASSERT_EQ(symlink("a.txt", (dir / "link.txt").c_str()), 0);
-  ASSERT_EQ(symlink("missing", (dir / "broken.txt").c_str()), 0);
-
+#endif
   using Names = std::vector<std::string>;
-  const Names txt = {"", ".hidden.txt", "B.TXT", "a.txt", "link.txt", "~lock.txt"};
+  Names txt = {"", ".hidden.txt", "B.TXT", "a.txt", "~lock.txt"};
+  std::size_t all = 6;  // "" and every file but the one not named in UTF-8
+  bool links = SymbolicLinksWork(dir.path());
+  if (links) {
+    ASSERT_TRUE(MakeSymbolicLink("a.txt", dir / "link.txt"));
+    ASSERT_TRUE(MakeSymbolicLink("missing", dir / "broken.txt"));
+    txt.push_back("link.txt");
+    txt = Sorted(txt);
+    ++all;
+  }
+
   EXPECT_EQ(Sorted(ListFilesInFolder(disk, dir.path(), "*.txt")), txt);
   EXPECT_EQ(Sorted(ListFilesInFolder(disk, dir.path() + "/", "*.txt")), txt);
   EXPECT_EQ(ListFilesInFolder(disk, dir.path(), "*.pdf"), Names{""});
   EXPECT_EQ(ListFilesInFolder(disk, dir.path(), "../*"), Names{""});
-  EXPECT_EQ(ListFilesInFolder(disk, dir.path(), "*.*").size(), 7u);
+  EXPECT_EQ(ListFilesInFolder(disk, dir.path(), "*.*").size(), all);
+  if (!links) GTEST_SKIP() << kNoSymbolicLinks;
 }
 
 TEST(ListFilesInFolder, ManyFilesFillPositionsOneToN) {
-  PosixFileSystem disk;
+  NativeFileSystem disk;
   TempDir dir;
   for (int i = 0; i < 101; ++i) dir.WriteFile("f" + std::to_string(i) + ".txt", "");
   FileNameArray names = ListFilesInFolder(disk, dir.path(), "*.txt");
@@ -52,12 +71,14 @@ TEST(ListFilesInFolder, ManyFilesFillPositionsOneToN) {
 }
 
 TEST(ListFilesInFolder, SpecialFoldersAndFailures) {
-  PosixFileSystem disk;
+  NativeFileSystem disk;
   using Names = std::vector<std::string>;
-  // Files of kernel pseudo file systems are never files here.
+#ifndef _WIN32
+  // POSIX only: files of kernel pseudo file systems are never files here.
   EXPECT_EQ(ListFilesInFolder(disk, "/proc/self", "s*"), Names{""});  // stat, status ...
   EXPECT_EQ(ListFilesInFolder(disk, "/sys/kernel", "*"), Names{""});
-  // The root searched with a pattern that matches nothing heavy.
+#endif
+  // The root (on Windows the current drive's) searched with a pattern that matches nothing heavy.
   EXPECT_EQ(ListFilesInFolder(disk, "/", "*.no-such-extension"), Names{""});
 
   TempDir dir;
