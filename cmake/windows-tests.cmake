@@ -11,7 +11,6 @@ endfunction()
 tailsweep_leave_out_on_windows(engine_tests posix_pseudo_file_systems_test.cpp
   "kernel pseudo file systems, which Windows has not")
 tailsweep_leave_out_on_windows(engine_tests interrupted_write_test.cpp "fork and kill")
-tailsweep_leave_out_on_windows(engine_tests mirrored_folders_test.cpp "lstat and symbolic links")
 tailsweep_leave_out_on_windows(commands_tests walk_skipped_test.cpp
   "setresuid and permission bits")
 tailsweep_leave_out_on_windows(cli_tests cli_run_test.cpp "open_memstream")
