@@ -8,9 +8,9 @@
 
 #include "commands/window_walk.h"
 #include "engine/native_file_system.h"
+#include "testsupport/links.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"
-#include "testsupport/under_wine.h"
 
 namespace tailsweep {
 namespace {
@@ -148,7 +148,7 @@ TEST(CollectSubFolders, NamesAreMeasuredInCharacters) {
   try {
     ASSERT_TRUE(disk.CreateFolder(t + greek + "/", 0755));
   } catch (const PlatformError& e) {
-    if (RunningUnderWine())
+    if (testing_support::RunningUnderWine())
       GTEST_SKIP() << "wine keeps names on a Linux file system, which stops at 255 bytes";
     FAIL() << e.description();
   }

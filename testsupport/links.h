@@ -7,6 +7,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// windows.h spells MessageBox as a macro; the host's MessageBox is a member.
+#undef MessageBox
 
 #include "engine/file_system.h"
 #include "engine/windows_paths.h"
