@@ -212,4 +212,10 @@ class FileSystem {
 // root, "." for a bare name.
 std::string FolderOfPath(const std::string& path);
 
+// Copies `length` bytes of `from`, starting at `offset`, to `to` at its
+// position with plain reads and writes: the copy of every implementation
+// where the system offers none of its own. A source that ends early is a
+// read failure naming it.
+void CopyByReading(File& from, std::uint64_t offset, std::uint64_t length, File& to);
+
 }  // namespace tailsweep

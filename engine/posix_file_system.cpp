@@ -412,20 +412,7 @@ void PosixFileSystem::CopyRange(File& from, std::uint64_t offset, std::uint64_t 
     // go on with plain reads and writes, which tell the sides apart.
     break;
   }
-  std::vector<char> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(left, 1u << 18)));
-  std::uint64_t position = static_cast<std::uint64_t>(in_offset);
-  while (left > 0) {
-    std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size()));
-    std::size_t got = in.ReadAt(position, buffer.data(), want);
-    if (got == 0)
-      throw FileError(
-          error_number::kPathFileAccessError,
-          "Cannot read \"" + in.path() + "\": the file became shorter while it was read.",
-          FileStage::kRead);
-    out.Write(std::string_view(buffer.data(), got));
-    position += got;
-    left -= got;
-  }
+  CopyByReading(in, static_cast<std::uint64_t>(in_offset), left, out);
 }
 
 }  // namespace tailsweep

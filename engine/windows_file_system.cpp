@@ -272,26 +272,7 @@ void WindowsFileSystem::CopyRange(File& from, std::uint64_t offset, std::uint64_
   WindowsFile& in = Windows(from);
   WindowsFile& out = Windows(to);
   out.Changed();
-  std::vector<char> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(length, 1u << 18)));
-  std::uint64_t position = offset;
-  std::uint64_t left = length;
-  while (left > 0) {
-    std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size()));
-    std::size_t got = in.ReadAt(position, buffer.data(), want);
-    if (got == 0)
-      throw FileError(
-          error_number::kPathFileAccessError,
-          "Cannot read \"" + in.path() + "\": the file became shorter while it was read.",
-          FileStage::kRead);
-    out.Write(std::string_view(buffer.data(), got));
-    position += got;
-    left -= got;
-  }
-}
-
-FileSystem& DefaultFileSystem() {
-  static WindowsFileSystem file_system;
-  return file_system;
+  CopyByReading(in, offset, length, out);
 }
 
 std::string FolderOfPath(const std::string& path) {
