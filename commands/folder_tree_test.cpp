@@ -147,6 +147,18 @@ TEST(AddFilesInFolderTree, UnreadableFolderIsDroppedAndTheWalkGoesOn) {
 }
 #endif
 
+// The list holds each of `files` (relative to `dir`) but the `lost` ones, in any order.
+void ExpectEveryFileBut(const VectorFileList& list, const TempDir& dir, const Texts& files,
+                        const Texts& lost) {
+  Texts expected;
+  for (const std::string& file : files)
+    if (std::find(lost.begin(), lost.end(), file) == lost.end()) expected.push_back(dir / file);
+  Texts got = list.Texts();
+  std::sort(got.begin(), got.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(got, expected);
+}
+
 // A tree B, A, C with A/AA, where one thing vanishes after the folders were
 // collected: everything else is appended and the loss is told once, by name.
 TEST(AddFilesInFolderTree, WhatVanishesUnderTheWalkIsToldOnceAndTheRestIsAppended) {
@@ -181,14 +193,7 @@ TEST(AddFilesInFolderTree, WhatVanishesUnderTheWalkIsToldOnceAndTheRestIsAppende
     VectorFileList list;
     AddFilesInFolderTree(host, disk, list, t, "*.*");
 
-    Texts expected;
-    for (const std::string& file : files)
-      if (std::find(c.lost.begin(), c.lost.end(), file) == c.lost.end())
-        expected.push_back(dir / file);
-    Texts got = list.Texts();
-    std::sort(got.begin(), got.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(got, expected);
+    ExpectEveryFileBut(list, dir, files, c.lost);
     ASSERT_EQ(host.Messages().size(), 1u);
     EXPECT_NE(host.Messages()[0].find(dir / c.named), std::string::npos) << host.Messages()[0];
   }
@@ -219,14 +224,7 @@ TEST(AddFilesInFolderTree, AListingThatFailsMidWalkIsToldOnceAndTheRestIsAppende
     VectorFileList list;
     AddFilesInFolderTree(host, disk, list, t, "*.*");
 
-    Texts expected;
-    for (const std::string& file : files)
-      if (std::find(c.lost.begin(), c.lost.end(), file) == c.lost.end())
-        expected.push_back(dir / file);
-    Texts got = list.Texts();
-    std::sort(got.begin(), got.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(got, expected);
+    ExpectEveryFileBut(list, dir, files, c.lost);
     ASSERT_EQ(host.Messages().size(), 1u);
     EXPECT_NE(host.Messages()[0].find("\"" + dir / c.failing_folder + "\": Input/output error"),
               std::string::npos)
