@@ -83,8 +83,7 @@ void CollectFiles(CliHost& host, FileSystem& fs, FileList& files, const Options&
       folder_of.push_back(-1);
       continue;
     }
-    std::string folder = path;
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    std::string folder = WithoutFinalSeparators(path);
     try {
       AddFilesInFolderTree(host, fs, files, folder, pattern, {}, walk);
     } catch (const PlatformError& e) {

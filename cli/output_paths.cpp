@@ -5,17 +5,8 @@
 
 namespace tailsweep::cli {
 
-namespace {
-
-std::string WithoutFinalSlashes(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
-
-}  // namespace
-
 OutputPaths::OutputPaths(FileSystem& fs, const std::string& output_folder)
-    : root_(WithoutFinalSlashes(output_folder)), folders_(fs, root_) {}
+    : root_(WithoutFinalSeparators(output_folder)), folders_(fs, root_) {}
 
 std::string OutputPaths::ForFile(const std::string& path) const {
   return OutputPathInFolder(root_, path);
@@ -29,13 +20,13 @@ std::string OutputPaths::ForFileInFolder(const std::string& folder, const std::s
                         folder + "\".",
                     FileStage::kWrite);
   std::string output = NormalizePath(root_ + "/" + *relative);
-  folders_.Prepare(WithoutFinalSlashes(folder), FolderOfRelativePath(*relative), output);
+  folders_.Prepare(WithoutFinalSeparators(folder), FolderOfRelativePath(*relative), output);
   return output;
 }
 
 std::optional<std::string> RelativePathBelow(const std::string& folder, const std::string& path) {
   // The walk names its files NormalizePath(folder + "/" + relative).
-  std::string prefix = NormalizePath(WithoutFinalSlashes(folder) + "/");
+  std::string prefix = NormalizePath(WithoutFinalSeparators(folder) + "/");
   if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0)
     return std::nullopt;
   return path.substr(prefix.size());

@@ -43,6 +43,14 @@ std::string NormalizePath(const std::string& path, char separator) {
   return prefix + CollapsePairs(path.substr(rest), separator);
 }
 
+std::string WithoutFinalSeparators(std::string path, char separator) {
+  while (path.size() > 1 && IsSeparator(path.back(), separator)) {
+    if (separator == '\\' && IsRootPath(path, separator)) break;
+    path.pop_back();
+  }
+  return path;
+}
+
 std::string FileNameOfPath(const std::string& path, char separator) {
   size_t last = path.find_last_of(SeparatorsFor(separator));
   return last == std::string::npos ? path : path.substr(last + 1);

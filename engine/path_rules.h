@@ -14,6 +14,10 @@ inline constexpr char kNativeSeparator = '\\';
 inline constexpr char kNativeSeparator = '/';
 #endif
 
+// `path` without its final separators; the first character always stays
+// ("/" is the root), and so does a Windows root ("C:\\", "\\\\server\\share\\").
+std::string WithoutFinalSeparators(std::string path, char separator = kNativeSeparator);
+
 // A leading run of separators becomes the network-path prefix ("\\" with
 // backslashes, one "/" on Linux); every other pair of separators becomes one,
 // in a single left-to-right pass (3 give 2, 4 give 2). Never fails.

@@ -52,6 +52,25 @@ TEST(FileNameOfPath, TakesTheTextAfterTheLastSeparator) {
   EXPECT_EQ(FileNameOfPath("a\\b.txt", '/'), "a\\b.txt");
 }
 
+TEST(WithoutFinalSeparators, KeepsRoots) {
+  struct Case {
+    const char* path;
+    char separator;
+    const char* trimmed;
+  };
+  const Case cases[] = {
+      {"/tmp/x///", '/', "/tmp/x"},
+      {"/", '/', "/"},
+      {"//", '/', "/"},
+      {"x", '/', "x"},
+      {"C:\\src\\", '\\', "C:\\src"},
+      {"C:\\", '\\', "C:\\"},
+      {"C:/src/", '\\', "C:/src"},
+      {"\\\\srv\\share\\", '\\', "\\\\srv\\share\\"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WithoutFinalSeparators(c.path, c.separator), c.trimmed);
+}
+
 TEST(IsRootPath, DriveNetworkAndLinuxRoots) {
   struct Case {
     const char* path;

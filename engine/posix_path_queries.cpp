@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/path_rules.h"
 #include "engine/posix_file_system.h"
 #include "engine/posix_folder.h"
 #include "engine/posix_pseudo_file_systems.h"
@@ -33,8 +34,7 @@ std::string PosixFileSystem::WhyNotAFolder(const std::string& path) {
 
 int PosixFileSystem::AttributesOfPath(const std::string& path) {
   if (path.empty()) throw FolderError(ENOENT, "read the attributes of", path);
-  std::string trimmed = path;
-  while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+  std::string trimmed = WithoutFinalSeparators(path, '/');
   std::string name = trimmed.substr(trimmed.rfind('/') + 1);
 
   struct stat own;

@@ -86,10 +86,7 @@ std::string WindowsFileSystem::WhyNotAFolder(const std::string& path) {
 
 int WindowsFileSystem::AttributesOfPath(const std::string& path) {
   if (path.empty()) throw FolderError(ERROR_PATH_NOT_FOUND, "read the attributes of", path);
-  std::string trimmed = path;
-  while (trimmed.size() > 1 && (trimmed.back() == '\\' || trimmed.back() == '/') &&
-         !IsRootPath(trimmed, '\\'))
-    trimmed.pop_back();
+  std::string trimmed = WithoutFinalSeparators(path, '\\');
   DWORD own = OwnAttributes(trimmed);
   if (own == INVALID_FILE_ATTRIBUTES) {
     DWORD code = GetLastError();

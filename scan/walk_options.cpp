@@ -3,6 +3,8 @@
 #include <memory>
 #include <set>
 
+#include "engine/path_rules.h"
+
 namespace tailsweep {
 
 WalkOptions TellingOnce(const WalkOptions& options) {
@@ -23,9 +25,7 @@ std::string CannotBeRead(const std::string& what, const PlatformError& failure) 
 
 void TellSkipped(const WalkOptions& options, const std::string& path, const std::string& reason) {
   if (!options.skipped) return;
-  std::string shown = path;
-  while (shown.size() > 1 && shown.back() == '/') shown.pop_back();
-  options.skipped(shown, reason);
+  options.skipped(WithoutFinalSeparators(path), reason);
 }
 
 }  // namespace tailsweep
