@@ -37,18 +37,7 @@ constexpr char kNoSuchFile[] = "No such file";
 constexpr char kNotAFolder[] = "Not a directory";
 #endif
 
-class FileSystemContract : public FileSystemContractTest {
- protected:
-  // The number, stage and description of the failure of `action`.
-  static std::optional<FileError> FailureOf(const std::function<void()>& action) {
-    try {
-      action();
-    } catch (const FileError& e) {
-      return e;
-    }
-    return std::nullopt;
-  }
-};
+class FileSystemContract : public FileSystemContractTest {};
 
 TEST_P(FileSystemContract, RefusalsCarryNumberStageAndPath) {
   std::string folder = dir_.MakeFolder("folder");

@@ -17,22 +17,12 @@
 #include "engine/run_ledger.h"
 #include "engine/wide_text.h"
 #include "engine/windows_paths.h"
-#include "testsupport/faulty_file_system.h"
-#include "testsupport/temp_dir.h"
+#include "testsupport/file_system_contract.h"
 
 namespace tailsweep {
 namespace {
 
 std::wstring Wide(const std::string& path) { return *SystemPath(path); }
-
-std::optional<FileError> FailureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const FileError& e) {
-    return e;
-  }
-  return std::nullopt;
-}
 
 // Holds a file open the way another program might: no sharing at all.
 class HeldOpen {
@@ -49,19 +39,8 @@ class HeldOpen {
   HANDLE handle_;
 };
 
-struct Implementation {
-  std::string name;
-  std::function<std::unique_ptr<FileSystem>(FileSystem& real)> make;
-};
-
-class WindowsFileSystemContract : public ::testing::TestWithParam<Implementation> {
- protected:
-  WindowsFileSystemContract() : fs_(GetParam().make(real_)) {}
-
-  TempDir dir_;
-  WindowsFileSystem real_;
-  std::unique_ptr<FileSystem> fs_;
-};
+// The shared contract's fixture: the Windows layer and the fault wrapper.
+class WindowsFileSystemContract : public FileSystemContractTest {};
 
 TEST_P(WindowsFileSystemContract, RefusalsCarryNumberStageAndPath) {
   std::string folder = dir_.MakeFolder("folder");
@@ -237,14 +216,8 @@ TEST_P(WindowsFileSystemContract, ReplacedOutputKeepsItsAttributes) {
   EXPECT_EQ(NamesIn(dir_ / "out"), std::vector<std::string>{"a.txt"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layers, WindowsFileSystemContract,
-    ::testing::Values(
-        Implementation{"Windows",
-                       [](FileSystem&) { return std::make_unique<WindowsFileSystem>(); }},
-        Implementation{"FaultWrapper",
-                       [](FileSystem& real) { return std::make_unique<FaultyFileSystem>(real); }}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Layers, WindowsFileSystemContract,
+                         ::testing::ValuesIn(FileSystemImplementations()), ImplementationName);
 
 TEST(WindowsFolderOfPath, KeepsRootsWhole) {
   struct Case {

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,16 @@ inline std::string ImplementationName(
 class FileSystemContractTest : public ::testing::TestWithParam<FileSystemImplementation> {
  protected:
   FileSystemContractTest() : fs_(GetParam().make(real_)) {}
+
+  // The number, stage and description of the failure of `action`.
+  static std::optional<FileError> FailureOf(const std::function<void()>& action) {
+    try {
+      action();
+    } catch (const FileError& e) {
+      return e;
+    }
+    return std::nullopt;
+  }
 
   TempDir dir_;
   NativeFileSystem real_;
