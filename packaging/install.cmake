@@ -70,7 +70,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window's fonts are Arial; Liberation Sans has its metrics, so captions fit.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
+# tailsweep-cli's completion is loaded by bash-completion.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, bash-completion")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://quillmark.example.org/tailsweep/")
 # CPack indents the lines after the first and turns an empty line into " .".
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION

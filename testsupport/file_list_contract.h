@@ -19,6 +19,9 @@ struct FileListFactory {
   std::function<std::unique_ptr<FileList>()> make;
 };
 
+// Test listings name the suite's instance; the factory itself has nothing to show.
+inline void PrintTo(const FileListFactory&, std::ostream* out) { *out << "a file list"; }
+
 inline std::vector<std::string> AllTexts(const FileList& list) {
   std::vector<std::string> texts;
   for (int i = 1; i <= list.EntryCount(); ++i) texts.push_back(list.EntryAt(i));

@@ -53,6 +53,11 @@ inline std::string ImplementationName(
   return info.param.name;
 }
 
+// Test listings show the implementation's name, not the parameter's bytes.
+inline void PrintTo(const FileSystemImplementation& implementation, std::ostream* out) {
+  *out << implementation.name;
+}
+
 class FileSystemContractTest : public ::testing::TestWithParam<FileSystemImplementation> {
  protected:
   FileSystemContractTest() : fs_(GetParam().make(real_)) {}

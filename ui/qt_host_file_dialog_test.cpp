@@ -33,7 +33,7 @@ class MainWindowAddFiles : public ::testing::Test {
   std::string MakeFiles(const std::string& folder, int count) {
     std::string path = files_.MakeFolder(folder);
     for (int i = 0; i < count; ++i) {
-      char name[8];
+      char name[16];
       std::snprintf(name, sizeof name, "%04d", i);
       files_.WriteFile(folder + "/" + name, "");
     }
