@@ -35,10 +35,6 @@ TEST(WindowsAttributeWord, IsTheRealAttributes) {
       {"read-only.txt", false, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE, 33},
       {"hidden.txt", false, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE, 34},
       {"system.txt", false, FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE, 36},
-      {"all.txt", false,
-       FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-           FILE_ATTRIBUTE_ARCHIVE,
-       39},
       {"folder", true, FILE_ATTRIBUTE_DIRECTORY, 16},
       {"hidden-folder", true, FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN, 18},
       {"system-folder", true, FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_SYSTEM, 20},
@@ -66,6 +62,31 @@ TEST(WindowsAttributeWord, IsTheRealAttributes) {
   }
   for (const auto& c : cases)
     SetFileAttributesW(Wide(dir / c.name).c_str(), c.folder ? FILE_ATTRIBUTE_DIRECTORY : 0);
+}
+
+// Read-only, hidden and system at once. wine keeps hidden and system in an
+// extended attribute of the Linux file, which a file without write permission
+// refuses to anyone but root: run by an ordinary user, wine itself loses them.
+TEST(WindowsAttributeWord, ReadOnlyHiddenSystemTogether) {
+  TempDir dir;
+  std::string path = dir.WriteFile("all.txt", "x");
+  const DWORD all = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                    FILE_ATTRIBUTE_ARCHIVE;
+  ASSERT_TRUE(SetFileAttributesW(Wide(path).c_str(), all));
+  DWORD kept = GetFileAttributesW(Wide(path).c_str());
+  if (RunningUnderWine() && kept != all) {
+    SetFileAttributesW(Wide(path).c_str(), 0);
+    GTEST_SKIP() << "wine run by an ordinary user cannot keep hidden and system on a "
+                    "read-only file (the system itself reads back "
+                 << kept << ")";
+  }
+  NativeFileSystem fs;
+  EXPECT_EQ(fs.AttributesOfPath(path), 39);
+  std::unique_ptr<Folder> folder = fs.OpenFolder(dir.path());
+  std::vector<DirectoryEntry> entries = folder->Entries();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(folder->FileAttributes(entries[0]), 39);
+  SetFileAttributesW(Wide(path).c_str(), 0);
 }
 
 TEST(WindowsAttributeWord, ANameThatBeginsWithADotIsNotHidden) {
