@@ -173,7 +173,7 @@ TEST(WalkObserver, UnreadableFoldersAreToldAsAnUnprivilegedUser) {
 TEST(WalkObserver, WhatVanishesIsToldOnceWithWhy) {
   PosixFileSystem real;
   struct Case {
-    std::string vanishing_folder;  // removed at the collection's last yield
+    std::string vanishing_folder;  // removed after it was collected, before its files are listed
     std::string vanishing_file;    // removed right before its attribute word is read
     std::string told, reason;
   };
@@ -190,12 +190,8 @@ TEST(WalkObserver, WhatVanishesIsToldOnceWithWhy) {
 
     ScriptedHost host;
     FaultyFileSystem disk(real);
-    if (!c.vanishing_folder.empty()) {
-      VectorFileList scratch;
-      int last =
-          CountYields([&](ScriptedHost& h) { AddFilesInFolderTree(h, disk, scratch, t, "*.*"); });
-      host.on_do_events = RemoveAtYield(dir / c.vanishing_folder, last);
-    }
+    if (!c.vanishing_folder.empty())
+      disk.before_open_folder = RemoveFolderBeforeItsFilesAreListed(dir / c.vanishing_folder);
     if (!c.vanishing_file.empty()) disk.before_file_attributes = RemoveFileNamed(c.vanishing_file);
     WalkResult r = WalkTelling(host, disk, t, true);
 
