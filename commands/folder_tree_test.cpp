@@ -147,6 +147,33 @@ TEST(AddFilesInFolderTree, UnreadableFolderIsDroppedAndTheWalkGoesOn) {
 }
 #endif
 
+#ifndef _WIN32
+// POSIX only: permission bits, as an unprivileged user. Only a writable
+// dot-file is left out; a read-only one is walked. Root may write every file,
+// so only a user the permission bits bind sees the rule.
+TEST(AddFilesInFolderTree, ReadOnlyDotFilesAreWalked) {
+  TempDir dir;
+  std::string t = dir.MakeFolder("T");
+  std::string read_only = dir.WriteFile("T/.read-only.txt", "");
+  std::string writable = dir.WriteFile("T/.writable.txt", "");
+  dir.WriteFile("T/plain.txt", "");
+  for (const std::string& folder : {dir.path(), t}) ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(read_only.c_str(), 0444), 0);
+  ASSERT_EQ(chmod(writable.c_str(), 0666), 0);
+
+  int code = testing_support::RunUnprivileged([&] {
+    Texts got = Walk(t, "*.txt");
+    std::sort(got.begin(), got.end());
+    if (got != Texts{read_only, t + "/plain.txt"}) {
+      for (const auto& p : got) std::cerr << "got " << p << "\n";
+      return 1;
+    }
+    return 0;
+  });
+  EXPECT_EQ(code, 0) << "250 means the child could not drop root";
+}
+#endif
+
 // The list holds each of `files` (relative to `dir`) but the `lost` ones, in any order.
 void ExpectEveryFileBut(const VectorFileList& list, const TempDir& dir, const Texts& files,
                         const Texts& lost) {
