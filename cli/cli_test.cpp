@@ -86,6 +86,22 @@ TEST_F(CliTest, ToFolderNeverReplacesFilesOfTheRun) {
 }
 
 #ifndef _WIN32
+// The same file named twice, in two spellings, is one file and not two
+// sources with one output name: no refusal. POSIX only: relative paths from
+// a shell's working folder.
+TEST_F(CliTest, ToFolderTakesTwoSpellingsOfOneFileAsOneFile) {
+  dir_.WriteFile("src/a.txt", "same\n\n");
+  dir_.MakeFolder("out");
+  Result r = RunCli(TAILSWEEP_CLI, "--to out src/a.txt ./src/a.txt", dir_.path(),
+                    "cd " + Q(dir_.path()) + " && ");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(Content("out/a.txt"), "same");
+  EXPECT_EQ(Content("src/a.txt"), "same\n\n");
+}
+#endif
+
+#ifndef _WIN32
 // A folder argument's files keep their place below it, as a recursive copy
 // puts them; a file argument goes to OUT/name. POSIX only: the folders'
 // permission bits and the umask.
