@@ -131,7 +131,7 @@ int RunWithOwnMounts(const std::function<int()>& body) {
 // number. The output on the other file system is another file whatever its
 // inode number: it is replaced with the result, and the source stays.
 TEST(FileTrimming, OutputOnAnotherFileSystemWithTheSourcesInodeNumberIsAnotherFile) {
-  if (!testing_support::CanActAsOtherUsers()) GTEST_SKIP() << "needs root to mount file systems";
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to mount file systems";
   constexpr int kNoEqualInodes = 40;
   TempDir dir;
   std::string here = dir.MakeFolder("here"), there = dir.MakeFolder("there");
