@@ -37,6 +37,8 @@ class CapturedStream {
 
 // A signal arriving while the second of three files is copied: that file is
 // finished, the third is never started, and the summary tells what was done.
+// The files are given one by one, so the order is the arguments' and not the
+// folder listing's.
 TEST(RunInterruption, StopsAfterTheFileInHand) {
   struct Case {
     int signal_number;
@@ -58,7 +60,7 @@ TEST(RunInterruption, StopsAfterTheFileInHand) {
     Options options;
     options.mode = Mode::kTo;
     options.to_folder = out;
-    options.paths = {dir / "src"};
+    options.paths = {dir / "src/1.txt", dir / "src/2.txt", dir / "src/3.txt"};
     CapturedStream printed, errors;
     InterruptionHandlers handlers;
     int status = cli::Run(fs, printed.stream(), errors.stream(), options);

@@ -19,6 +19,7 @@
 #include "testsupport/faulty_file_system.h"
 #include "testsupport/long_paths.h"
 #include "testsupport/temp_dir.h"
+#include "testsupport/test_privileges.h"
 
 namespace tailsweep {
 namespace {
@@ -78,8 +79,7 @@ TEST_F(CliSkippedTest, AnUnreadableFolderFailsTheCheckAsAnUnprivilegedUser) {
   dir_.WriteFile("T/M\nN/secret.txt", "secret\n");
   for (const std::string& folder : {dir_.path(), t}) ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
   for (const char* locked : {"T/L", "T/M\nN"}) ASSERT_EQ(chmod((dir_ / locked).c_str(), 0), 0);
-  std::string as_nobody =
-      geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  std::string as_nobody = testing_support::AsUnprivilegedCommandPrefix();
 
   for (const char* mode : {"--check", "--dry-run"}) {
     SCOPED_TRACE(mode);

@@ -86,6 +86,22 @@ TEST_F(CliTest, ToFolderNeverReplacesFilesOfTheRun) {
 }
 
 #ifndef _WIN32
+// The same file named twice, in two spellings, is one file and not two
+// sources with one output name: no refusal. POSIX only: relative paths from
+// a shell's working folder.
+TEST_F(CliTest, ToFolderTakesTwoSpellingsOfOneFileAsOneFile) {
+  dir_.WriteFile("src/a.txt", "same\n\n");
+  dir_.MakeFolder("out");
+  Result r = RunCli(TAILSWEEP_CLI, "--to out src/a.txt ./src/a.txt", dir_.path(),
+                    "cd " + Q(dir_.path()) + " && ");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(Content("out/a.txt"), "same");
+  EXPECT_EQ(Content("src/a.txt"), "same\n\n");
+}
+#endif
+
+#ifndef _WIN32
 // A folder argument's files keep their place below it, as a recursive copy
 // puts them; a file argument goes to OUT/name. POSIX only: the folders'
 // permission bits and the umask.
@@ -162,16 +178,20 @@ TEST_F(CliTest, ToFolderNeverWritesThroughALinkInTheOutput) {
 }
 
 // An output the user may not write is a failure naming it; it keeps its
-// content.
+// content. Without the immutable flag, as a user the permission bits bind.
 TEST_F(CliTest, UnwritableOutputFailsNamingIt) {
   dir_.WriteFile("src/a.txt", "new\n");
   std::string output = dir_.WriteFile("out/a.txt", "former");
   testing_support::ImmutableFile immutable(output);
+  std::string as_user = "";
   if (!immutable.ok()) {
+    for (const char* folder : {"", "src", "out"})
+      ASSERT_EQ(chmod((dir_ / folder).c_str(), 0755), 0);
     ASSERT_EQ(chmod(output.c_str(), 0444), 0);
+    as_user = testing_support::AsUnprivilegedCommandPrefix();
   }
-  if (!immutable.ok() && geteuid() == 0) GTEST_SKIP() << "no immutable flag here";
-  Result r = Cli("--to " + Q(dir_ / "out") + " " + Q(dir_ / "src/a.txt"));
+  Result r = RunCli(TAILSWEEP_CLI, "--to " + Q(dir_ / "out") + " " + Q(dir_ / "src/a.txt"),
+                    dir_.path(), as_user);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find(output), std::string::npos) << r.err;
   EXPECT_EQ(Content("out/a.txt"), "former");

@@ -6,6 +6,7 @@
 
 #include "engine/folder_entries.h"
 #include "engine/native_file_system.h"
+#include "testsupport/faulty_file_system.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/walk_changes.h"
@@ -18,7 +19,8 @@ using Texts = std::vector<std::string>;
 struct AddAll : ::testing::Test {
   TempDir dir;
   ScriptedHost host;
-  NativeFileSystem disk;
+  NativeFileSystem real;
+  FaultyFileSystem disk{real};  // every switch off unless a test turns one on
   MapSettingsStore settings;
   VectorFileList list;
   std::string t;
@@ -115,16 +117,8 @@ TEST_F(AddAll, SecondRunPreFillsAndListsEveryFileAgain) {
 TEST_F(AddAll, AFolderVanishingUnderTheWalkIsReportedAtItsStepAndTheRestIsAdded) {
   dir.WriteFile("T/R/r.txt", "");
   dir.WriteFile("T/R/RR/rr.txt", "");
-  // S vanishes at the collection's last yield: after it was collected, before
-  // its files are listed.
-  int last = CountYields([&](ScriptedHost& dry) {
-    dry.input_answers = {"txt"};
-    dry.folder_answers = {t};
-    MapSettingsStore scratch_settings;
-    VectorFileList scratch_list;
-    AddAllFilesInFolder(dry, disk, scratch_list, scratch_settings);
-  });
-  host.on_do_events = RemoveAtYield(t + "/S", last);
+  // S vanishes after it was collected, before its files are listed.
+  disk.before_open_folder = RemoveFolderBeforeItsFilesAreListed(t + "/S");
   Run("txt", t);
   ASSERT_EQ(host.Reports().size(), 1u);
   EXPECT_NE(host.Reports()[0].find("\"" + t + "/S/\""), std::string::npos) << host.Reports()[0];

@@ -7,6 +7,7 @@
 
 #include "engine/folder_entries.h"
 #include "engine/native_file_system.h"
+#include "testsupport/faulty_file_system.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/walk_changes.h"
@@ -84,7 +85,7 @@ TEST(DropFiles, PathsLandInDropOrder) {
 }
 
 TEST(DropFiles, AFolderVanishingMidDropIsToldOnceAndEverythingElseLands) {
-  NativeFileSystem disk;
+  NativeFileSystem real;
   TempDir dir;
   std::string a = dir.WriteFile("a.txt", "");
   std::string b = dir.WriteFile("b.txt", "");
@@ -93,14 +94,11 @@ TEST(DropFiles, AFolderVanishingMidDropIsToldOnceAndEverythingElseLands) {
   dir.WriteFile("D/S1/s1.txt", "");
   dir.WriteFile("D/S2/s2.txt", "");
   dir.WriteFile("D/S2/S3/s3.txt", "");
-  // S1 vanishes at the collection's last yield, so listing its files fails
-  // half-way through the walk.
-  VectorFileList scratch;
-  int last = CountYields([&](ScriptedHost& dry) {
-    AddDroppedPaths(dry, disk, scratch, {a, folder, b});
-  });
+  // S1 vanishes after it was collected, so listing its files fails half-way
+  // through the walk.
+  FaultyFileSystem disk(real);
+  disk.before_open_folder = RemoveFolderBeforeItsFilesAreListed(folder + "/S1");
   ScriptedHost host;
-  host.on_do_events = RemoveAtYield(folder + "/S1", last);
   VectorFileList list;
   AddDroppedPaths(host, disk, list, {a, folder, b});
   EXPECT_EQ(list.Texts(),

@@ -147,6 +147,33 @@ TEST(AddFilesInFolderTree, UnreadableFolderIsDroppedAndTheWalkGoesOn) {
 }
 #endif
 
+#ifndef _WIN32
+// POSIX only: permission bits, as an unprivileged user. Only a writable
+// dot-file is left out; a read-only one is walked. Root may write every file,
+// so only a user the permission bits bind sees the rule.
+TEST(AddFilesInFolderTree, ReadOnlyDotFilesAreWalked) {
+  TempDir dir;
+  std::string t = dir.MakeFolder("T");
+  std::string read_only = dir.WriteFile("T/.read-only.txt", "");
+  std::string writable = dir.WriteFile("T/.writable.txt", "");
+  dir.WriteFile("T/plain.txt", "");
+  for (const std::string& folder : {dir.path(), t}) ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(read_only.c_str(), 0444), 0);
+  ASSERT_EQ(chmod(writable.c_str(), 0666), 0);
+
+  int code = testing_support::RunUnprivileged([&] {
+    Texts got = Walk(t, "*.txt");
+    std::sort(got.begin(), got.end());
+    if (got != Texts{read_only, t + "/plain.txt"}) {
+      for (const auto& p : got) std::cerr << "got " << p << "\n";
+      return 1;
+    }
+    return 0;
+  });
+  EXPECT_EQ(code, 0) << "250 means the child could not drop root";
+}
+#endif
+
 // The list holds each of `files` (relative to `dir`) but the `lost` ones, in any order.
 void ExpectEveryFileBut(const VectorFileList& list, const TempDir& dir, const Texts& files,
                         const Texts& lost) {
@@ -164,7 +191,7 @@ void ExpectEveryFileBut(const VectorFileList& list, const TempDir& dir, const Te
 TEST(AddFilesInFolderTree, WhatVanishesUnderTheWalkIsToldOnceAndTheRestIsAppended) {
   NativeFileSystem real;
   struct Case {
-    std::string vanishing_folder;  // removed at the collection's last yield
+    std::string vanishing_folder;  // removed after it was collected, before its files are listed
     std::string vanishing_file;    // removed right before its attribute word is read
     std::string named;             // what the one message names
     Texts lost;
@@ -183,12 +210,8 @@ TEST(AddFilesInFolderTree, WhatVanishesUnderTheWalkIsToldOnceAndTheRestIsAppende
 
     ScriptedHost host;
     FaultyFileSystem disk(real);
-    if (!c.vanishing_folder.empty()) {
-      VectorFileList scratch;
-      int last =
-          CountYields([&](ScriptedHost& h) { AddFilesInFolderTree(h, disk, scratch, t, "*.*"); });
-      host.on_do_events = RemoveAtYield(dir / c.vanishing_folder, last);
-    }
+    if (!c.vanishing_folder.empty())
+      disk.before_open_folder = RemoveFolderBeforeItsFilesAreListed(dir / c.vanishing_folder);
     if (!c.vanishing_file.empty()) disk.before_file_attributes = RemoveFileNamed(c.vanishing_file);
     VectorFileList list;
     AddFilesInFolderTree(host, disk, list, t, "*.*");

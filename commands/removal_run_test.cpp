@@ -256,25 +256,39 @@ TEST_F(RemovalRun, ResultsNeverReplaceFilesOfTheSameRun) {
   EXPECT_EQ(ReadWholeFile(out_ + "/readme.txt"), "from x");
 }
 
-// The folder box emptied while the run lets events through: the next
-// entries are reported, and nothing is written outside a folder the user
-// named (an empty box must not become the root folder).
+// The folder box emptied while the run lets events through, at the first
+// entry or at a later one: from there on every entry is reported at step 134,
+// and nothing is written outside a folder the user named (an empty box must
+// not become the root folder).
 TEST_F(RemovalRun, FolderBoxEmptiedDuringTheRunWritesNothingElsewhere) {
-  std::string unique = "tailsweep-emptied-box-" + std::to_string(getpid()) + ".txt";
-  std::string first = dir_.WriteFile("src/first.txt", "1\n");
-  std::string second = dir_.WriteFile("src/" + unique, "2\n");
-  list_ = VectorFileList({first, second});
-  FolderMode(out_);
-  int events = 0;
-  host_.on_do_events = [&] {
-    if (++events == 2) host_.output_folder = "";
-  };
-  Run();
-  EXPECT_EQ(ReadWholeFile(out_ + "/first.txt"), "1");
-  EXPECT_FALSE(fs::exists("/" + unique));
-  EXPECT_EQ(ReportSteps(), std::vector<int>{134});
-  EXPECT_NE(host_.Reports().at(0).find(second), std::string::npos);
-  EXPECT_EQ(host_.PlainMessages(), std::vector<std::string>{kDoneMessage});
+  const std::string unique = "tailsweep-emptied-box-" + std::to_string(getpid());
+  const std::vector<std::string> names = {unique + "-1.txt", unique + "-2.txt"};
+  list_ = VectorFileList(
+      {dir_.WriteFile("src/" + names[0], "1\n"), dir_.WriteFile("src/" + names[1], "2\n")});
+  for (int emptied_at : {1, 2}) {  // the entry whose pending events empty the box
+    SCOPED_TRACE(emptied_at);
+    host_ = ScriptedHost();
+    FolderMode(out_);
+    for (const std::string& name : names) fs::remove(out_ + "/" + name);
+    int events = 0;
+    host_.on_do_events = [&] {
+      if (++events == emptied_at) host_.output_folder = "";
+    };
+    Run();
+    std::vector<std::string> reported;  // the entries each report names
+    for (int entry = 1; entry <= 2; ++entry) {
+      const std::string& name = names[entry - 1];
+      EXPECT_FALSE(fs::exists("/" + name)) << name;
+      std::error_code ignored;
+      fs::remove("/" + name, ignored);  // should it have been written there after all
+      EXPECT_EQ(fs::exists(out_ + "/" + name), entry < emptied_at) << name;
+      if (entry >= emptied_at) reported.push_back(list_.EntryAt(entry));
+    }
+    EXPECT_EQ(ReportSteps(), std::vector<int>(reported.size(), 134));
+    for (std::size_t i = 0; i < reported.size() && i < host_.Reports().size(); ++i)
+      EXPECT_NE(host_.Reports()[i].find(reported[i]), std::string::npos) << reported[i];
+    EXPECT_EQ(host_.PlainMessages(), std::vector<std::string>{kDoneMessage});
+  }
 }
 
 #ifndef _WIN32

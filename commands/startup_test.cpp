@@ -219,6 +219,12 @@ TEST(AppTitleOf, CutsAtTheLastBlankOnceThenWhileTooLong) {
       {forty_three, std::string(34, 'a')},
       {std::string(30, 'x') + " " + std::string(15, 'y') + " z", std::string(30, 'x')},
       {std::string(45, 'w'), std::string(40, 'w')},
+      // After the first cut, 40 characters stay and 41 are cut again.
+      {std::string(20, 'x') + " " + std::string(19, 'y') + " z",
+       std::string(20, 'x') + " " + std::string(19, 'y')},
+      {std::string(20, 'x') + " " + std::string(20, 'y') + " z", std::string(20, 'x')},
+      {std::string(40, 'w'), std::string(40, 'w')},
+      {std::string(41, 'w'), std::string(40, 'w')},
   };
   for (const Case& c : cases) EXPECT_EQ(AppTitleOf(c.name), c.title) << c.name;
 }

@@ -103,6 +103,29 @@ TEST(CollectSubFolders, LeavesOutSystemFoldersOddNamesAndRepeats) {
 }
 #endif
 
+#ifndef _WIN32
+// POSIX only: Linux names stop at 255 bytes. A folder with the longest name
+// there can be is walked, with what is in it; a name one byte longer cannot
+// be made, so the limit stands here.
+TEST(CollectSubFolders, FolderNameOf255BytesIsWalked) {
+  NativeFileSystem disk;
+  TempDir dir;
+  const std::string t = dir.MakeFolder("T") + "/";
+  const std::string longest(kMaxNameLength, 'n');
+  dir.MakeFolder("T/" + longest + "/inner");
+  std::error_code too_long;
+  EXPECT_FALSE(std::filesystem::create_directory(t + longest + "n", too_long));
+  ScriptedHost host;
+  std::vector<std::string> skipped;
+  WalkOptions options;
+  options.skipped = [&](const std::string& path, const std::string&) { skipped.push_back(path); };
+  FolderList folders = {t};
+  CollectSubFolders(host, disk, folders, true, options);
+  EXPECT_EQ(folders, (FolderList{t, t + longest + "/", t + longest + "/inner/"}));
+  EXPECT_EQ(skipped, std::vector<std::string>{});
+}
+#endif
+
 #ifdef _WIN32
 // The classic limit: a folder whose path, with its final separator, reaches
 // 260 characters is collected but not listed; one character less is listed.

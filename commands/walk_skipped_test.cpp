@@ -99,18 +99,22 @@ TEST(WalkObserver, RulesAreSilentAndNamesAreBytesOnRequest) {
 }
 
 // A folder, or a file, whose path is longer than the limit cannot be walked:
-// it is told, the rest is appended; without an observer it is left out silently.
+// it is told, the rest is appended; without an observer it is left out
+// silently. A file whose path is exactly the limit is walked.
 TEST(WalkObserver, PathsPastTheLimitAreTold) {
   PosixFileSystem disk;
+  enum class Told { kNothing, kFolder, kFile };
   struct Case {
     const char* what;
     std::size_t folder_length;  // of the chain's deepest folder
-    std::string name;           // of the file in it
-    bool folder_told;           // else the file is told
+    std::size_t file_length;    // of the path of the file in it
+    Told told;
   };
   const Case cases[] = {
-      {"a folder past the limit", 4300, "deep.txt", true},
-      {"a file past the limit", 4050, std::string(100, 'f') + ".txt", false},
+      {"a folder past the limit", 4300, 4309, Told::kFolder},
+      {"a file past the limit", 4050, 4155, Told::kFile},
+      {"a file one byte past the limit", 4000, kMaxPathLength + 1, Told::kFile},
+      {"a file at the limit", 4000, kMaxPathLength, Told::kNothing},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -118,27 +122,34 @@ TEST(WalkObserver, PathsPastTheLimitAreTold) {
     std::string t = dir.MakeFolder("T");
     dir.WriteFile("T/a.txt", "");
     std::string deepest = MakeFolderChain(t, c.folder_length);
-    std::string file = deepest + "/" + c.name;
+    std::string file =
+        deepest + "/" + std::string(c.file_length - deepest.size() - 5, 'f') + ".txt";
+    ASSERT_EQ(file.size(), c.file_length);
     WriteFileAtLongPath(file, "x\n");
+    Texts walked = {t + "/a.txt"};
+    if (c.told == Told::kNothing) walked.push_back(file);
 
     WalkResult r = WalkTelling(t, true);
-    EXPECT_EQ(r.files, Texts{t + "/a.txt"});
-    ASSERT_EQ(r.told.size(), 1u);
-    const auto& [path, reason] = r.told[0];
-    EXPECT_EQ(reason, kPathTooLongReason);
-    if (c.folder_told) {
-      EXPECT_GT(path.size() + 1, kMaxPathLength) << "the first folder past the limit";
-      EXPECT_LE(path.size(), kMaxPathLength + 201);
-      EXPECT_EQ(file.compare(0, path.size() + 1, path + "/"), 0) << "a folder above the file";
-    } else {
-      EXPECT_EQ(path, file);
+    EXPECT_EQ(r.files, Sorted(walked));
+    ASSERT_EQ(r.told.size(), c.told == Told::kNothing ? 0u : 1u);
+    if (c.told != Told::kNothing) {
+      const auto& [path, reason] = r.told[0];
+      EXPECT_EQ(reason, kPathTooLongReason);
+      if (c.told == Told::kFolder) {
+        EXPECT_GT(path.size() + 1, kMaxPathLength) << "the first folder past the limit";
+        EXPECT_LE(path.size(), kMaxPathLength + 201);
+        EXPECT_EQ(file.compare(0, path.size() + 1, path + "/"), 0) << "a folder above the file";
+      } else {
+        EXPECT_EQ(path, file);
+      }
     }
     EXPECT_TRUE(r.messages.empty());
 
     ScriptedHost window;
     VectorFileList list;
     AddFilesInFolderTree(window, disk, list, t, "*.*");
-    EXPECT_EQ(list.Texts(), Texts{t + "/a.txt"});
+    Texts listed = list.Texts();
+    EXPECT_EQ(Sorted(listed), Sorted(walked));
     EXPECT_TRUE(window.Messages().empty());
     EXPECT_TRUE(window.Reports().empty());
   }
@@ -173,7 +184,7 @@ TEST(WalkObserver, UnreadableFoldersAreToldAsAnUnprivilegedUser) {
 TEST(WalkObserver, WhatVanishesIsToldOnceWithWhy) {
   PosixFileSystem real;
   struct Case {
-    std::string vanishing_folder;  // removed at the collection's last yield
+    std::string vanishing_folder;  // removed after it was collected, before its files are listed
     std::string vanishing_file;    // removed right before its attribute word is read
     std::string told, reason;
   };
@@ -190,12 +201,8 @@ TEST(WalkObserver, WhatVanishesIsToldOnceWithWhy) {
 
     ScriptedHost host;
     FaultyFileSystem disk(real);
-    if (!c.vanishing_folder.empty()) {
-      VectorFileList scratch;
-      int last =
-          CountYields([&](ScriptedHost& h) { AddFilesInFolderTree(h, disk, scratch, t, "*.*"); });
-      host.on_do_events = RemoveAtYield(dir / c.vanishing_folder, last);
-    }
+    if (!c.vanishing_folder.empty())
+      disk.before_open_folder = RemoveFolderBeforeItsFilesAreListed(dir / c.vanishing_folder);
     if (!c.vanishing_file.empty()) disk.before_file_attributes = RemoveFileNamed(c.vanishing_file);
     WalkResult r = WalkTelling(host, disk, t, true);
 

@@ -249,6 +249,13 @@ TEST_F(WindowSkinTest, OurEngineRefusesWhatItCannotLoad) {
     }
     EXPECT_THROW(engine.ApplyToWindow(window_), PlatformError) << "nothing loaded";
   }
+
+  // One byte less than the file refused above: the largest skin loads.
+  std::string largest =
+      dir_.WriteFile("largest.qss", std::string(StyleSheetSkinEngine::kLargestSkin, ' '));
+  StyleSheetSkinEngine engine(disk_);
+  EXPECT_NO_THROW(engine.LoadSkin(largest, ""));
+  EXPECT_NO_THROW(engine.ApplyToWindow(window_));
 }
 
 }  // namespace

@@ -245,8 +245,10 @@ TEST_P(FileSystemContract, CreateFolderMakesOnlyNewFolders) {
   EXPECT_EQ(ReadWholeFile(dir_ / "file"), "x");
 
 #ifndef _WIN32
-  // POSIX only: permission bits and another user (setresuid).
-  ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
+  // POSIX only: permission bits, as an unprivileged user (setresuid). The
+  // folder is closed to its owner too, so an ordinary user's run sees the
+  // refusal as well.
+  ASSERT_EQ(chmod(dir_.path().c_str(), 0555), 0);
   int number = RunUnprivileged([&] {
     auto failure = FailureOf([&] { fs_->CreateFolder(dir_ / "theirs", 0755); });
     if (!failure || failure->stage() != FileStage::kWrite) return 1;
@@ -271,31 +273,36 @@ TEST_P(FileSystemContract, CreateFolderLeavesLinksAlone) {
 #ifndef _WIN32
 // POSIX only: sticky folders and other users' links (chown, lchown).
 // In a sticky world-writable folder a link is followed only when the user or
-// the folder's owner made it.
+// the folder's owner made it. The user is an unprivileged one, so that the
+// own link is not root's.
 TEST_P(FileSystemContract, StrangersLinkInSharedFolderIsRefused) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to give files to other users";
+  if (!testing_support::CanActAsOtherUsers()) GTEST_SKIP() << testing_support::kNeedsRootReason;
+  constexpr uid_t kUser = 65534, kFolderOwner = 65532, kStranger = 65533;
   std::string shared = dir_.MakeFolder("shared");
   std::string elsewhere = dir_.WriteFile("elsewhere.txt", "precious\n");
+  ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(elsewhere.c_str(), 0666), 0);
   ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
-  ASSERT_EQ(chown(shared.c_str(), 65532, 65532), 0);
+  ASSERT_EQ(chown(shared.c_str(), kFolderOwner, kFolderOwner), 0);
   struct Case {
     std::string what;
     uid_t link_owner;
     bool refused;
   };
-  for (const Case& c : {Case{"stranger's link", 65533, true},
-                        Case{"folder owner's link", 65532, false}, Case{"own link", 0, false}}) {
+  for (const Case& c :
+       {Case{"stranger's link", kStranger, true}, Case{"folder owner's link", kFolderOwner, false},
+        Case{"own link", kUser, false}}) {
     SCOPED_TRACE(c.what);
     std::string link = shared + "/out.txt";
     unlink(link.c_str());
     ASSERT_EQ(symlink(elsewhere.c_str(), link.c_str()), 0);
     ASSERT_EQ(lchown(link.c_str(), c.link_owner, c.link_owner), 0);
-    auto failure = FailureOf([&] { fs_->OpenExistingForWriting(link); });
-    EXPECT_EQ(failure.has_value(), c.refused);
-    if (failure) {
-      EXPECT_EQ(failure->number(), 70);
-      EXPECT_NE(failure->description().find(link), std::string::npos);
-    }
+    int outcome = RunUnprivileged([&] {
+      auto failure = FailureOf([&] { fs_->OpenExistingForWriting(link); });
+      if (!failure) return 0;
+      return failure->description().find(link) == std::string::npos ? 1 : failure->number();
+    });
+    EXPECT_EQ(outcome, c.refused ? 70 : 0);
   }
   EXPECT_EQ(ReadWholeFile(elsewhere), "precious\n");
 }

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "engine/native_file_system.h"
 #include "testsupport/faulty_file_system.h"
@@ -44,6 +49,14 @@ std::vector<TrimCase> TrimCases() {
        std::string(5000, 'a') + "\n" + std::string(4095, 'b') + "\n", 1},
       {"break before the second read edge",
        std::string(5000, 'a') + "\n" + std::string(65535, 'b') + std::string(4097, '\n'), 4097},
+      // A run one byte short of a whole read, counted from the end: the
+      // letter at the read's start stays, and the break before it is never
+      // reached. A run of exactly the whole read goes on into the next one.
+      {"run one byte short of the first read", "data\nx" + std::string(4095, '\n'), 4095},
+      {"run of exactly the first read", "data\nx" + std::string(4096, '\n'), 4096},
+      {"run one byte short of the second read", "data\nx" + std::string(4096 + B - 1, '\n'),
+       4096 + B - 1},
+      {"run of exactly the second read", "data\nx" + std::string(4096 + B, '\n'), 4096 + B},
   };
 }
 
@@ -97,6 +110,51 @@ TEST(FileTrimming, OutputThatIsTheSourceIsTrimmedInPlace) {
   EXPECT_EQ(ReadWholeFile(other), "keep");
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "to-other.txt"));
   EXPECT_EQ(ReadWholeFile(source), "keep\r\n\r\n");
+}
+
+// Runs `body` in a child process with mounts of its own, which go with it;
+// kChildSetupFailed when that cannot be had here.
+int RunWithOwnMounts(const std::function<int()>& body) {
+  pid_t child = fork();
+  if (child == 0) {
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+      _exit(testing_support::kChildSetupFailed);
+    _exit(body());
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return testing_support::kChildSetupFailed;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : testing_support::kChildCrashed;
+}
+
+// POSIX only: two tmpfs mounts, whose first files have the same inode
+// number. The output on the other file system is another file whatever its
+// inode number: it is replaced with the result, and the source stays.
+TEST(FileTrimming, OutputOnAnotherFileSystemWithTheSourcesInodeNumberIsAnotherFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to mount file systems";
+  constexpr int kNoEqualInodes = 40;
+  TempDir dir;
+  std::string here = dir.MakeFolder("here"), there = dir.MakeFolder("there");
+  int code = RunWithOwnMounts([&] {
+    for (const std::string& folder : {here, there})
+      if (mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1m") != 0) return 10;
+    NativeFileSystem disk;
+    std::string source = here + "/a.txt", output = there + "/a.txt";
+    std::ofstream(source) << "source\n\n";
+    std::ofstream(output) << "former output";
+    struct stat s, o;
+    if (stat(source.c_str(), &s) != 0 || stat(output.c_str(), &o) != 0) return 11;
+    if (s.st_ino != o.st_ino || s.st_dev == o.st_dev) return kNoEqualInodes;
+    try {
+      if (TrimFileInto(disk, source, output) != 2) return 12;
+    } catch (...) {
+      return 13;
+    }
+    if (ReadWholeFile(source) != "source\n\n") return 14;
+    return ReadWholeFile(output) == "source" ? 0 : 15;
+  });
+  if (code == kNoEqualInodes) GTEST_SKIP() << "two tmpfs mounts give unequal inode numbers here";
+  EXPECT_EQ(code, 0) << "250: no mount namespace; 10: no tmpfs; 14: the source was trimmed";
 }
 
 // POSIX only: permission bits. On Windows a replaced output keeps its

@@ -51,10 +51,20 @@ uid_t OwnerOf(const std::string& path) {
   return lstat(path.c_str(), &st) == 0 ? st.st_uid : static_cast<uid_t>(-1);
 }
 
+gid_t GroupOf(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 ? st.st_gid : static_cast<gid_t>(-1);
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
 class SafeWriting : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root to act as other users";
+    if (!testing_support::CanActAsOtherUsers()) GTEST_SKIP() << testing_support::kNeedsRootReason;
     ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
     source_ = dir_.WriteFile("src/a.txt", "result\r\n\r\n");
     ASSERT_EQ(chmod(FolderOfPath(source_).c_str(), 0755), 0);
@@ -145,6 +155,75 @@ TEST_F(SafeWriting, SharedOrForeignOutputsAreRewrittenKeepingOwnerModeAndLinks) 
   ASSERT_EQ(stat(foreign.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0664u);
   EXPECT_EQ(NamesIn(out), (std::vector<std::string>{"foreign.txt", "linked.txt", "twin.txt"}));
+}
+
+// Another user's output that the user may write (0666) is rewritten through
+// its own descriptor, as the user: it keeps its owner in a folder of the
+// user's own, where replacing it would be allowed, and it is written, not
+// refused, in a shared sticky folder, where replacing it would not be.
+TEST_F(SafeWriting, AnotherUsersWritableOutputIsRewrittenAsTheUser) {
+  struct Case {
+    std::string name;
+    std::string folder;
+    uid_t folder_owner;
+    mode_t folder_mode;
+  };
+  const Case cases[] = {
+      {"in the user's own folder", "own", kRunner, 0755},
+      {"in a shared sticky folder", "shared", 0, 01777},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out = dir_.MakeFolder(c.folder);
+    std::string output = dir_.WriteFile(c.folder + "/a.txt", "former, longer than the result");
+    ASSERT_EQ(chown(out.c_str(), c.folder_owner, c.folder_owner), 0);
+    ASSERT_EQ(chmod(out.c_str(), c.folder_mode), 0);
+    ASSERT_EQ(chown(output.c_str(), kStranger, kStranger), 0);
+    ASSERT_EQ(chmod(output.c_str(), 0666), 0);
+
+    EXPECT_EQ(WriteFailureAsRunner([&] { TrimFileInto(disk_, source_, output); }), 0);
+    EXPECT_EQ(ReadWholeFile(output), "result");
+    EXPECT_EQ(OwnerOf(output), kStranger);
+    EXPECT_EQ(GroupOf(output), kStranger);
+    EXPECT_EQ(ModeOf(output), 0666u);
+    EXPECT_EQ(NamesIn(out), std::vector<std::string>{"a.txt"});
+  }
+}
+
+// A replaced output keeps its group, so whoever could read it through the
+// group still can: root's output of the group "users", and the user's own
+// output of a group the user belongs to besides its own.
+TEST_F(SafeWriting, ReplacedOutputKeepsItsGroup) {
+  constexpr gid_t kUsers = 100;
+  std::string out = dir_.MakeFolder("out");
+  std::string roots = dir_.WriteFile("out/root.txt", "former");
+  ASSERT_EQ(chown(roots.c_str(), 0, kUsers), 0);
+  ASSERT_EQ(chmod(roots.c_str(), 0640), 0);
+  TrimFileInto(disk_, source_, roots);
+  EXPECT_EQ(ReadWholeFile(roots), "result");
+  EXPECT_EQ(OwnerOf(roots), 0u);
+  EXPECT_EQ(GroupOf(roots), kUsers);
+  EXPECT_EQ(ModeOf(roots), 0640u);
+
+  std::string own = dir_.WriteFile("out/own.txt", "former");
+  ASSERT_EQ(chown(out.c_str(), kRunner, kRunner), 0);
+  ASSERT_EQ(chown(own.c_str(), kRunner, kUsers), 0);
+  ASSERT_EQ(chmod(own.c_str(), 0640), 0);
+  int code = RunUnprivileged(
+      [&] {
+        try {
+          TrimFileInto(disk_, source_, own);
+        } catch (...) {
+          return 1;
+        }
+        return 0;
+      },
+      {kUsers});
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ReadWholeFile(own), "result");
+  EXPECT_EQ(OwnerOf(own), kRunner);
+  EXPECT_EQ(GroupOf(own), kUsers);
+  EXPECT_EQ(ModeOf(own), 0640u);
 }
 
 #endif

@@ -116,6 +116,7 @@ bool FaultyFileSystem::FailsListing(const std::string& path) {
 }
 
 std::unique_ptr<Folder> FaultyFileSystem::OpenFolder(const std::string& path) {
+  if (before_open_folder) before_open_folder(path);
   return std::make_unique<FaultyFolder>(base_.OpenFolder(path), *this);
 }
 

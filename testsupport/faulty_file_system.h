@@ -38,6 +38,8 @@ class FaultyFileSystem : public FileSystem {
   // Runs every time, with the entry's full path, before a folder is asked
   // for a file's attribute word.
   std::function<void(const std::string& path)> before_file_attributes;
+  // Runs every time, with the path as given, before a folder is opened.
+  std::function<void(const std::string& path)> before_open_folder;
 
   // What went through the wrapper.
   int opened_for_writing = 0;  // files opened for writing, updating or as results

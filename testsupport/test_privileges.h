@@ -1,6 +1,12 @@
 // Test helpers that make "permission denied" real when the tests run as root,
 // who ignores permission bits: run code as an unprivileged user in a child
 // process, or make a file immutable.
+//
+// The rule for a case about permissions, ownership, groups or other users: it
+// runs its check in RunUnprivileged's child, never as root alone (root passes
+// every permission check, and replacing a file looks like rewriting it). A
+// case that also needs files of another user (chown) skips, with
+// kNeedsRootReason, where CanActAsOtherUsers() is false.
 #pragma once
 
 #include <fcntl.h>
@@ -12,26 +18,43 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tailsweep::testing_support {
 
 inline constexpr int kChildSetupFailed = 250;
 inline constexpr int kChildCrashed = 251;
 
-// Runs `body` in a child process as user and group 65534 with no other groups
-// (or as the current user when that is not root) and returns what it returned
-// (0 to 249), or kChildSetupFailed / kChildCrashed.
-inline int RunUnprivileged(const std::function<int()>& body) {
+// Only root can give files away and act as another user; an ordinary user's
+// run leaves the cases that need it out.
+inline bool CanActAsOtherUsers() { return geteuid() == 0; }
+inline constexpr char kNeedsRootReason[] =
+    "needs root to give files to other users and act as them; an ordinary user's run leaves "
+    "this case out";
+
+// Runs `body` in a child process as an unprivileged user and returns what it
+// returned (0 to 249), or kChildSetupFailed / kChildCrashed. As root the child
+// becomes user and group 65534 with `groups` as its only supplementary groups;
+// as anyone else it stays that user, with that user's own groups.
+inline int RunUnprivileged(const std::function<int()>& body,
+                           const std::vector<gid_t>& groups = {}) {
   pid_t child = fork();
   if (child == 0) {
-    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
-                           setresuid(65534, 65534, 65534) != 0))
+    if (geteuid() == 0 &&
+        (setgroups(groups.size(), groups.data()) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+         setresuid(65534, 65534, 65534) != 0 || geteuid() == 0))
       _exit(kChildSetupFailed);
     _exit(body());
   }
   int status = 0;
   if (child < 0 || waitpid(child, &status, 0) != child) return kChildSetupFailed;
   return WIFEXITED(status) ? WEXITSTATUS(status) : kChildCrashed;
+}
+
+// What goes before a shell command to run it as RunUnprivileged's user:
+// setpriv as root, nothing for anyone else.
+inline std::string AsUnprivilegedCommandPrefix() {
+  return geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
 }
 
 // Sets or clears the immutable flag of a file; false when that is not possible

@@ -2,19 +2,16 @@
 
 #include <filesystem>
 
+#include "engine/path_rules.h"
+
 namespace tailsweep {
 
-int CountYields(const std::function<void(ScriptedHost&)>& command) {
-  ScriptedHost counting;
-  int yields = 0;
-  counting.on_do_events = [&] { ++yields; };
-  command(counting);
-  return yields;
-}
-
-std::function<void()> RemoveAtYield(const std::string& path, int at) {
-  return [path, at, yields = 0]() mutable {
-    if (++yields == at) std::filesystem::remove_all(path);
+std::function<void(const std::string& path)> RemoveFolderBeforeItsFilesAreListed(
+    const std::string& path) {
+  return [folder = WithoutFinalSeparators(path), openings = 0](const std::string& opened) mutable {
+    // The walk spells a folder with and without its final "/".
+    if (WithoutFinalSeparators(opened) == folder && ++openings == 2)
+      std::filesystem::remove_all(folder);
   };
 }
 

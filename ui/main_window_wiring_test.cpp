@@ -1,6 +1,7 @@
 #include "ui/main_window_wiring.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -129,13 +130,18 @@ TEST_F(MainWindowCommands, ARunFromTheWindowTrimsEveryFileAndResetsTheBar) {
   EXPECT_EQ(w_.form.MousePointer(), 0);
 }
 
-// An output the user may not change (here immutable, which binds root too)
-// is reported at its write step, keeps its content, and the run goes on.
+// An output the user may not change (immutable, which binds root too; or,
+// for an ordinary user, read-only) is reported at its write step, keeps its
+// content, and the run goes on.
 TEST_F(MainWindowCommands, AnOutputThatCannotBeWrittenIsReportedAndTheRunGoesOn) {
   std::string out = files_.MakeFolder("out");
   std::string locked = files_.WriteFile("out/a.txt", "former");
   testing_support::ImmutableFile immutable(locked);
-  if (!immutable.ok()) GTEST_SKIP() << "needs root and a file system with the immutable flag";
+  if (!immutable.ok()) {
+    if (testing_support::CanActAsOtherUsers())
+      GTEST_SKIP() << "needs a file system with the immutable flag: root may write any file";
+    ASSERT_EQ(chmod(locked.c_str(), 0444), 0);
+  }
   List().AppendEntry(files_.WriteFile("src/a.txt", "a\r\n"));
   List().AppendEntry(files_.WriteFile("src/b.txt", "b\n"));
   w_.form.Text3()->setText(QString::fromStdString(out));

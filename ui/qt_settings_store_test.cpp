@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <QSettings>
+#include <QStandardPaths>
 #include <csignal>
 #include <filesystem>
 
 #include "testsupport/temp_dir.h"
+#include "testsupport/test_privileges.h"
 
 namespace tailsweep {
 namespace {
@@ -121,6 +123,9 @@ TEST_F(QtSettingsStoreTest, AbsentKeyGivesTheDefaultAndAStoredEmptyValueWins) {
 }
 
 TEST_F(QtSettingsStoreTest, UserStoreLivesUnderTheOrganisationInGroupTailsweep) {
+  // Qt's own default, put back afterwards for the tests that follow.
+  const QString default_config =
+      QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
   QString config = QString::fromStdString(dir_.MakeFolder("config"));
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config);
   {
@@ -130,7 +135,7 @@ TEST_F(QtSettingsStoreTest, UserStoreLivesUnderTheOrganisationInGroupTailsweep) 
   }
   QSettings plain(config + "/Quillmark/Tailsweep.ini", QSettings::IniFormat);
   EXPECT_EQ(plain.value("Tailsweep/Option1").toString(), "True");
-  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString());
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, default_config);
 }
 
 TEST_F(QtSettingsStoreTest, AValueSurvivesTheProcessBeingKilledRightAfterTheWrite) {
@@ -186,21 +191,15 @@ TEST_F(QtSettingsStoreTest, AnUnreadableFileIsNeitherReadNorReplaced) {
   std::string file = dir_.WriteFile("Tailsweep.ini", content);
   ASSERT_EQ(chmod(dir_.path().c_str(), 0777), 0);
   ASSERT_EQ(chmod(file.c_str(), 0), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
-    if (access(file.c_str(), R_OK) == 0) _exit(11);  // the denial is not real
+  int code = testing_support::RunUnprivileged([&] {
+    if (access(file.c_str(), R_OK) == 0) return 11;  // the denial is not real
     QtSettingsStore store(QString::fromStdString(file));
-    if (store.GetSetting(setting::kText3, "default") != "default") _exit(12);
+    if (store.GetSetting(setting::kText3, "default") != "default") return 12;
     store.SaveSetting(setting::kText3, "/replaced/");
-    if (store.GetSetting(setting::kText3, "default") != "/replaced/") _exit(13);
-    _exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    if (store.GetSetting(setting::kText3, "default") != "/replaced/") return 13;
+    return 0;
+  });
+  EXPECT_EQ(code, 0) << "250 means the child could not drop root";
   chmod(file.c_str(), 0600);
   EXPECT_EQ(ReadWholeFile(file), content);
 }
