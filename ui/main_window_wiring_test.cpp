@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
+#include <QWindow>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -315,6 +316,41 @@ TEST_F(MainWindowCommands, PointerShowsTheHandOverButtonsAndTheDefaultOverFrames
   w_.form.SetMousePointer(11);
   move_over(w_.form.PushButton1());
   move_over(&w_.form);
+  EXPECT_EQ(w_.form.MousePointer(), 11);
+}
+
+// The pointer travels as a real one does, through the window system: a quick
+// move straight up from the middle of a push button to the middle of the
+// list, 10 pixels an event, which jumps the narrow strip of window between
+// them, and back.
+TEST_F(MainWindowCommands, MovingFromAButtonOntoTheListShowsTheDefaultPointer) {
+  w_.form.SetCustomPointer(QCursor(Qt::PointingHandCursor));
+  QWindow* window = w_.form.windowHandle();
+  ASSERT_NE(window, nullptr);
+  QPushButton* button = w_.form.PushButton1();
+  std::vector<QPoint> up;
+  for (QPoint at = button->geometry().center(); at.y() >= List().geometry().center().y();
+       at.ry() -= 10) {
+    QWidget* under = w_.form.childAt(at);
+    ASSERT_TRUE(under == button || List().isAncestorOf(under)) << "no stop at " << at.y();
+    up.push_back(at);
+  }
+  auto travel = [&](bool upwards) {
+    for (std::size_t i = 0; i < up.size(); ++i)
+      QTest::mouseMove(window, up[upwards ? i : up.size() - 1 - i]);
+  };
+  auto shown_over_list = [&] { return List().viewport()->cursor().shape(); };
+
+  travel(false);
+  ASSERT_EQ(w_.form.MousePointer(), 99);
+  EXPECT_EQ(shown_over_list(), Qt::PointingHandCursor);
+  travel(true);
+  EXPECT_EQ(w_.form.MousePointer(), 0);
+  EXPECT_EQ(shown_over_list(), Qt::ArrowCursor);
+
+  travel(false);
+  w_.form.SetMousePointer(11);  // a run in progress keeps the hourglass
+  travel(true);
   EXPECT_EQ(w_.form.MousePointer(), 11);
 }
 
