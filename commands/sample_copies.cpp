@@ -21,7 +21,7 @@ void MakeFolders(FileSystem& fs, const std::string& folder) {
   }
 }
 
-void CopyFile(FileSystem& fs, const std::string& from, const std::string& to) {
+void CopySampleFile(FileSystem& fs, const std::string& from, const std::string& to) {
   auto source = fs.OpenForReading(from);
   auto copy = fs.CreateResultFile(to, nullptr);
   fs.CopyRange(*source, 0, source->CurrentSize(), *copy);
@@ -47,7 +47,7 @@ std::vector<std::string> CopySamples(FileSystem& fs, const SampleFolders& folder
   MakeFolders(fs, folders.copies);
   for (const std::string& name : names) {
     std::string copy = folders.copies + "/" + name;
-    if (!fs.Stat(copy)) CopyFile(fs, folders.shipped + "/" + name, copy);
+    if (!fs.Stat(copy)) CopySampleFile(fs, folders.shipped + "/" + name, copy);
     copies.push_back(copy);
   }
   return copies;
