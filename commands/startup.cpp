@@ -38,8 +38,8 @@ std::string AppTitleOf(const std::string& product_name) {
   return title;
 }
 
-std::string DesktopFolderPath(const std::function<std::string()>& desktop_location) {
-  std::string folder = desktop_location ? desktop_location() : std::string();
+std::string DesktopFolderPath(FileSystem& fs, const std::string& desktop, const std::string& home) {
+  std::string folder = !desktop.empty() && fs.IsFolder(desktop) ? desktop : home;
   if (folder.empty())
     throw PlatformError(error_number::kInvalidProcedureCall,
                         "The desktop folder cannot be determined.");
@@ -101,7 +101,13 @@ constexpr int kOption1 = 134;
 constexpr int kOption2 = 136;
 }  // namespace step
 
-void SetUpAtStart(Host& host, SettingsStore& settings, StartupWindow& window,
+namespace {
+std::string Location(const std::function<std::string()>& location) {
+  return location ? location() : std::string();
+}
+}  // namespace
+
+void SetUpAtStart(Host& host, FileSystem& fs, SettingsStore& settings, StartupWindow& window,
                   const StartupServices& services) {
   Trap trap(host, label::kFormLoad);
 
@@ -132,7 +138,8 @@ void SetUpAtStart(Host& host, SettingsStore& settings, StartupWindow& window,
 
   // Steps 10 to 12: the output folder and the save mode, as last stored.
   trap.Step(step::kFolderBox, [&] {
-    std::string desktop = DesktopFolderPath(services.desktop_location);
+    std::string desktop = DesktopFolderPath(fs, Location(services.desktop_location),
+                                            Location(services.home_location));
     window.SetFolderText(settings.GetSetting(setting::kText3, desktop));
   });
   trap.Step(step::kOption1, [&] {

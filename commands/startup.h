@@ -8,6 +8,7 @@
 #include "commands/error_report.h"
 #include "commands/host.h"
 #include "commands/settings_store.h"
+#include "engine/file_system.h"
 
 namespace tailsweep {
 
@@ -48,12 +49,14 @@ struct StartupServices {
 
   // A random number in [0, 1), from a generator seeded with the time of day.
   std::function<double()> random;
-  // The user's desktop folder as the platform knows it, or "" when unknown.
+  // The user's desktop folder as the platform names it, and the home folder;
+  // "" when unknown.
   std::function<std::string()> desktop_location;
+  std::function<std::string()> home_location;
 };
 
 // Runs the start-up steps 1 to 12 under the trap labelled label::kFormLoad.
-void SetUpAtStart(Host& host, SettingsStore& settings, StartupWindow& window,
+void SetUpAtStart(Host& host, FileSystem& fs, SettingsStore& settings, StartupWindow& window,
                   const StartupServices& services);
 
 // On one start in a hundred (the drawn integer 1..100 is 7), hands the home
@@ -65,9 +68,10 @@ void OpenHomePageSometimes(Desktop& host, const std::function<double()>& random)
 // whole (cut to the limit if longer).
 std::string AppTitleOf(const std::string& product_name);
 
-// The desktop folder followed by "/". Throws PlatformError 5 when the desktop
-// location is unknown (empty).
-std::string DesktopFolderPath(const std::function<std::string()>& desktop_location);
+// The first-start output folder followed by "/": the desktop folder the
+// platform names when it is a folder (many desktops have none), else the home
+// folder. Throws PlatformError 5 when that is unknown (empty).
+std::string DesktopFolderPath(FileSystem& fs, const std::string& desktop, const std::string& home);
 
 // A number in [0, 1) from a generator seeded with the seconds since midnight.
 double RandomSeededByTimeOfDay();

@@ -7,8 +7,10 @@
 #include <optional>
 #include <stdexcept>
 
+#include "engine/native_file_system.h"
 #include "engine/platform_error.h"
 #include "testsupport/scripted_host.h"
+#include "testsupport/temp_dir.h"
 
 namespace tailsweep {
 namespace {
@@ -59,14 +61,21 @@ class FakeWindow : public StartupWindow {
   SettingsStore& settings_;
 };
 
-StartupServices Services(std::string desktop = "/home/me/Desktop") {
+StartupServices Services(std::string desktop, std::string home = "/home/me") {
   StartupServices services;
   services.random = [] { return 0.5; };
   services.desktop_location = [desktop] { return desktop; };
+  services.home_location = [home] { return home; };
   return services;
 }
 
+// A start with a desktop folder that exists.
 struct Started {
+  StartupServices Services() const { return tailsweep::Services(desktop); }
+
+  TempDir dir;
+  std::string desktop = dir.MakeFolder("Desktop");
+  NativeFileSystem disk;
   ScriptedHost host;
   MapSettingsStore settings;
   FakeWindow window{settings};
@@ -74,19 +83,19 @@ struct Started {
 
 TEST(SetUpAtStart, FirstStartRestoresTheDefaultsAndStoresThem) {
   Started s;
-  SetUpAtStart(s.host, s.settings, s.window, Services());
+  SetUpAtStart(s.host, s.disk, s.settings, s.window, s.Services());
   EXPECT_TRUE(s.host.Reports().empty());
   EXPECT_EQ(s.window.caption_, "Tailsweep");
   EXPECT_TRUE(s.window.icon_set_);
   EXPECT_EQ(s.window.title_, "Tailsweep");
   EXPECT_EQ(s.window.headers_, std::vector<std::string>{"File(s)"});
   EXPECT_EQ(s.window.width_, 7000);
-  EXPECT_EQ(s.window.folder_, "/home/me/Desktop/");
+  EXPECT_EQ(s.window.folder_, s.desktop + "/");
   EXPECT_FALSE(s.window.option1_);
   EXPECT_TRUE(s.window.option2_) << "Save results to this folder";
   EXPECT_EQ(s.settings.values(),
             (std::map<std::string, std::string>{
-                {"Option1", "False"}, {"Option2", "True"}, {"Text3", "/home/me/Desktop/"}}));
+                {"Option1", "False"}, {"Option2", "True"}, {"Text3", s.desktop + "/"}}));
 }
 
 TEST(SetUpAtStart, StoredValuesDecideTheOptionsAndBadOnesAreReportedWithTheirStep) {
@@ -109,7 +118,7 @@ TEST(SetUpAtStart, StoredValuesDecideTheOptionsAndBadOnesAreReportedWithTheirSte
     Started s;
     if (c.option1) s.settings.SaveSetting(setting::kOption1, *c.option1);
     if (c.option2) s.settings.SaveSetting(setting::kOption2, *c.option2);
-    SetUpAtStart(s.host, s.settings, s.window, Services());
+    SetUpAtStart(s.host, s.disk, s.settings, s.window, s.Services());
     EXPECT_EQ(s.window.option1_, c.selected1);
     EXPECT_EQ(s.window.option2_, c.selected2);
     std::vector<std::string> reports = s.host.Reports();
@@ -124,7 +133,7 @@ TEST(SetUpAtStart, StoredValuesDecideTheOptionsAndBadOnesAreReportedWithTheirSte
   }
 }
 
-TEST(SetUpAtStart, TheStoredFolderWinsEvenWhenEmptyAndAnUnknownDesktopFailsStep132) {
+TEST(SetUpAtStart, TheStoredFolderWinsEvenWhenEmptyAndAnUnknownFolderFailsStep132) {
   struct Case {
     std::optional<std::string> stored;
     std::string desktop;
@@ -139,7 +148,8 @@ TEST(SetUpAtStart, TheStoredFolderWinsEvenWhenEmptyAndAnUnknownDesktopFailsStep1
   for (const Case& c : cases) {
     Started s;
     if (c.stored) s.settings.SaveSetting(setting::kText3, *c.stored);
-    SetUpAtStart(s.host, s.settings, s.window, Services(c.desktop));
+    SetUpAtStart(s.host, s.disk, s.settings, s.window,
+                 Services(c.desktop, c.desktop.empty() ? "" : "/home/me"));
     EXPECT_EQ(s.window.folder_, c.shown);
     EXPECT_EQ(s.settings.GetSetting(setting::kText3, "(absent)"), c.stored.value_or("(absent)"));
     ASSERT_EQ(s.host.Reports().size(), c.reported ? 1u : 0u);
@@ -159,9 +169,9 @@ TEST(SetUpAtStart, TheHomePageOpensOnlyWhenSevenIsDrawn) {
   for (const Case& c : {Case{0.0, false}, Case{0.0599, false}, Case{0.06, true}, Case{0.0699, true},
                         Case{0.07, false}, Case{0.99999, false}}) {
     Started s;
-    StartupServices services = Services();
+    StartupServices services = s.Services();
     services.random = [&] { return c.random; };
-    SetUpAtStart(s.host, s.settings, s.window, services);
+    SetUpAtStart(s.host, s.disk, s.settings, s.window, services);
     auto opened = s.host.EventsOf(HostEvent::kOpen);
     ASSERT_EQ(opened.size(), c.opened ? 1u : 0u) << c.random;
     if (c.opened) {
@@ -177,10 +187,11 @@ TEST(SetUpAtStart, ServicesRunInOrderAndAFailureIsReportedWithItsStepAndTheStart
     }
   };
   FailingOpenHost host;
+  NativeFileSystem disk;
   MapSettingsStore settings;
   FakeWindow window(settings);
   std::vector<std::string> order;
-  StartupServices services = Services();
+  StartupServices services = Services("/home/me/Desktop");
   services.random = [] { return 0.065; };
   services.apply_skin = [&](Trap&) {
     order.push_back("skin");
@@ -191,7 +202,7 @@ TEST(SetUpAtStart, ServicesRunInOrderAndAFailureIsReportedWithItsStepAndTheStart
     trap.Step(106, [] { throw PlatformError(481, "Invalid picture."); });
   };
   services.record_samples = [&](Trap&) { order.push_back("samples"); };
-  SetUpAtStart(host, settings, window, services);
+  SetUpAtStart(host, disk, settings, window, services);
 
   EXPECT_EQ(order, (std::vector<std::string>{"skin", "cursor", "samples"}));
   std::vector<std::string> reports = host.Reports();
@@ -229,14 +240,36 @@ TEST(AppTitleOf, CutsAtTheLastBlankOnceThenWhileTooLong) {
   for (const Case& c : cases) EXPECT_EQ(AppTitleOf(c.name), c.title) << c.name;
 }
 
-TEST(DesktopFolderPath, AddsOneFinalSlashAndFailsWhenUnknown) {
-  EXPECT_EQ(DesktopFolderPath([] { return std::string("/home/me/Desktop"); }), "/home/me/Desktop/");
-  EXPECT_EQ(DesktopFolderPath([] { return std::string("/"); }), "/");
-  try {
-    DesktopFolderPath([] { return std::string(); });
-    ADD_FAILURE() << "no failure";
-  } catch (const PlatformError& e) {
-    EXPECT_EQ(e.number(), 5);
+// Many desktops name a desktop folder that was never made: the box then
+// starts at the home folder, which exists, rather than at a missing folder.
+TEST(DesktopFolderPath, TheDesktopWhenItIsAFolderElseHomeWithOneFinalSlash) {
+  NativeFileSystem disk;
+  TempDir dir;
+  const std::string desktop = dir.MakeFolder("Desktop");
+  const std::string home = dir.MakeFolder("home");
+  const std::string file = dir.WriteFile("file", "");
+  struct Case {
+    std::string desktop, home, expected;  // "!" expects error 5
+  };
+  const Case cases[] = {
+      {desktop, home, desktop + "/"},
+      {desktop + "/", home, desktop + "/"},
+      {dir / "missing", home, home + "/"},
+      {file, home, home + "/"},
+      {"", home + "/", home + "/"},
+      {dir / "missing", "/", "/"},
+      {"/", "", "/"},
+      {dir / "missing", "", "!"},
+      {"", "", "!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.desktop + " | " + c.home);
+    try {
+      EXPECT_EQ(DesktopFolderPath(disk, c.desktop, c.home), c.expected);
+    } catch (const PlatformError& e) {
+      EXPECT_EQ(c.expected, "!");
+      EXPECT_EQ(e.number(), 5);
+    }
   }
 }
 

@@ -138,8 +138,10 @@ def first_start(j):
     expect(d.is_checked(j.option("Save results to this folder")), "folder mode is selected")
     expect(not d.is_checked(j.option("Overwrite existing files when saving")),
            "overwrite is not selected")
-    desktop = os.path.join(j.home, "Desktop") + "/"
-    expect(d.text_of(j.folder_box()) == desktop, "the folder box shows the desktop folder")
+    # A fresh home has no desktop folder: the box starts at the home folder.
+    desktop = j.home + "/"
+    expect(d.text_of(j.folder_box()) == desktop,
+           "the folder box shows the home folder: %r" % d.text_of(j.folder_box()))
     settings = d.wait_for("the settings file", lambda: read_settings(j.home).get("Text3"))
     values = read_settings(j.home)
     expect(values.get("Option1") == "False" and values.get("Option2") == "True",
@@ -223,9 +225,13 @@ def samples_loaded_once(j):
     expect(question.startswith("Would you like this software to open the folder"),
            "the question is asked: %r" % question)
     rows = j.rows()
-    folder = os.path.join(OWN_FILES, "Samples")
-    samples = sorted(os.path.join(folder, name) for name in os.listdir(folder))
-    expect(sorted(rows) == samples, "every sample listed once, from %s: %r" % (folder, rows))
+    shipped = os.path.join(OWN_FILES, "Samples")
+    copies = os.path.join(j.home, ".local", "share", "tailsweep", "Samples")
+    samples = sorted(os.path.join(copies, name) for name in os.listdir(shipped))
+    expect(sorted(rows) == samples, "every sample listed once, as the user's copy: %r" % rows)
+    for name in os.listdir(shipped):
+        expect(read_file(os.path.join(copies, name)) == read_file(os.path.join(shipped, name)),
+               "the copy of %s is the shipped file" % name)
     j.press("Load Sample/Example Files")
     j.message("No")
     expect(j.rows() == rows, "a second load adds nothing")

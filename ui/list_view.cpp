@@ -37,6 +37,9 @@ ListView::ListView(QWidget* parent) : QTreeView(parent), model_(this) {
   header()->setSectionsMovable(false);
   header()->setSortIndicatorShown(false);
   header()->setSectionsClickable(false);
+  // Moves without a button reach the list too: crossing it resets the
+  // window's pointer (the hand of a push button) to the default.
+  viewport()->setMouseTracking(true);
   setToolTip(QString::fromLatin1(kListToolTip));
   setAccessibleName(QStringLiteral("File(s)"));
 

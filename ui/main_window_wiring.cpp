@@ -1,5 +1,6 @@
 #include "ui/main_window_wiring.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,6 +31,13 @@ std::string PlatformDesktopLocation() {
   return QFile::encodeName(desktop).toStdString();
 }
 
+std::string PlatformHomeLocation() { return QFile::encodeName(QDir::homePath()).toStdString(); }
+
+std::string PlatformDataLocation() {
+  QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  return QFile::encodeName(data).toStdString();
+}
+
 }  // namespace
 
 MainWindowWiring::MainWindowWiring(MainWindow& form, QtHost& host, FileSystem& fs,
@@ -44,6 +52,9 @@ MainWindowWiring::MainWindowWiring(MainWindow& form, QtHost& host, FileSystem& f
       hand_pointer_(form) {
   if (!options_.random) options_.random = RandomSeededByTimeOfDay;
   if (!options_.desktop_location) options_.desktop_location = PlatformDesktopLocation;
+  if (!options_.home_location) options_.home_location = PlatformHomeLocation;
+  if (options_.user_data_folder.empty()) options_.user_data_folder = PlatformDataLocation();
+  samples_ = SampleFoldersOf(options_.program_folder, options_.user_data_folder);
   reorder_ = std::make_unique<DragReorder>(host_, *form_.ListView1(), *form_.ListView1(),
                                            options_.program_folder);
   pointer_tracking_ = new PointerTracking(form_, host_);
@@ -71,11 +82,12 @@ void MainWindowWiring::SetUpAtStart() {
     LoadHandCursor(trap, fs_, hand_pointer_, options_.program_folder);
   };
   services.record_samples = [this](Trap& trap) {
-    RecordSampleFilesAtStart(trap, host_, fs_, settings_, options_.program_folder);
+    RecordSampleFilesAtStart(trap, host_, fs_, settings_, samples_);
   };
   services.random = options_.random;
   services.desktop_location = options_.desktop_location;
-  Handle([&] { tailsweep::SetUpAtStart(host_, settings_, *this, services); });
+  services.home_location = options_.home_location;
+  Handle([&] { tailsweep::SetUpAtStart(host_, fs_, settings_, *this, services); });
 }
 
 void MainWindowWiring::AddCommandLinePaths(const std::vector<std::string>& paths) {
@@ -92,7 +104,7 @@ void MainWindowWiring::ConnectButtons() {
   QObject::connect(form_.PushButton7(), &QPushButton::clicked, &form_,
                    [this, &list] { Handle([&] { ClearList(host_, list); }); });
   QObject::connect(form_.PushButton3(), &QPushButton::clicked, &form_, [this, &list] {
-    Handle([&] { LoadSamples(host_, fs_, list, settings_, options_.program_folder); });
+    Handle([&] { LoadSamples(host_, fs_, list, settings_, samples_); });
   });
   QObject::connect(form_.PushButton8(), &QPushButton::clicked, &form_,
                    [this, &list] { Handle([&] { StartRemoving(host_, fs_, list); }); });

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands/output_target.h"
+#include "commands/sample_copies.h"
 #include "commands/settings_store.h"
 #include "commands/skin_engine.h"
 #include "commands/startup.h"
@@ -25,10 +26,14 @@ class QtHost;
 struct WiringOptions {
   // Where the optional files beside the program are looked for.
   std::string program_folder;
-  // The start-up's random source and desktop folder; unset: the time of day
-  // and the platform's desktop location.
+  // The user's data folder, where the copies of the samples go; unset: the
+  // platform's ($XDG_DATA_HOME, else ~/.local/share).
+  std::string user_data_folder;
+  // The start-up's random source, desktop and home folders; unset: the time
+  // of day and the platform's locations.
   std::function<double()> random;
   std::function<std::string()> desktop_location;
+  std::function<std::string()> home_location;
 };
 
 class MainWindowWiring : public StartupWindow, public OutputTargetView {
@@ -72,6 +77,7 @@ class MainWindowWiring : public StartupWindow, public OutputTargetView {
   FileSystem& fs_;
   SettingsStore& settings_;
   WiringOptions options_;
+  SampleFolders samples_;
   MainWindowSkin skin_;
   StyleSheetSkinEngine skin_engine_;
   MainWindowHandPointer hand_pointer_;

@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTest>
+#include <QWindow>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "testsupport/test_privileges.h"
@@ -27,10 +33,10 @@ TEST(MainWindowStart, FirstStartSelectsSaveToFolderAndStoresTheDefaultsInTheFile
   EXPECT_TRUE(w.host.messages.empty());
   EXPECT_EQ(w.Stored("Option1"), "False");
   EXPECT_EQ(w.Stored("Option2"), "True");
-  EXPECT_EQ(w.Stored("Text3"), "/home/tester/Desktop/");
+  EXPECT_EQ(w.Stored("Text3"), w.desktop + "/");
   EXPECT_TRUE(w.form.Option2()->isChecked());
   EXPECT_FALSE(w.form.Option1()->isChecked());
-  EXPECT_EQ(w.form.Text3()->text(), "/home/tester/Desktop/");
+  EXPECT_EQ(w.form.Text3()->text().toStdString(), w.desktop + "/");
   EXPECT_EQ(w.form.windowTitle(), "Tailsweep");
   EXPECT_EQ(w.host.ApplicationTitle(), "Tailsweep");
   EXPECT_EQ(w.form.windowIcon().availableSizes().size(), 4);
@@ -86,6 +92,48 @@ TEST(MainWindowStart, ANonAsciiFolderShowsAsWrittenAndStaysUndamaged) {
   }
 }
 
+// The first-start folder is the desktop folder the system names (the
+// desktop's user folders, else ~/Desktop) when that folder exists, else home.
+TEST(MainWindowStart, TheFirstFolderIsTheSystemsDesktopWhenItExistsElseHome) {
+  const std::string home = QDir::homePath().toStdString();
+  const std::string user_dirs =
+      QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString() +
+      "/user-dirs.dirs";
+  struct Case {
+    const char* made;       // the folder made below home ("" for none)
+    const char* user_dirs;  // the desktop line of user-dirs.dirs ("" for no file)
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"", "", home + "/"},
+      {"Desktop", "", home + "/Desktop/"},
+      {"Schreibtisch", "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n", home + "/Schreibtisch/"},
+      {"Desktop", "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n", home + "/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.made) + " | " + c.user_dirs);
+    TempDir config;
+    std::filesystem::path made = home + "/" + c.made;
+    if (*c.made) std::filesystem::create_directory(made);
+    if (*c.user_dirs) std::ofstream(user_dirs) << c.user_dirs;
+    {
+      PosixFileSystem disk;
+      QtSettingsStore settings(QString::fromStdString(config / "Tailsweep.ini"));
+      MainWindow form;
+      QtHost host(form);
+      WiringOptions options;
+      options.program_folder = config.path();
+      options.user_data_folder = config / "data";
+      options.random = [] { return 0.5; };
+      MainWindowWiring wiring(form, host, disk, settings, options);
+      wiring.SetUpAtStart();
+      EXPECT_EQ(form.Text3()->text().toStdString(), c.expected);
+    }
+    std::filesystem::remove(user_dirs);
+    if (*c.made) std::filesystem::remove(made);
+  }
+}
+
 class MainWindowCommands : public ::testing::Test {
  protected:
   MainWindowCommands() : w_(config_.path()) {
@@ -116,7 +164,7 @@ TEST_F(MainWindowCommands, ARunFromTheWindowTrimsEveryFileAndResetsTheBar) {
   List().AppendEntry(files_.WriteFile("src/a.txt", "a\r\n\r\n"));
   List().AppendEntry(files_.WriteFile("src/b.txt", "b\n\nend\n"));
   QTest::keyClicks(w_.form.Text3(), "x");  // a user's edit is stored at once
-  EXPECT_EQ(w_.Stored("Text3"), "/home/tester/Desktop/x");
+  EXPECT_EQ(w_.Stored("Text3"), w_.desktop + "/x");
   w_.form.Text3()->setText(QString::fromStdString(out));
   EXPECT_EQ(w_.Stored("Text3"), out);
 
@@ -275,6 +323,72 @@ TEST_F(MainWindowCommands, PointerShowsTheHandOverButtonsAndTheDefaultOverFrames
   move_over(w_.form.PushButton1());
   move_over(&w_.form);
   EXPECT_EQ(w_.form.MousePointer(), 11);
+}
+
+// The pointer travels as a real one does, through the window system: a quick
+// move straight up from the middle of a push button to the middle of the
+// list, 10 pixels an event, which jumps the narrow strip of window between
+// them, and back.
+TEST_F(MainWindowCommands, MovingFromAButtonOntoTheListShowsTheDefaultPointer) {
+  w_.form.SetCustomPointer(QCursor(Qt::PointingHandCursor));
+  QWindow* window = w_.form.windowHandle();
+  ASSERT_NE(window, nullptr);
+  QPushButton* button = w_.form.PushButton1();
+  std::vector<QPoint> up;
+  for (QPoint at = button->geometry().center(); at.y() >= List().geometry().center().y();
+       at.ry() -= 10) {
+    QWidget* under = w_.form.childAt(at);
+    ASSERT_TRUE(under == button || List().isAncestorOf(under)) << "no stop at " << at.y();
+    up.push_back(at);
+  }
+  auto travel = [&](bool upwards) {
+    for (std::size_t i = 0; i < up.size(); ++i)
+      QTest::mouseMove(window, up[upwards ? i : up.size() - 1 - i]);
+  };
+  auto shown_over_list = [&] { return List().viewport()->cursor().shape(); };
+
+  travel(false);
+  ASSERT_EQ(w_.form.MousePointer(), 99);
+  EXPECT_EQ(shown_over_list(), Qt::PointingHandCursor);
+  travel(true);
+  EXPECT_EQ(w_.form.MousePointer(), 0);
+  EXPECT_EQ(shown_over_list(), Qt::ArrowCursor);
+
+  travel(false);
+  w_.form.SetMousePointer(11);  // a run in progress keeps the hourglass
+  travel(true);
+  EXPECT_EQ(w_.form.MousePointer(), 11);
+}
+
+// The samples the window loads are the user's copies: the list and the
+// folder the "Yes" answer opens name them, and a run over the sources trims
+// them while the shipped files keep every byte.
+TEST(MainWindowSamples, TheWindowLoadsAndTrimsTheUsersCopiesNeverTheShippedFiles) {
+  TempDir config, program;
+  const std::string shipped_a = program.WriteFile("Samples/a.txt", "a\r\n");
+  const std::string shipped_b = program.WriteFile("Samples/b.txt", "b\n\n");
+  WiredForm w(config.path(), program.path());
+  w.wiring->SetUpAtStart();
+  w.form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.form));
+  const std::string copies = config / "data/tailsweep/Samples";
+
+  w.host.message_answers = {msgbox::kYes};
+  QTest::mouseClick(w.form.PushButton3(), Qt::LeftButton);
+  std::vector<std::string> listed = Entries(*w.form.ListView1());
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, (std::vector<std::string>{copies + "/a.txt", copies + "/b.txt"}));
+  EXPECT_EQ(w.opened, std::vector<QUrl>{QUrl::fromLocalFile(QString::fromStdString(copies + "/"))});
+
+  QTest::mouseClick(w.form.Option1(), Qt::LeftButton);
+  ASSERT_TRUE(w.form.Option1()->isChecked());
+  w.host.messages.clear();
+  QTest::mouseClick(w.form.PushButton8(), Qt::LeftButton);
+  EXPECT_EQ(w.host.Prompts(), std::vector<std::string>{"Done."});
+  EXPECT_EQ(ReadWholeFile(copies + "/a.txt"), "a");
+  EXPECT_EQ(ReadWholeFile(copies + "/b.txt"), "b");
+  EXPECT_EQ(ReadWholeFile(shipped_a), "a\r\n");
+  EXPECT_EQ(ReadWholeFile(shipped_b), "b\n\n");
 }
 
 TEST(Guarded, AFailureThatNoTrapReportedIsShownAndGoesNoFurther) {

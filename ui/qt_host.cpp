@@ -76,10 +76,10 @@ QStringList NameFiltersOf(const std::string& filter) {
       p = p.trimmed();
       if (p == QLatin1String("*.*")) p = QStringLiteral("*");
     }
-    // Qt reads the patterns from the last parentheses of the name.
-    qsizetype open = name.lastIndexOf(QLatin1Char('('));
-    if (open > 0) name = name.left(open).trimmed();
-    filters << name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    // Qt matches the patterns in the last parentheses and, with the details
+    // hidden, shows what stands before them: the name exactly as given.
+    filters << name.trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+                   QLatin1Char(')');
   }
   if (filters.isEmpty()) filters << QStringLiteral("All Files (*)");
   return filters;
@@ -212,6 +212,7 @@ std::string QtHost::OpenFileDialog(const OpenFileRequest& request) {
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   bool several = (request.flags & 0x200) != 0;
   dialog.setFileMode(several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+  dialog.setOption(QFileDialog::HideNameFilterDetails, true);
   dialog.setNameFilters(NameFiltersOf(request.filter));
   dialog.selectFile(QString());  // the name box opens empty
   if (dialog.exec() != QDialog::Accepted) return "";

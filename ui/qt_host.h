@@ -55,8 +55,10 @@ QString FromBytes(const std::string& text);
 std::string ToBytes(const QString& text);
 // A prompt whose CR, CR LF and LF breaks all become line breaks.
 QString PromptText(const std::string& prompt);
-// The file dialog's filter: "Name (*.*)|*.*|..." pairs as Qt name filters,
-// where the pattern *.* stands for every file.
+// The file dialog's filter: "Name|patterns|..." pairs as Qt name filters
+// "Name (patterns)", shown with their details hidden, so the dialog reads
+// each name as given ("All Files (*.*)"); the pattern *.* matches every file,
+// as it does on Windows, names without a dot included.
 QStringList NameFiltersOf(const std::string& filter);
 // The selection in one string: "" for none, the full path for one file, else
 // folder NUL name NUL name ...; folders carry no final "/" except the root.

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,8 +32,8 @@ TEST(QtHostTexts, FilterPairsBecomeQtNameFilters) {
     QStringList expected;
   };
   const Case cases[] = {
-      {"All Files (*.*)|*.*|", {"All Files (*)"}},
-      {"Text (*.txt)|*.txt|All (*.*)|*.*", {"Text (*.txt)", "All (*)"}},
+      {"All Files (*.*)|*.*|", {"All Files (*.*) (*)"}},
+      {"Text (*.txt)|*.txt|All (*.*)|*.*", {"Text (*.txt) (*.txt)", "All (*.*) (*)"}},
       {"Docs|*.doc;*.txt|", {"Docs (*.doc *.txt)"}},
       {"", {"All Files (*)"}},
   };
@@ -167,13 +169,16 @@ TEST_F(QtHostDialogs, OpenFileDialogReturnsTheSelectionInOneString) {
     request.max_file_size = c.capacity;
     QString title, name_box;
     QFileDialog::FileMode mode{};
-    QStringList filters;
+    QStringList filters, shown_filters, matching;
     ModalDriver driver([&](QWidget* w) {
       auto* dialog = qobject_cast<QFileDialog*>(w);
       ASSERT_NE(dialog, nullptr);
       title = dialog->windowTitle();
       mode = dialog->fileMode();
       filters = dialog->nameFilters();
+      if (auto* types = dialog->findChild<QComboBox*>("fileTypeCombo"))
+        for (int i = 0; i < types->count(); ++i) shown_filters << types->itemText(i);
+      if (auto* model = dialog->findChild<QFileSystemModel*>()) matching = model->nameFilters();
       auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
       ASSERT_NE(edit, nullptr);
       name_box = edit->text();
@@ -197,7 +202,9 @@ TEST_F(QtHostDialogs, OpenFileDialogReturnsTheSelectionInOneString) {
     EXPECT_FALSE(driver.timed_out());
     EXPECT_EQ(title, "Add File(s) - Hold Ctrl to select multiple files");
     EXPECT_EQ(mode, QFileDialog::ExistingFiles);
-    EXPECT_EQ(filters, QStringList{"All Files (*)"});
+    EXPECT_EQ(filters, QStringList{"All Files (*.*) (*)"});
+    EXPECT_EQ(shown_filters, QStringList{"All Files (*.*)"}) << "the name as the program gives it";
+    EXPECT_EQ(matching, QStringList{"*"}) << "every file, names without a dot included";
     EXPECT_EQ(name_box, "") << "the name box opens empty";
     if (c.expected == "!") {
       EXPECT_EQ(error, 20476);

@@ -24,19 +24,20 @@ TEST(SampleRecordInTheSettingsFile, ComesBackWholeInALaterSession) {
                                           "A b; c=d \"e\".txt"};
   for (const auto& name : names) dir.WriteFile("Samples/" + name, "x\n\n");
   const QString ini = QString::fromStdString(dir / "Tailsweep.ini");
+  const SampleFolders folders = SampleFoldersOf(dir.path(), dir / "data");
   ScriptedHost host;
   {
     QtSettingsStore first(ini);
-    RecordSampleFiles(host, disk, first, dir.path());
+    RecordSampleFiles(host, disk, first, folders);
   }
   QtSettingsStore later(ini);
   VectorFileList list;
   host.message_answers = {msgbox::kNo};
-  LoadSampleFiles(host, disk, list, later, dir.path());
+  LoadSampleFiles(host, disk, list, later, folders);
   std::vector<std::string> texts = list.Texts();
   std::sort(texts.begin(), texts.end());
   std::vector<std::string> expected;
-  for (const auto& name : names) expected.push_back(dir / ("Samples/" + name));
+  for (const auto& name : names) expected.push_back(folders.copies + "/" + name);
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(texts, expected);
 }

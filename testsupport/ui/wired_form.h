@@ -5,6 +5,7 @@
 #pragma once
 
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,16 +72,22 @@ class ScriptedDialogsHost : public QtHost {
 };
 
 // One started window. `program_folder` holds no skin, cursor or samples
-// unless a test puts them there.
+// unless a test puts them there. The user's home is `config_folder`, with a
+// desktop folder `desktop` and the data folder "data" (made when needed).
 struct WiredForm {
   explicit WiredForm(const std::string& config_folder, const std::string& program_folder = "")
-      : settings(QString::fromStdString(config_folder + "/Tailsweep.ini")), host(form) {
+      : settings(QString::fromStdString(config_folder + "/Tailsweep.ini")),
+        host(form),
+        desktop(config_folder + "/Desktop") {
+    std::filesystem::create_directories(desktop);
     form.SetCloseAction([this] { ++closes; });
     host.SetDesktopOpener([this](const QUrl& url) { opened.push_back(url); });
     WiringOptions options;
     options.program_folder = program_folder.empty() ? config_folder : program_folder;
+    options.user_data_folder = config_folder + "/data";
     options.random = [] { return 0.5; };
-    options.desktop_location = [] { return std::string("/home/tester/Desktop"); };
+    options.desktop_location = [this] { return desktop; };
+    options.home_location = [config_folder] { return config_folder; };
     wiring = std::make_unique<MainWindowWiring>(form, host, disk, settings, options);
   }
 
@@ -104,6 +111,7 @@ struct WiredForm {
   QtSettingsStore settings;
   MainWindow form;
   ScriptedDialogsHost host;
+  std::string desktop;
   std::unique_ptr<MainWindowWiring> wiring;
   std::vector<QUrl> opened;
   int closes = 0;

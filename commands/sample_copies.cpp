@@ -1,0 +1,56 @@
+#include "commands/sample_copies.h"
+
+#include "engine/platform_error.h"
+
+namespace tailsweep {
+
+namespace {
+
+// Private to the user, as the data folders of the desktop's conventions are.
+constexpr std::uint32_t kPrivateFolder = 0700;
+
+// Makes `folder` and every missing folder above it.
+void MakeFolders(FileSystem& fs, const std::string& folder) {
+  for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+    std::string part = folder.substr(0, slash);
+    if (!part.empty() && !fs.IsFolder(part) && !fs.CreateFolder(part, kPrivateFolder) &&
+        !fs.IsFolder(part))
+      throw PlatformError(error_number::kPathFileAccessError,
+                          "Cannot make the folder \"" + part + "\": a file is in the way.");
+    if (slash == std::string::npos) return;
+  }
+}
+
+void CopySampleFile(FileSystem& fs, const std::string& from, const std::string& to) {
+  auto source = fs.OpenForReading(from);
+  auto copy = fs.CreateResultFile(to, nullptr);
+  fs.CopyRange(*source, 0, source->CurrentSize(), *copy);
+  fs.NameResultFile(*copy, FileSystem::NameMode::kNew);
+  copy->Close();
+}
+
+}  // namespace
+
+SampleFolders SampleFoldersOf(const std::string& program_folder,
+                              const std::string& user_data_folder) {
+  return {program_folder + "/Samples",
+          user_data_folder.empty() ? "" : user_data_folder + "/tailsweep/Samples"};
+}
+
+std::vector<std::string> CopySamples(FileSystem& fs, const SampleFolders& folders,
+                                     const std::vector<std::string>& names) {
+  std::vector<std::string> copies;
+  if (names.empty()) return copies;
+  if (folders.copies.empty())
+    throw PlatformError(error_number::kPathNotFound,
+                        "The folder for your copies of the sample files is unknown.");
+  MakeFolders(fs, folders.copies);
+  for (const std::string& name : names) {
+    std::string copy = folders.copies + "/" + name;
+    if (!fs.Stat(copy)) CopySampleFile(fs, folders.shipped + "/" + name, copy);
+    copies.push_back(copy);
+  }
+  return copies;
+}
+
+}  // namespace tailsweep
