@@ -24,6 +24,7 @@ TrailingRun MeasureTrailingRun(File& file, std::uint64_t size) {
   TrailingRun run;
   std::uint64_t n = std::min<std::uint64_t>(size, kFirstTailBlockSize);
   std::string block = ReadBlock(file, size - n, n);
+  run.nul_in_last_block = block.find('\0') != std::string::npos;
   // A file no longer than the first block shows its head there.
   if (n == size) {
     run.units = TextUnitsOf(block);
@@ -38,7 +39,6 @@ TrailingRun MeasureTrailingRun(File& file, std::uint64_t size) {
   static_assert(kFirstTailBlockSize % 4 == 0 && TextBlockSize % 4 == 0);
   std::uint64_t end = size;
   for (;;) {
-    run.nul_in_last_block = block.find('\0') != std::string::npos;
     std::string_view text(block);
     if (end - n < start) text.remove_prefix(static_cast<std::size_t>(start - (end - n)));
     std::size_t breaks = CountTrailingBreakUnits(text, run.units);
@@ -47,6 +47,7 @@ TrailingRun MeasureTrailingRun(File& file, std::uint64_t size) {
     if (breaks < text.size() || end == start) return run;
     n = std::min<std::uint64_t>(end - start, TextBlockSize);
     block = ReadBlock(file, end - n, n);
+    run.nul_in_last_block = block.find('\0') != std::string::npos;
   }
 }
 

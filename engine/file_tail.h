@@ -18,8 +18,8 @@ inline constexpr std::size_t TextBlockSize = 65536;
 inline constexpr std::size_t kFirstTailBlockSize = 4096;
 
 struct TrailingRun {
-  TextUnits units;               // bytes, or the code units of a byte-order mark
-  std::uint64_t bytes = 0;       // the run's length in bytes
+  TextUnits units;                 // bytes, or the code units of a byte-order mark
+  std::uint64_t bytes = 0;         // the run's length in bytes
   bool nul_in_last_block = false;  // the last block read holds a NUL byte
 };
 

@@ -50,17 +50,11 @@ TEST(TrailingBreaks, ByteOrderMarkNamesTheUnits) {
   const Case cases[] = {
       {"\xFF\xFE\0\0a\0\0\0"s, 4, 4, false},  // UTF-32LE before UTF-16LE
       {"\xFF\xFE\0\0"s, 4, 4, false},
-      {"\0\0\xFE\xFF"
-       "a"s,
-       4, 4, true},
+      {"\0\0\xFE\xFF\x61"s, 4, 4, true},
       {"\xFF\xFE\0"s, 2, 2, false},  // too short for the UTF-32 mark
-      {"\xFF\xFE"
-       "a\0"s,
-       2, 2, false},
+      {"\xFF\xFE\x61\0"s, 2, 2, false},
       {"\xFE\xFF\0a"s, 2, 2, true},
-      {"\xEF\xBB\xBF"
-       "a",
-       0, 1, false},  // UTF-8's mark: bytes
+      {"\xEF\xBB\xBF\x61", 0, 1, false},  // UTF-8's mark: bytes
       {"\0\0\xFE"s, 0, 1, false},
       {"\xFE", 0, 1, false},
       {"a\xFF\xFE", 0, 1, false},
