@@ -98,8 +98,8 @@ void CollectFiles(CliHost& host, FileSystem& fs, FileList& files, const Options&
   }
 }
 
-// Opens and measures the file at `path`; unless `text_only` is off, a file
-// that is not text gives nothing.
+// Opens and measures the file at `path`. With `text_only`, a file that is not
+// text gives nothing.
 std::optional<MeasuredFile> OpenMeasured(FileSystem& fs, const std::string& path,
                                          MeasuredFile::Access access, bool text_only) {
   try {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #endif
 
+#include <iterator>
 #include <string>
 #include <vector>
 

@@ -25,7 +25,8 @@ struct TrailingRun {
 
 // Measures the run of line breaks that ends the first `size` bytes of `file`,
 // in the units its first bytes name (TextUnitsOf). A file whose text after
-// the mark is not a whole number of units has no run: its last unit is cut.
+// the mark is not a whole number of units has no run: its last unit is
+// incomplete.
 // Every block read holds whole units, whatever the file's size. Throws
 // FileError (read stage) when the file cannot be read or became shorter.
 TrailingRun MeasureTrailingRun(File& file, std::uint64_t size);
