@@ -13,6 +13,7 @@
 #include "cli/interruption.h"
 #include "cli/name_escaping.h"
 #include "cli/output_paths.h"
+#include "cli/text_rule.h"
 #include "commands/file_list.h"
 #include "commands/removal_run.h"
 #include "commands/window_walk.h"
@@ -30,6 +31,7 @@ struct Tally {
   int trimmed = 0;
   int unchanged = 0;
   int failed = 0;
+  int not_text = 0;
   std::uint64_t bytes = 0;
 };
 
@@ -73,6 +75,8 @@ void CollectFiles(CliHost& host, FileSystem& fs, FileList& files, const Options&
   // Every name is a name here, and every path left out unasked is told.
   WalkOptions walk;
   walk.names_as_bytes = true;
+  // A repository's own files (objects, packs, indexes) are never ours to trim.
+  if (!options.vcs_folders) walk.folder_names_left_out = {".git", ".hg", ".svn", ".bzr"};
   walk.skipped = [&host](const std::string& path, const std::string& reason) {
     host.Skipped(path, reason);
   };
@@ -94,22 +98,43 @@ void CollectFiles(CliHost& host, FileSystem& fs, FileList& files, const Options&
   }
 }
 
-// Handles one file; returns the bytes removed (or that would be).
-std::uint64_t ProcessFile(FileSystem& fs, const Options& options, const std::string& path,
-                          const std::string* folder, OutputPaths* outputs, RunLedger& ledger) {
-  switch (options.mode) {
-    case Mode::kInPlace:
-      return TrimFileInPlace(fs, path);
-    case Mode::kTo:
-      return TrimFileInto(fs, path,
-                          folder ? outputs->ForFileInFolder(*folder, path) : outputs->ForFile(path),
-                          &ledger);
-    case Mode::kDryRun:
-    case Mode::kCheck:
-    case Mode::kNone:
-      break;
+// Opens and measures the file at `path`. With `text_only`, a file that is not
+// text gives nothing.
+std::optional<MeasuredFile> OpenMeasured(FileSystem& fs, const std::string& path,
+                                         MeasuredFile::Access access, bool text_only) {
+  try {
+    MeasuredFile file = MeasuredFile::Open(fs, path, access);
+    if (text_only && !IsText(file)) return std::nullopt;
+    return file;
+  } catch (const FileError& e) {
+    // A file that may not be written (a repository's read-only object) is
+    // left out when it is not text, rather than failed.
+    if (!text_only || access != MeasuredFile::Access::kInPlace || e.stage() != FileStage::kWrite)
+      throw;
   }
-  return MeasureTrailingBreaks(fs, path);
+  MeasuredFile file = MeasuredFile::Open(fs, path, MeasuredFile::Access::kReadOnly);
+  if (!IsText(file)) return std::nullopt;
+  // Text that cannot be shortened fails as it did.
+  return MeasuredFile::Open(fs, path, MeasuredFile::Access::kInPlace);
+}
+
+// Handles one file; returns the bytes removed (or that would be), or nothing
+// for a file left out because it is not text.
+std::optional<std::uint64_t> ProcessFile(FileSystem& fs, const Options& options,
+                                         const std::string& path, const std::string* folder,
+                                         OutputPaths* outputs, RunLedger& ledger) {
+  const bool in_place = options.mode == Mode::kInPlace;
+  std::optional<MeasuredFile> file = OpenMeasured(
+      fs, path, in_place ? MeasuredFile::Access::kInPlace : MeasuredFile::Access::kReadOnly,
+      !options.binary);
+  if (!file) return std::nullopt;
+  if (in_place) {
+    file->TrimInPlace();
+  } else if (options.mode == Mode::kTo) {
+    file->WriteKeptTo(folder ? outputs->ForFileInFolder(*folder, path) : outputs->ForFile(path),
+                      &ledger);
+  }
+  return file->trailing_breaks();
 }
 
 // One record of --dry-run or --check: a line with the name escaped, or with
@@ -124,9 +149,13 @@ void PrintRecord(const Options& options, const std::string& path, std::uint64_t 
 
 void PrintSummary(const Options& options, const Tally& tally, std::FILE* out) {
   bool changes = options.mode == Mode::kTo || options.mode == Mode::kInPlace;
-  std::fprintf(out, "%d file%s: %d %s, %d unchanged, %d failed, %llu bytes %s\n", tally.files,
+  // Said only when there are some, so that the line stays the same for text.
+  std::string not_text =
+      tally.not_text > 0 ? ", " + std::to_string(tally.not_text) + " left out (not text)" : "";
+  std::fprintf(out, "%d file%s: %d %s, %d unchanged, %d failed%s, %llu bytes %s\n", tally.files,
                tally.files == 1 ? "" : "s", tally.trimmed, changes ? "trimmed" : "would be trimmed",
-               tally.unchanged, tally.failed, static_cast<unsigned long long>(tally.bytes),
+               tally.unchanged, tally.failed, not_text.c_str(),
+               static_cast<unsigned long long>(tally.bytes),
                changes ? "removed" : "would be removed");
 }
 
@@ -162,9 +191,14 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
     progress.Show(i, total, FileNameOfPath(path));
     ++tally.files;
     try {
-      std::uint64_t removed =
+      std::optional<std::uint64_t> processed =
           ProcessFile(fs, options, path, folder < 0 ? nullptr : &folders[folder],
                       outputs ? &*outputs : nullptr, ledger);
+      if (!processed) {
+        ++tally.not_text;
+        continue;
+      }
+      const std::uint64_t removed = *processed;
       tally.bytes += removed;
       if (removed == 0) {
         ++tally.unchanged;

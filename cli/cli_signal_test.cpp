@@ -144,7 +144,8 @@ TEST_F(CliSignalTest, LargeFileIsFinishedOrLeavesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string out = dir_.MakeFolder("out-" + std::to_string(&c - cases));
-    pid_t pid = Start({"--to", out, big, dir_ / "small"});
+    // The big file is a hole, all NUL bytes: not text unless asked for.
+    pid_t pid = Start({"--binary", "--to", out, big, dir_ / "small"});
     ASSERT_TRUE(WaitUntil(pid, [&] { return HoldsNamelessResult(pid, out); }));
     for (int signal_number : c.signals) kill(pid, signal_number);
     int raw = Wait(pid);

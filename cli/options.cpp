@@ -4,13 +4,19 @@ namespace tailsweep::cli {
 
 const char kUsage[] =
     "Usage: tailsweep-cli (--to DIR | --in-place | --dry-run | --check) [--ext EXT] [--null]\n"
-    "                     [--quiet] PATH...\n"
+    "                     [--quiet] [--binary] [--vcs-folders] PATH...\n"
     "\n"
     "Removes the line breaks at the end of text files: every CR and LF after the last\n"
     "other character, the final line break included. Nothing else in a file changes.\n"
+    "A file that begins with a UTF-16 or UTF-32 byte-order mark loses whole CR and LF\n"
+    "code units of that encoding; every other file is bytes.\n"
     "A file argument is processed as it is; a folder argument is walked with all its\n"
     "sub-folders (names beginning with \"~\", writable dot-files, folders of kernel\n"
-    "pseudo file systems and anything that is not a regular file are left out).\n"
+    "pseudo file systems, folders named .git, .hg, .svn and .bzr, and anything that\n"
+    "is not a regular file are left out).\n"
+    "A file that is not text is left as it is and counted as left out; text is a file\n"
+    "with a UTF-16 or UTF-32 byte-order mark, or with no NUL byte in its first 8000\n"
+    "bytes nor in the last block read from its end.\n"
     "\n"
     "Modes (exactly one):\n"
     "  -o, --to DIR      write each result into DIR: a file given directly as DIR/name,\n"
@@ -29,6 +35,8 @@ const char kUsage[] =
     "                    (without it, control characters and \"\\\" in names are escaped:\n"
     "                    \\n \\t \\r \\\\ \\xHH)\n"
     "  -q, --quiet       print failures only\n"
+    "  --binary          trim files that are not text too\n"
+    "  --vcs-folders     walk folders named .git, .hg, .svn and .bzr too\n"
     "  -h, --help        show this help;  --version  show the version\n"
     "  --                end of options (for a file named \"-x\")\n"
     "\n"
@@ -111,6 +119,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       options.null_terminated = true;
     } else if (name == "-q" || name == "--quiet") {
       options.quiet = true;
+    } else if (name == "--binary") {
+      options.binary = true;
+    } else if (name == "--vcs-folders") {
+      options.vcs_folders = true;
     } else if (name == "-h" || name == "--help") {
       options.help = true;
     } else if (name == "--version") {

@@ -15,6 +15,8 @@ struct Options {
   std::string extension = "*";  // folder arguments match "*." + extension
   bool quiet = false;
   bool null_terminated = false;  // -z: records end with NUL, names printed as they are
+  bool binary = false;           // files that are not text are trimmed too
+  bool vcs_folders = false;      // folders named .git, .hg, .svn, .bzr are walked too
   bool help = false;
   bool version = false;
   std::vector<std::string> paths;

@@ -2,35 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/trailing_breaks.h"
-
 namespace tailsweep {
 
 namespace {
-
-// The length of the break run that ends the file's first `size` bytes,
-// reading backwards from the end: a small tail first, then whole blocks.
-std::uint64_t MeasureTail(File& file, std::uint64_t size) {
-  std::uint64_t breaks = 0;
-  std::uint64_t end = size;
-  std::size_t chunk = 4096;
-  std::string buffer;
-  while (end > 0) {
-    std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(end, chunk));
-    buffer.resize(n);
-    if (file.ReadAt(end - n, buffer.data(), n) != n)
-      throw FileError(
-          error_number::kPathFileAccessError,
-          "Cannot read \"" + file.path() + "\": the file became shorter while it was read.",
-          FileStage::kRead);
-    std::size_t run = CountTrailingBreakBytes(buffer);
-    breaks += run;
-    if (run < n) break;
-    end -= n;
-    chunk = TextBlockSize;
-  }
-  return breaks;
-}
 
 FileError NotARegularOutput(const std::string& path, FileKind kind) {
   return FileError(error_number::kPathFileAccessError,
@@ -43,7 +17,7 @@ FileError NotARegularOutput(const std::string& path, FileKind kind) {
 
 MeasuredFile::MeasuredFile(FileSystem& fs, std::string path, std::unique_ptr<File> file)
     : fs_(&fs), path_(std::move(path)), file_(std::move(file)), info_(file_->Info()) {
-  breaks_ = MeasureTail(*file_, info_.size);
+  run_ = MeasureTrailingRun(*file_, info_.size);
 }
 
 MeasuredFile MeasuredFile::Open(FileSystem& fs, const std::string& path, Access access) {
@@ -51,6 +25,12 @@ MeasuredFile MeasuredFile::Open(FileSystem& fs, const std::string& path, Access 
   MeasuredFile file(fs, path, in_place ? fs.OpenForUpdate(path) : fs.OpenForReading(path));
   file.writable_ = in_place;
   return file;
+}
+
+std::string MeasuredFile::ReadHead(std::size_t limit) const {
+  std::string head(static_cast<std::size_t>(std::min<std::uint64_t>(limit, info_.size)), '\0');
+  head.resize(file_->ReadAt(0, head.data(), head.size()));
+  return head;
 }
 
 void MeasuredFile::TrimInPlace() {
@@ -69,9 +49,9 @@ void MeasuredFile::ShortenMeasured(File& file) {
                       "Cannot shorten \"" + path_ + "\": another program keeps changing it.",
                       FileStage::kWrite);
     info_.size = size;
-    breaks_ = MeasureTail(file, size);
+    run_ = MeasureTrailingRun(file, size);
   }
-  if (breaks_ > 0) file.Truncate(kept());
+  if (run_.bytes > 0) file.Truncate(kept());
 }
 
 void MeasuredFile::TrimSameFileAt(const std::string& output_path) {

@@ -14,13 +14,10 @@
 #include <string>
 
 #include "engine/file_system.h"
+#include "engine/file_tail.h"
 #include "engine/run_ledger.h"
 
 namespace tailsweep {
-
-// The size of the blocks a file's tail is read in, going back from its end
-// while the tail is all line breaks.
-inline constexpr std::size_t TextBlockSize = 65536;
 
 // A source file, open, with its trailing break run measured.
 class MeasuredFile {
@@ -34,8 +31,13 @@ class MeasuredFile {
 
   const std::string& path() const { return path_; }
   std::uint64_t size() const { return info_.size; }
-  std::uint64_t trailing_breaks() const { return breaks_; }
-  std::uint64_t kept() const { return info_.size - breaks_; }
+  std::uint64_t trailing_breaks() const { return run_.bytes; }
+  std::uint64_t kept() const { return info_.size - run_.bytes; }
+  // How the run was measured: the file's text units, what the last block held.
+  const TrailingRun& trailing_run() const { return run_; }
+
+  // The file's first `limit` bytes, or all of a shorter file.
+  std::string ReadHead(std::size_t limit) const;
 
   // Shortens the file to kept(); nothing happens to it when nothing goes.
   // When another program changed its size since it was measured (a log
@@ -69,7 +71,7 @@ class MeasuredFile {
   std::string path_;
   std::unique_ptr<File> file_;
   FileInfo info_;
-  std::uint64_t breaks_ = 0;
+  TrailingRun run_;
   bool writable_ = false;
 };
 

@@ -60,11 +60,71 @@ std::vector<TrimCase> TrimCases() {
   };
 }
 
-TEST(FileTrimming, SameResultMeasuredInPlaceAndIntoAFolder) {
+// A file with a UTF-16 or UTF-32 byte-order mark: its trailing run is counted
+// in whole code units of that encoding.
+struct Encoding {
+  const char* name;
+  std::string mark;
+  std::size_t unit;
+  bool big_endian;
+};
+
+const Encoding kEncodings[] = {
+    {"UTF-16LE", "\xFF\xFE", 2, false},
+    {"UTF-16BE", "\xFE\xFF", 2, true},
+    {"UTF-32LE", std::string("\xFF\xFE\0\0", 4), 4, false},
+    {"UTF-32BE", std::string("\0\0\xFE\xFF", 4), 4, true},
+};
+
+// The mark, then each character of `text` as one code unit.
+std::string Encoded(const Encoding& e, const std::u32string& text) {
+  std::string bytes = e.mark;
+  for (char32_t c : text) {
+    for (std::size_t i = 0; i < e.unit; ++i) {
+      std::size_t shift = 8 * (e.big_endian ? e.unit - 1 - i : i);
+      bytes += static_cast<char>((c >> shift) & 0xFF);
+    }
+  }
+  return bytes;
+}
+
+std::vector<TrimCase> CodeUnitCases(const Encoding& e) {
+  const std::size_t u = e.unit;
+  const std::size_t first_edge = 4096;
+  const std::size_t second_edge = first_edge + TextBlockSize;
+  // U+0D0A and U+0A0D hold the bytes of CR and LF but are no line breaks: the
+  // run stops there, whichever side of a read edge it falls.
+  auto breaks_after_stop = [&](std::size_t run_bytes) {
+    return Encoded(e, U"a\u0D0A\u0A0D" + std::u32string(run_bytes / u, U'\n'));
+  };
+  return {
+      {"letter and breaks", Encoded(e, U"a\r\n"), 2 * u},
+      {"characters made of CR and LF bytes", Encoded(e, U"a\u0D0A\u0A0D"), 0},
+      {"only breaks", Encoded(e, U"\r\n\r\n"), 4 * u},
+      {"only breaks, several blocks", Encoded(e, std::u32string(70000, U'\r')), 70000 * u},
+      {"the mark alone", e.mark, 0},
+      // Not a whole number of units: read from the end, the last whole unit
+      // would be LF, but the units of the text never line up with it.
+      {"a stray byte before the last unit",
+       Encoded(e, U"a") + "x" + Encoded(e, U"\n").substr(e.mark.size()), 0},
+      {"run ends at the first read edge", breaks_after_stop(first_edge), first_edge},
+      {"run ends one unit inside the first read edge", breaks_after_stop(first_edge - u),
+       first_edge - u},
+      {"run ends one unit past the first read edge", breaks_after_stop(first_edge + u),
+       first_edge + u},
+      {"run ends at the second read edge", breaks_after_stop(second_edge), second_edge},
+      {"run ends one unit inside the second read edge", breaks_after_stop(second_edge - u),
+       second_edge - u},
+  };
+}
+
+// Measuring, trimming into a folder and trimming in place agree on each case,
+// and trimming twice changes nothing more.
+void ExpectSameResultEveryWay(const std::vector<TrimCase>& cases) {
   TempDir dir;
   NativeFileSystem disk;
   std::string out = dir.MakeFolder("out");
-  for (const auto& c : TrimCases()) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::string expected = c.text.substr(0, c.text.size() - c.removed);
     std::string source = dir.WriteFile("src/a.txt", c.text);
@@ -81,6 +141,17 @@ TEST(FileTrimming, SameResultMeasuredInPlaceAndIntoAFolder) {
     EXPECT_EQ(TrimFileInPlace(disk, source), 0u);  // idempotent
   }
   EXPECT_EQ(NamesIn(out), std::vector<std::string>{"a.txt"});
+}
+
+TEST(FileTrimming, SameResultMeasuredInPlaceAndIntoAFolder) {
+  ExpectSameResultEveryWay(TrimCases());
+}
+
+TEST(FileTrimming, ByteOrderMarksCountWholeCodeUnits) {
+  for (const Encoding& e : kEncodings) {
+    SCOPED_TRACE(e.name);
+    ExpectSameResultEveryWay(CodeUnitCases(e));
+  }
 }
 
 #ifndef _WIN32

@@ -72,6 +72,8 @@ void ListSubFolders(WalkHost& host, const std::string& folder, WalkMemory& memor
     if (!facts) continue;
     host.Yield();
     const std::string& name = entry.name;
+    const auto& left_out = memory.options.folder_names_left_out;
+    if (std::find(left_out.begin(), left_out.end(), name) != left_out.end()) continue;
     if (WalkedLength(name) > kMaxNameLength) {
       TellSkipped(memory.options, folder + name, "the name is longer than 255 bytes");
       continue;

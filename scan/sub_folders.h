@@ -28,7 +28,8 @@ using FolderList = std::vector<std::string>;
 // failures of the first folder's steps and of appending what was found go to
 // the host as failed steps.
 //
-// With `options`, names are taken as bytes, and every folder left out for a
+// With `options`, sub-folders named in options.folder_names_left_out are
+// left out with everything below, names are taken as bytes, and every folder left out for a
 // reason other than the attribute rule, the character rules and links back
 // (unreadable, vanished, too long) is told to options.skipped once.
 void CollectSubFolders(WalkHost& host, FileSystem& fs, FolderList& folders, bool recurse,

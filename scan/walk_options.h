@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/platform_error.h"
 
@@ -24,6 +25,10 @@ struct WalkOptions {
   // UTF-8, and folder names holding control characters or "?", are walked
   // like any other. Off: the window's character rules apply.
   bool names_as_bytes = false;
+  // Sub-folders with one of these exact names are not walked, nor anything
+  // below them, and nobody is told (the command line leaves version-control
+  // folders out). The folder the walk starts from is walked whatever its name.
+  std::vector<std::string> folder_names_left_out;
 };
 
 // The same options, with `skipped` telling each path once only.
