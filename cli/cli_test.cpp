@@ -1,6 +1,7 @@
 // Runs the real tailsweep-cli binary on real files, as a user would.
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,6 +49,25 @@ TEST_F(CliTest, InPlaceTrimsEveryFileAndSummarises) {
   EXPECT_EQ(r.out, "3 files: 2 trimmed, 1 unchanged, 0 failed, 5 bytes removed\n");
   EXPECT_EQ(r.err, "") << "no progress line when standard error is not a terminal";
 }
+
+#ifndef _WIN32
+// POSIX only (the write lease): a file another program holds open is left
+// as it is and named; the others are trimmed.
+TEST_F(CliTest, InPlaceLeavesAFileOpenElsewhere) {
+  std::string log = dir_.WriteFile("log.txt", "line\n\n");
+  dir_.WriteFile("b.txt", "b\n");
+  int viewer = open(log.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(viewer, 0);
+  Result r = Cli("-i " + Q(log) + " " + Q(dir_ / "b.txt"));
+  close(viewer);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Cannot shorten \"" + Shown(log) + "\": another program has it open."),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(Content("log.txt"), "line\n\n");
+  EXPECT_EQ(Content("b.txt"), "b");
+}
+#endif
 
 TEST_F(CliTest, ToFolderLeavesSourcesAlone) {
   dir_.WriteFile("src/a.txt", "one\n\n");

@@ -81,6 +81,15 @@ class File {
   virtual void Write(std::string_view bytes) = 0;
   // Cuts the file to `size` bytes (files opened for writing or update).
   virtual void Truncate(std::uint64_t size) = 0;
+
+  // Keeps every other program from opening or shortening the file until
+  // ReleaseLease or Close (files opened for update). kUnavailable where the
+  // system gives no lease for another reason (not the file's owner, a file
+  // system without leases). Throws a write-stage FileError (70) naming the
+  // file when another program has it open already.
+  enum class Lease { kHeld, kUnavailable };
+  virtual Lease TakeWriteLease() { return Lease::kUnavailable; }
+  virtual void ReleaseLease() {}
   // Closes the file, reporting a failure the last writes meet there.
   virtual void Close() = 0;
 };

@@ -58,9 +58,31 @@ void MeasuredFile::TrimInPlace() {
   ShortenMeasured(*file_);
 }
 
+namespace {
+
+// Holds a file's write lease for one scope, where the system gives one.
+class LeaseScope {
+ public:
+  explicit LeaseScope(File& file) : file_(file), lease_(file.TakeWriteLease()) {}
+  ~LeaseScope() {
+    if (lease_ == File::Lease::kHeld) file_.ReleaseLease();
+  }
+  LeaseScope(const LeaseScope&) = delete;
+  LeaseScope& operator=(const LeaseScope&) = delete;
+
+ private:
+  File& file_;
+  File::Lease lease_;
+};
+
+}  // namespace
+
 void MeasuredFile::ShortenMeasured(File& file) {
-  // Measure again while the size moves; a file that never settles is left
-  // as it is rather than cut by a guess.
+  // Under the lease no other program can open the file until it is cut; a
+  // file open elsewhere already refuses the lease and stays as it is. Without
+  // a lease, measure again while the size moves; a file that never settles
+  // is left as it is rather than cut by a guess.
+  LeaseScope lease(file);
   for (int attempt = 0;; ++attempt) {
     std::uint64_t size = file.CurrentSize();
     if (size == info_.size) break;
@@ -81,6 +103,7 @@ void MeasuredFile::TrimSameFileAt(const std::string& output_path) {
     throw FileError(error_number::kPathFileAccessError,
                     "Cannot write \"" + output_path + "\": it was replaced while being written.",
                     FileStage::kWrite);
+  file_.reset();  // a second open of our own would refuse the lease
   ShortenMeasured(*update);
 }
 

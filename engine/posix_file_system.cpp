@@ -1,6 +1,7 @@
 #include "engine/posix_file_system.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -146,7 +147,29 @@ class PosixFile : public File {
     }
   }
 
+  Lease TakeWriteLease() override {
+    // A lease break signals this process, with SIGIO by default, which would
+    // end it; SIGURG is ignored unless someone handles it. The lease is held
+    // for microseconds, so the break is never waited for.
+    if (fcntl(fd_, F_SETSIG, SIGURG) != 0) return Lease::kUnavailable;
+    if (fcntl(fd_, F_SETLEASE, F_WRLCK) == 0) {
+      leased_ = true;
+      return Lease::kHeld;
+    }
+    if (errno == EAGAIN || errno == EBUSY)
+      throw FileError(error_number::kPermissionDenied,
+                      "Cannot shorten \"" + path_ + "\": another program has it open.",
+                      FileStage::kWrite);
+    return Lease::kUnavailable;  // EACCES: not the owner; EINVAL: no leases here
+  }
+
+  void ReleaseLease() override {
+    if (leased_) fcntl(fd_, F_SETLEASE, F_UNLCK);
+    leased_ = false;
+  }
+
   void Close() override {
+    leased_ = false;  // closing ends the lease
     int fd = fd_;
     fd_ = -1;
     // After close() the descriptor is gone even when it fails (also on EINTR).
@@ -159,6 +182,7 @@ class PosixFile : public File {
   std::string path_;
   std::optional<FileInfo> info_;
   std::string temp_name_;
+  bool leased_ = false;
 };
 
 PosixFile& Posix(File& file) {

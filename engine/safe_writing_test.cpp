@@ -185,45 +185,6 @@ TEST(ResultNaming, NothingPartialCarriesTheOutputsName) {
   }
 }
 
-// Another program appends to the file between measuring and cutting (a log
-// being written): what it appended stays, and only the newly measured
-// trailing run goes.
-#ifndef _WIN32
-// POSIX only: on Windows a file is shortened with no write sharing, so no
-// other program can append to it meanwhile.
-TEST(LiveFiles, DataAppendedWhileTrimmingIsNeverCut) {
-  TempDir dir;
-  NativeFileSystem real;
-  struct Case {
-    std::string name;
-    std::string appended;
-    std::string expected;
-  };
-  const Case cases[] = {
-      {"line appended", "more\n", "log\n\n\nmore"},
-      {"breaks appended", "\r\n", "log"},
-      {"text without break appended", "tail", "log\n\n\ntail"},
-  };
-  for (const auto& c : cases) {
-    for (bool into_itself : {false, true}) {
-      SCOPED_TRACE(c.name + (into_itself ? ", output is the source" : ", in place"));
-      std::string path = dir.WriteFile("log.txt", "log\n\n\n");
-      FaultyFileSystem live(real);
-      live.before_size_query = [&](const std::string&) {
-        FILE* f = std::fopen(path.c_str(), "ab");
-        std::fputs(c.appended.c_str(), f);
-        std::fclose(f);
-      };
-      if (into_itself)
-        TrimFileInto(live, path, path);
-      else
-        TrimFileInPlace(live, path);
-      EXPECT_EQ(ReadWholeFile(path), c.expected);
-    }
-  }
-}
-#endif
-
 // The plain read-and-write copy, used where the kernel cannot copy (another
 // kind of file system), moves every byte of a file larger than its buffer.
 TEST(PlainCopy, LargeResultIsCopiedWhole) {

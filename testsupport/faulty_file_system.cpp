@@ -65,6 +65,8 @@ class FaultyFile : public File {
     base_->Truncate(size);
   }
 
+  Lease TakeWriteLease() override { return base_->TakeWriteLease(); }
+  void ReleaseLease() override { base_->ReleaseLease(); }
   void Close() override { base_->Close(); }
 
   void AddWritten(std::uint64_t count) { written_ += count; }
