@@ -162,11 +162,13 @@ class FileSystem {
   // in that path's folder but with no name yet (where the file system cannot
   // do that, under a hidden temporary name beside it). Its path() is
   // `output_path`, so failures name the output. It takes the permissions,
-  // group and (where allowed) owner of `like` when given. Destroyed before it
+  // group and (where allowed) owner of `like` when given; without `like`,
+  // the permission bits `permissions` less the umask. Destroyed before it
   // is named, it leaves nothing behind. Write-stage failures: a missing
   // folder 76, no permission 70.
   virtual std::unique_ptr<File> CreateResultFile(const std::string& output_path,
-                                                 const FileInfo* like) = 0;
+                                                 const FileInfo* like,
+                                                 std::uint32_t permissions = 0666) = 0;
 
   // Gives a complete result file from CreateResultFile its name, path().
   // kNew fails (58) when anything, a link too, is at that name by now;

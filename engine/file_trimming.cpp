@@ -108,7 +108,8 @@ void MeasuredFile::TrimSameFileAt(const std::string& output_path) {
 }
 
 FileIdentity MeasuredFile::WriteNewOutput(const std::string& output_path) {
-  auto result = fs_->CreateResultFile(output_path, nullptr);
+  // As a copy does: the source's permission bits, less the umask.
+  auto result = fs_->CreateResultFile(output_path, nullptr, info_.permissions & 0777);
   fs_->CopyRange(*file_, 0, kept(), *result);
   fs_->NameResultFile(*result, FileSystem::NameMode::kNew);
   FileIdentity written = result->Info().identity;

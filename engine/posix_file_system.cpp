@@ -340,11 +340,14 @@ std::unique_ptr<File> PosixFileSystem::OpenExistingForWriting(const std::string&
 }
 
 std::unique_ptr<File> PosixFileSystem::CreateResultFile(const std::string& output_path,
-                                                        const FileInfo* like) {
+                                                        const FileInfo* like,
+                                                        std::uint32_t permissions) {
   std::string folder = FolderOfPath(output_path);
+  // The kernel takes the umask off; a replacement takes its bits from `like`.
+  mode_t mode = like ? 0600 : static_cast<mode_t>(permissions & 0777);
   std::unique_ptr<PosixFile> file;
   if (options_.unnamed_results && ProcessFdLinksWork()) {
-    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
     if (fd >= 0) {
       file = std::make_unique<PosixFile>(fd, output_path);
       file->unnamed = true;
@@ -357,7 +360,7 @@ std::unique_ptr<File> PosixFileSystem::CreateResultFile(const std::string& outpu
     // output, removed again unless the result gets its final name.
     for (int attempt = 0; attempt < 100 && !file; ++attempt) {
       std::string temp = TempNameFor(output_path);
-      int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, like ? 0600 : 0666);
+      int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, mode);
       if (fd < 0 && errno == EEXIST) continue;
       if (fd < 0) throw CreateFailure(errno, output_path);
       file = std::make_unique<PosixFile>(fd, output_path);

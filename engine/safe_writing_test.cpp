@@ -147,6 +147,37 @@ TEST_F(SafeWriting, SharedOrForeignOutputsAreRewrittenKeepingOwnerModeAndLinks) 
   EXPECT_EQ(NamesIn(out), (std::vector<std::string>{"foreign.txt", "linked.txt", "twin.txt"}));
 }
 
+// A new output takes the source's permission bits less the umask, as a copy
+// does: never wider than the source, so a private file stays private.
+TEST(NewOutputs, TakeTheSourcesPermissionsLessTheUmask) {
+  struct Case {
+    mode_t source;
+    mode_t umask;
+    mode_t expected;
+  };
+  const Case cases[] = {
+      {0600, 022, 0600}, {0640, 022, 0640}, {0755, 022, 0755},
+      {0444, 022, 0444}, {0666, 077, 0600}, {04755, 022, 0755},  // no set-user-ID on a copy
+  };
+  TempDir dir;
+  for (bool unnamed : {true, false}) {
+    PosixFileSystem disk(PosixFileSystem::Options{.unnamed_results = unnamed});
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::to_string(c.source) + " under umask " + std::to_string(c.umask) +
+                   (unnamed ? ", nameless" : ", hidden name"));
+      std::string source = dir.WriteFile("src/a.txt", "x\n");
+      ASSERT_EQ(chmod(source.c_str(), c.source), 0);
+      std::string output = dir / "out.txt";
+      std::filesystem::remove(output);
+      mode_t before = umask(c.umask);
+      TrimFileInto(disk, source, output);
+      umask(before);
+      struct stat st;
+      ASSERT_EQ(stat(output.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, c.expected);
+    }
+  }
+}
 #endif
 
 // Half-way through writing, the output folder shows nothing new under the

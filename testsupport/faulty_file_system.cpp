@@ -143,8 +143,9 @@ std::unique_ptr<File> FaultyFileSystem::OpenExistingForWriting(const std::string
 }
 
 std::unique_ptr<File> FaultyFileSystem::CreateResultFile(const std::string& output_path,
-                                                         const FileInfo* like) {
-  auto file = Wrap(base_.CreateResultFile(output_path, like));
+                                                         const FileInfo* like,
+                                                         std::uint32_t permissions) {
+  auto file = Wrap(base_.CreateResultFile(output_path, like, permissions));
   if (file) ++opened_for_writing;
   return file;
 }
