@@ -69,6 +69,33 @@ TEST_F(CliTest, InPlaceLeavesAFileOpenElsewhere) {
 }
 #endif
 
+#ifndef _WIN32
+// POSIX only (other users): another user's folder with that user's link at
+// the output name, leading to the runner's own file: refused and named.
+TEST_F(CliTest, ToFolderNeverWritesThroughAnotherUsersLink) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
+  ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
+  std::string home = dir_.MakeFolder("home");
+  std::string bashrc = dir_.WriteFile("home/.bashrc", "precious\n");
+  std::string csv = dir_.WriteFile("home/a.csv", "1,2\n");
+  std::string clean = dir_.MakeFolder("clean");
+  for (const auto& path : {home, bashrc, csv}) ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chown(clean.c_str(), 65533, 65533), 0);
+  ASSERT_EQ(chmod(clean.c_str(), 0777), 0);
+  std::string link = clean + "/a.csv";
+  ASSERT_EQ(symlink(bashrc.c_str(), link.c_str()), 0);
+  ASSERT_EQ(lchown(link.c_str(), 65533, 65533), 0);
+
+  Result r = RunCli(TAILSWEEP_CLI, "--to " + Q(clean) + " " + Q(csv), dir_.path(),
+                    "setpriv --reuid=65534 --regid=65534 --clear-groups ");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("\"" + link + "\": it is a link that another user placed."),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(Content("home/.bashrc"), "precious\n");
+}
+#endif
+
 TEST_F(CliTest, ToFolderLeavesSourcesAlone) {
   dir_.WriteFile("src/a.txt", "one\n\n");
   dir_.MakeFolder("out");

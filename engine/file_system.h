@@ -61,6 +61,9 @@ struct FileInfo {
   // OpenExistingForWriting only).
   bool owned_by_runner = false;
   bool is_link = false;  // the path itself is a symbolic link (the rest describes its target)
+  // The link itself belongs to a user other than the one this program runs
+  // as (told by Stat only).
+  bool link_by_another_user = false;
 };
 
 // An open regular file; closed (failures ignored) when destroyed.
@@ -153,8 +156,8 @@ class FileSystem {
   // Opens the existing regular file at `path` (through a link) for writing
   // as the user, without changing it: permission bits, ownership, immutable
   // files, read-only mounts and the kernel's link protections all decide
-  // here. A link that a stranger (neither the user nor the folder's owner)
-  // placed in a sticky world-writable folder is refused. Write-stage
+  // here. A link that another user placed is refused (70), in any folder:
+  // only the user's own links are followed. Write-stage
   // failures: missing 53, no permission 70, a folder or special file 75.
   virtual std::unique_ptr<File> OpenExistingForWriting(const std::string& path) = 0;
 
@@ -171,7 +174,8 @@ class FileSystem {
                                                  std::uint32_t permissions = 0666) = 0;
 
   // Gives a complete result file from CreateResultFile its name, path().
-  // kNew fails (58) when anything, a link too, is at that name by now;
+  // kNew fails (58) when anything, a link too, is at that name by now (70
+  // for another user's link, which is never written through);
   // kReplace replaces the file there in one step.
   enum class NameMode { kNew, kReplace };
   virtual void NameResultFile(File& result, NameMode mode) = 0;

@@ -270,22 +270,27 @@ TEST_P(FileSystemContract, CreateFolderLeavesLinksAlone) {
 
 #ifndef _WIN32
 // POSIX only: sticky folders and other users' links (chown, lchown).
-// In a sticky world-writable folder a link is followed only when the user or
-// the folder's owner made it.
-TEST_P(FileSystemContract, StrangersLinkInSharedFolderIsRefused) {
+// A link at an output name is followed only when the user made it: another
+// user's link is refused in a shared sticky folder and in any other, even
+// when that user owns the folder.
+TEST_P(FileSystemContract, AnotherUsersLinkIsRefusedInAnyFolder) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to give files to other users";
-  std::string shared = dir_.MakeFolder("shared");
   std::string elsewhere = dir_.WriteFile("elsewhere.txt", "precious\n");
-  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
-  ASSERT_EQ(chown(shared.c_str(), 65532, 65532), 0);
   struct Case {
     std::string what;
+    mode_t folder_mode;
     uid_t link_owner;
     bool refused;
   };
-  for (const Case& c : {Case{"stranger's link", 65533, true},
-                        Case{"folder owner's link", 65532, false}, Case{"own link", 0, false}}) {
+  for (const Case& c : {Case{"stranger's link, sticky folder", 01777, 65533, true},
+                        Case{"folder owner's link, sticky folder", 01777, 65532, true},
+                        Case{"own link, sticky folder", 01777, 0, false},
+                        Case{"folder owner's link, plain folder", 0777, 65532, true},
+                        Case{"own link, plain folder", 0777, 0, false}}) {
     SCOPED_TRACE(c.what);
+    std::string shared = dir_.MakeFolder("shared");
+    ASSERT_EQ(chmod(shared.c_str(), c.folder_mode), 0);
+    ASSERT_EQ(chown(shared.c_str(), 65532, 65532), 0);
     std::string link = shared + "/out.txt";
     unlink(link.c_str());
     ASSERT_EQ(symlink(elsewhere.c_str(), link.c_str()), 0);
@@ -294,7 +299,8 @@ TEST_P(FileSystemContract, StrangersLinkInSharedFolderIsRefused) {
     EXPECT_EQ(failure.has_value(), c.refused);
     if (failure) {
       EXPECT_EQ(failure->number(), 70);
-      EXPECT_NE(failure->description().find(link), std::string::npos);
+      EXPECT_EQ(failure->description(),
+                "Cannot write \"" + link + "\": it is a link that another user placed.");
     }
   }
   EXPECT_EQ(ReadWholeFile(elsewhere), "precious\n");

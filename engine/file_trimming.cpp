@@ -141,6 +141,11 @@ FileIdentity MeasuredFile::ReplaceOutput(const std::string& output_path, const F
 
 void MeasuredFile::WriteKeptTo(const std::string& output_path, RunLedger* ledger) {
   std::optional<FileInfo> existing = fs_->Stat(output_path);
+  // Only the user's own links are followed, even to the source itself.
+  if (existing && existing->link_by_another_user)
+    throw FileError(error_number::kPermissionDenied,
+                    "Cannot write \"" + output_path + "\": it is a link that another user placed.",
+                    FileStage::kWrite);
   if (existing && existing->identity == info_.identity) return TrimSameFileAt(output_path);
   if (existing && existing->kind != FileKind::kRegular)
     throw NotARegularOutput(output_path, existing->kind);

@@ -214,20 +214,17 @@ struct stat StatForOpening(const std::string& path, FileStage stage) {
   return st;
 }
 
-// A link at an output name in a sticky world-writable folder (like /tmp) is
-// followed only when the user or the folder's owner made it: the rule that
-// protects shared folders, kept here because not every system enables it.
+// A link at an output name is followed only when the user placed it (root's
+// own for root): another user's link, in any folder, could send the result
+// over any file the user may write.
+FileError StrangersLink(const std::string& path) {
+  return FileError(error_number::kPermissionDenied,
+                   "Cannot write \"" + path + "\": it is a link that another user placed.",
+                   FileStage::kWrite);
+}
+
 void RefuseStrangersLink(const std::string& path, const struct stat& link) {
-  std::string folder = FolderOfPath(path);
-  struct stat st;
-  if (::stat(folder.c_str(), &st) != 0) return;  // the open that follows reports it
-  bool shared = (st.st_mode & S_ISVTX) && (st.st_mode & S_IWOTH);
-  if (shared && link.st_uid != geteuid() && link.st_uid != st.st_uid)
-    throw FileError(error_number::kPermissionDenied,
-                    "Cannot write \"" + path +
-                        "\": it is a link that another user placed in the shared folder \"" +
-                        folder + "\".",
-                    FileStage::kWrite);
+  if (link.st_uid != geteuid()) throw StrangersLink(path);
 }
 
 // Naming a nameless file goes through /proc/self/fd, which a chroot or a
@@ -257,6 +254,13 @@ FileError CreateFailure(int errno_value, const std::string& output_path) {
 }
 
 FileError NameFailure(int errno_value, const std::string& output_path) {
+  struct stat there;
+  if (errno_value == EEXIST && lstat(output_path.c_str(), &there) == 0 && S_ISLNK(there.st_mode)) {
+    if (there.st_uid != geteuid()) return StrangersLink(output_path);
+    return FileError(error_number::kFileAlreadyExists,
+                     "Cannot create \"" + output_path + "\": it is a link that leads nowhere.",
+                     FileStage::kWrite);
+  }
   if (errno_value == EEXIST)
     return FileError(error_number::kFileAlreadyExists,
                      "Cannot create \"" + output_path +
@@ -295,9 +299,11 @@ std::optional<FileInfo> PosixFileSystem::Stat(const std::string& path) {
   struct stat st;
   if (lstat(path.c_str(), &st) != 0) return std::nullopt;
   bool is_link = S_ISLNK(st.st_mode);
+  bool by_another_user = is_link && st.st_uid != geteuid();
   if (is_link && ::stat(path.c_str(), &st) != 0) return std::nullopt;
   FileInfo info = InfoOf(st);
   info.is_link = is_link;
+  info.link_by_another_user = by_another_user;
   info.owned_by_runner = st.st_uid == geteuid();
   return info;
 }

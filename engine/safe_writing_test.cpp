@@ -12,6 +12,7 @@
 
 #include "engine/file_trimming.h"
 #include "engine/native_file_system.h"
+#include "engine/path_rules.h"
 #include "testsupport/faulty_file_system.h"
 #include "testsupport/temp_dir.h"
 #ifndef _WIN32
@@ -96,31 +97,79 @@ TEST_F(SafeWriting, OutputTheUserMayNotWriteKeepsItsContent) {
   }
 }
 
-// A link at the output name is followed only through the kernel, as the
-// user; a stranger's link in a shared sticky folder is refused, and nothing
-// is ever created outside the output folder.
-TEST_F(SafeWriting, LinkAtTheOutputNameIsNeverResolvedByHand) {
-  std::string shared = dir_.MakeFolder("shared");
-  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+// What a run as the runner gave: 0 for success, the number of a write-stage
+// failure that names a stranger's link (the number plus 100 when it does
+// not), or 1 for any other outcome.
+int LinkFailureAsRunner(const std::function<void()>& action) {
+  return RunUnprivileged([&] {
+    try {
+      action();
+    } catch (const FileError& e) {
+      bool named = e.description().find("is a link that another user placed") != std::string::npos;
+      return e.stage() != FileStage::kWrite ? 1 : named ? e.number() : e.number() + 100;
+    } catch (...) {
+      return 1;
+    }
+    return 0;
+  });
+}
+
+// A link at the output name is followed only when the runner placed it:
+// another user's link is refused in any folder, dangling or not, and even
+// when it leads to the source itself; nothing is written through it.
+TEST_F(SafeWriting, OnlyTheRunnersOwnLinksAreFollowed) {
   std::string home = dir_.MakeFolder("home");
   std::string victim = dir_.WriteFile("home/notes.txt", "the runner's own notes\n");
-  ASSERT_EQ(chown(home.c_str(), kRunner, kRunner), 0);
-  ASSERT_EQ(chown(victim.c_str(), kRunner, kRunner), 0);
-  std::string link = shared + "/a.txt";
-  ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
+  std::string own_source = dir_.WriteFile("home/mine.txt", "mine\n\n");
+  for (const auto& path : {home, victim, own_source})
+    ASSERT_EQ(chown(path.c_str(), kRunner, kRunner), 0);
+  std::string sticky = dir_.MakeFolder("sticky");
+  ASSERT_EQ(chmod(sticky.c_str(), 01777), 0);
 
-  ASSERT_EQ(lchown(link.c_str(), kStranger, kStranger), 0);
-  EXPECT_EQ(WriteFailureAsRunner([&] { TrimFileInto(disk_, source_, link); }), 70);
+  struct Case {
+    std::string name;
+    std::string folder;  // made 0777, owned by `folder_owner`
+    uid_t folder_owner;
+    std::string target;
+    uid_t link_owner;
+    std::string source;
+    int expected;  // what LinkFailureAsRunner gives
+  };
+  const Case cases[] = {
+      {"stranger's folder without sticky bit", "clean", kStranger, victim, kStranger, source_, 70},
+      {"root's world-writable folder", "rootopen", 0, victim, kStranger, source_, 70},
+      {"stranger's folder inside a sticky one", "sticky/sub", kStranger, victim, kStranger, source_,
+       70},
+      {"sticky folder", "sticky", 0, victim, kStranger, source_, 70},
+      {"dangling", "dangling", kStranger, home + "/new.txt", kStranger, source_, 70},
+      {"to the runner's own source", "self", kStranger, own_source, kStranger, own_source, 70},
+      {"root's link, runner not root", "rootlink", 0, victim, 0, source_, 70},
+      {"the runner's own link", "ownlink", kStranger, victim, kRunner, source_, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string folder = dir_.MakeFolder(c.folder);
+    if (c.folder != "sticky") {
+      ASSERT_EQ(chown(folder.c_str(), c.folder_owner, c.folder_owner), 0);
+      ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+    }
+    std::string link = folder + "/" + FileNameOfPath(c.source);
+    std::filesystem::remove(link);
+    ASSERT_EQ(symlink(c.target.c_str(), link.c_str()), 0);
+    ASSERT_EQ(lchown(link.c_str(), c.link_owner, c.link_owner), 0);
+
+    EXPECT_EQ(LinkFailureAsRunner([&] { TrimFileInto(disk_, c.source, link); }), c.expected);
+    EXPECT_EQ(ReadWholeFile(victim), c.expected == 0 ? "result" : "the runner's own notes\n");
+    EXPECT_EQ(ReadWholeFile(own_source), "mine\n\n");
+    EXPECT_FALSE(std::filesystem::exists(home + "/new.txt"));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+  }
+
+  // Root follows root's links only.
+  dir_.WriteFile("home/notes.txt", "the runner's own notes\n");
+  EXPECT_THROW(TrimFileInto(disk_, source_, dir_ / "clean/a.txt"), FileError);
   EXPECT_EQ(ReadWholeFile(victim), "the runner's own notes\n");
-
-  // The user's own link: written through, in place; the link stays a link.
-  ASSERT_EQ(lchown(link.c_str(), kRunner, kRunner), 0);
-  EXPECT_EQ(WriteFailureAsRunner([&] { TrimFileInto(disk_, source_, link); }), 0);
-  EXPECT_EQ(ReadWholeFile(victim), "result");
-  EXPECT_TRUE(std::filesystem::is_symlink(link));
-  EXPECT_EQ(OwnerOf(victim), kRunner);
-  EXPECT_EQ(NamesIn(home), std::vector<std::string>{"notes.txt"});
-  EXPECT_EQ(NamesIn(shared), std::vector<std::string>{"a.txt"});
+  EXPECT_EQ(NamesIn(home), (std::vector<std::string>{"mine.txt", "notes.txt"}));
 }
 
 // An output with several hard links, or owned by someone else, is rewritten
