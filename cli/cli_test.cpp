@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -103,11 +104,57 @@ TEST_F(CliTest, ToFolderLeavesSourcesAlone) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(Content("src/a.txt"), "one\n\n");
   EXPECT_EQ(Content("out/a.txt"), "one");
-
-  Result missing = Cli("--to " + Q(dir_ / "nowhere") + " " + Q(dir_ / "src/a.txt"));
-  EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.err.find("nowhere"), std::string::npos);
 }
+
+// A missing output folder is made with its missing parents; a file on the
+// way is refused as "not a folder", and nothing is written.
+TEST_F(CliTest, ToFolderMakesAMissingFolderWithItsParents) {
+  dir_.WriteFile("src/a.txt", "one\n\n");
+  Result made = Cli("--to " + Q(dir_ / "new/deeper/out") + " " + Q(dir_ / "src/a.txt"));
+  EXPECT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(Content("new/deeper/out/a.txt"), "one");
+
+  std::string file = dir_.WriteFile("plain.txt", "x");
+  for (const std::string& to : {file, file + "/out"}) {
+    SCOPED_TRACE(to);
+    Result refused = Cli("--to " + Q(to) + " " + Q(dir_ / "src/a.txt"));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "tailsweep-cli: Cannot use \"" + Shown(file) +
+                               "\" as the output folder: it is not a folder.\n");
+    EXPECT_EQ(Content("plain.txt"), "x");
+  }
+}
+
+#ifndef _WIN32
+// POSIX only (other users): another user's link among the folders on the way
+// is never followed; the runner's own is.
+TEST_F(CliTest, ToFolderIsNeverMadeThroughAnotherUsersLink) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
+  ASSERT_EQ(chmod(dir_.path().c_str(), 0777), 0);
+  dir_.WriteFile("src/a.txt", "one\n\n");
+  ASSERT_EQ(chmod((dir_ / "src").c_str(), 0755), 0);
+  std::string elsewhere = dir_.MakeFolder("elsewhere");
+  ASSERT_EQ(chmod(elsewhere.c_str(), 0777), 0);
+  for (uid_t owner : {65533u, 65534u}) {
+    SCOPED_TRACE(owner == 65533u ? "stranger's link" : "own link");
+    std::string link = dir_ / "via";
+    unlink(link.c_str());
+    ASSERT_EQ(symlink(elsewhere.c_str(), link.c_str()), 0);
+    ASSERT_EQ(lchown(link.c_str(), owner, owner), 0);
+    Result r = RunCli(TAILSWEEP_CLI, "--to " + Q(link + "/out") + " " + Q(dir_ / "src/a.txt"),
+                      dir_.path(), "setpriv --reuid=65534 --regid=65534 --clear-groups ");
+    if (owner == 65533u) {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err, "tailsweep-cli: Cannot use \"" + link +
+                           "\" as the output folder: it is a link that another user placed.\n");
+      EXPECT_FALSE(std::filesystem::exists(elsewhere + "/out"));
+    } else {
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(ReadWholeFile(elsewhere + "/out/a.txt"), "one");
+    }
+  }
+}
+#endif
 
 // A result never replaces a file of the same run: the second of two files
 // with one name, or a source that sits in the output folder.

@@ -64,6 +64,7 @@ struct FileInfo {
   // The link itself belongs to a user other than the one this program runs
   // as (told by Stat only).
   bool link_by_another_user = false;
+  std::uint32_t link_owner = 0;  // when is_link (told by Stat only)
 };
 
 // An open regular file; closed (failures ignored) when destroyed.

@@ -249,7 +249,12 @@ std::string TempNameFor(const std::string& output_path) {
 }
 
 FileError CreateFailure(int errno_value, const std::string& output_path) {
-  if (errno_value == ENOENT || errno_value == ENOTDIR) return MissingFolder(output_path);
+  if (errno_value == ENOTDIR)
+    return FileError(error_number::kPathNotFound,
+                     "Cannot create \"" + output_path + "\": \"" + FolderOfPath(output_path) +
+                         "\" is not a folder.",
+                     FileStage::kWrite);
+  if (errno_value == ENOENT) return MissingFolder(output_path);
   return Fail(errno_value, "create", output_path, FileStage::kWrite);
 }
 
@@ -300,10 +305,12 @@ std::optional<FileInfo> PosixFileSystem::Stat(const std::string& path) {
   if (lstat(path.c_str(), &st) != 0) return std::nullopt;
   bool is_link = S_ISLNK(st.st_mode);
   bool by_another_user = is_link && st.st_uid != geteuid();
+  uid_t link_owner = st.st_uid;
   if (is_link && ::stat(path.c_str(), &st) != 0) return std::nullopt;
   FileInfo info = InfoOf(st);
   info.is_link = is_link;
   info.link_by_another_user = by_another_user;
+  info.link_owner = is_link ? link_owner : 0;
   info.owned_by_runner = st.st_uid == geteuid();
   return info;
 }
