@@ -57,6 +57,10 @@ struct FileInfo {
   std::uint32_t owner = 0;
   std::uint32_t group = 0;
   std::uint64_t hard_links = 1;
+  // When the file's content or facts last changed, in nanoseconds (0 where
+  // the system does not tell): with the identity, what tells a file from a
+  // later one that reuses its identity.
+  std::int64_t change_time_ns = 0;
   // The owner is the user this program runs as (told by Stat and by
   // OpenExistingForWriting only).
   bool owned_by_runner = false;

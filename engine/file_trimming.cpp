@@ -107,27 +107,27 @@ void MeasuredFile::TrimSameFileAt(const std::string& output_path) {
   ShortenMeasured(*update);
 }
 
-FileIdentity MeasuredFile::WriteNewOutput(const std::string& output_path) {
+FileInfo MeasuredFile::WriteNewOutput(const std::string& output_path) {
   // As a copy does: the source's permission bits, less the umask.
   auto result = fs_->CreateResultFile(output_path, nullptr, info_.permissions & 0777);
   fs_->CopyRange(*file_, 0, kept(), *result);
   fs_->NameResultFile(*result, FileSystem::NameMode::kNew);
-  FileIdentity written = result->Info().identity;
+  FileInfo written = result->Info();
   result->Close();
   return written;
 }
 
-FileIdentity MeasuredFile::ReplaceOutput(const std::string& output_path, const FileInfo& existing,
-                                         RunLedger* ledger) {
+FileInfo MeasuredFile::ReplaceOutput(const std::string& output_path, const FileInfo& existing,
+                                     RunLedger* ledger) {
   // Opening it for writing asks the kernel whether this user may change it.
   auto out = fs_->OpenExistingForWriting(output_path);
   FileInfo target = out->Info();
-  if (ledger) ledger->CheckReplace(target.identity, output_path, path_, info_.identity);
+  if (ledger) ledger->CheckReplace(target, output_path, path_, info_.identity);
   if (!existing.is_link && target.owned_by_runner && target.hard_links == 1) {
     auto result = fs_->CreateResultFile(output_path, &target);
     fs_->CopyRange(*file_, 0, kept(), *result);
     fs_->NameResultFile(*result, FileSystem::NameMode::kReplace);
-    FileIdentity written = result->Info().identity;
+    FileInfo written = result->Info();
     result->Close();
     return written;
   }
@@ -135,8 +135,9 @@ FileIdentity MeasuredFile::ReplaceOutput(const std::string& output_path, const F
   // links, as a copy over it would: the kept prefix, then the cut.
   fs_->CopyRange(*file_, 0, kept(), *out);
   out->Truncate(kept());
+  FileInfo written = out->Info();
   out->Close();
-  return target.identity;
+  return written;
 }
 
 void MeasuredFile::WriteKeptTo(const std::string& output_path, RunLedger* ledger) {
@@ -149,7 +150,7 @@ void MeasuredFile::WriteKeptTo(const std::string& output_path, RunLedger* ledger
   if (existing && existing->identity == info_.identity) return TrimSameFileAt(output_path);
   if (existing && existing->kind != FileKind::kRegular)
     throw NotARegularOutput(output_path, existing->kind);
-  FileIdentity written =
+  FileInfo written =
       existing ? ReplaceOutput(output_path, *existing, ledger) : WriteNewOutput(output_path);
   if (ledger) ledger->AddResult(written, path_, info_.identity);
 }

@@ -38,6 +38,8 @@ FileInfo InfoOf(const struct stat& st) {
   info.owner = st.st_uid;
   info.group = st.st_gid;
   info.hard_links = static_cast<std::uint64_t>(st.st_nlink);
+  info.change_time_ns =
+      static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
   return info;
 }
 
