@@ -98,6 +98,12 @@ class File {
   enum class Lease { kHeld, kUnavailable };
   virtual Lease TakeWriteLease() { return Lease::kUnavailable; }
   virtual void ReleaseLease() {}
+
+  // Gives `replacement`, a result file from CreateResultFile, everything
+  // this file carries: owner and group where the user may set them, mode,
+  // every extended attribute. False when any cannot be carried over; the
+  // caller then rewrites this file instead of replacing it. Never throws.
+  virtual bool CarryOverTo(File& replacement) = 0;
   // Closes the file, reporting a failure the last writes meet there.
   virtual void Close() = 0;
 };
@@ -169,8 +175,8 @@ class FileSystem {
   // Creates an empty file for the result that will be named `output_path`,
   // in that path's folder but with no name yet (where the file system cannot
   // do that, under a hidden temporary name beside it). Its path() is
-  // `output_path`, so failures name the output. It takes the permissions,
-  // group and (where allowed) owner of `like` when given; without `like`,
+  // `output_path`, so failures name the output. It takes the permission bits
+  // of `like` when given (File::CarryOverTo gives it the rest); without `like`,
   // the permission bits `permissions` less the umask. Destroyed before it
   // is named, it leaves nothing behind. Write-stage failures: a missing
   // folder 76, no permission 70.

@@ -125,14 +125,18 @@ FileInfo MeasuredFile::ReplaceOutput(const std::string& output_path, const FileI
   if (ledger) ledger->CheckReplace(target, output_path, path_, info_.identity);
   if (!existing.is_link && target.owned_by_runner && target.hard_links == 1) {
     auto result = fs_->CreateResultFile(output_path, &target);
-    fs_->CopyRange(*file_, 0, kept(), *result);
-    fs_->NameResultFile(*result, FileSystem::NameMode::kReplace);
-    FileInfo written = result->Info();
-    result->Close();
-    return written;
+    // Whatever cannot be carried over (a group the user is not in, a label
+    // only the system sets) makes it a rewrite instead, which keeps it all.
+    if (out->CarryOverTo(*result)) {
+      fs_->CopyRange(*file_, 0, kept(), *result);
+      fs_->NameResultFile(*result, FileSystem::NameMode::kReplace);
+      FileInfo written = result->Info();
+      result->Close();
+      return written;
+    }
   }
-  // A link stays a link and another owner's file keeps its owner, mode and
-  // links, as a copy over it would: the kept prefix, then the cut.
+  // A link stays a link and another owner's file keeps its owner, mode,
+  // links and attributes, as a copy over it would: the kept prefix, then the cut.
   fs_->CopyRange(*file_, 0, kept(), *out);
   out->Truncate(kept());
   FileInfo written = out->Info();

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/posix_metadata.h"
 #include "engine/posix_pseudo_file_systems.h"
 
 namespace tailsweep {
@@ -165,6 +166,8 @@ class PosixFile : public File {
     return Lease::kUnavailable;  // EACCES: not the owner; EINVAL: no leases here
   }
 
+  bool CarryOverTo(File& replacement) override;
+
   void ReleaseLease() override {
     if (leased_) fcntl(fd_, F_SETLEASE, F_UNLCK);
     leased_ = false;
@@ -191,6 +194,11 @@ PosixFile& Posix(File& file) {
   auto* posix = dynamic_cast<PosixFile*>(&file);
   if (!posix) throw std::logic_error("PosixFileSystem was handed a file it did not open.");
   return *posix;
+}
+
+bool PosixFile::CarryOverTo(File& replacement) {
+  auto* to = dynamic_cast<PosixFile*>(&replacement);
+  return to && CarryMetadata(fd_, to->fd());
 }
 
 // Opens a regular file checked by stat, and makes sure the open reached the
@@ -286,20 +294,6 @@ int RenameWithoutReplacing(const std::string& from, const std::string& to) {
   return 0;
 }
 
-// Best effort: a replacement keeps the replaced file's group, owner (only
-// root may give a file away) and permissions. The owner goes first, since
-// changing it clears the set-user-ID bits.
-void TakeOwnerAndPermissions(int fd, const FileInfo& like) {
-  bool root = geteuid() == 0;
-  uid_t owner = root ? like.owner : static_cast<uid_t>(-1);
-  if ((root && like.owner != 0) || like.group != getegid()) {
-    if (fchown(fd, owner, like.group) != 0) {
-    }
-  }
-  if (fchmod(fd, like.permissions) != 0) {
-  }
-}
-
 }  // namespace
 
 std::optional<FileInfo> PosixFileSystem::Stat(const std::string& path) {
@@ -387,7 +381,9 @@ std::unique_ptr<File> PosixFileSystem::CreateResultFile(const std::string& outpu
           "Cannot create \"" + output_path + "\": every temporary name tried was taken.",
           FileStage::kWrite);
   }
-  if (like) TakeOwnerAndPermissions(file->fd(), *like);
+  // The replaced file's bits; File::CarryOverTo gives it the rest.
+  if (like && fchmod(file->fd(), like->permissions & 0777) != 0)
+    throw Fail(errno, "create", output_path, FileStage::kWrite);
   return file;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #endif
 
@@ -170,6 +171,37 @@ TEST_F(SafeWriting, OnlyTheRunnersOwnLinksAreFollowed) {
   EXPECT_THROW(TrimFileInto(disk_, source_, dir_ / "clean/a.txt"), FileError);
   EXPECT_EQ(ReadWholeFile(victim), "the runner's own notes\n");
   EXPECT_EQ(NamesIn(home), (std::vector<std::string>{"mine.txt", "notes.txt"}));
+}
+
+// A replaced output keeps what it carried: group, mode and extended
+// attributes (access-control lists live there). A group the runner is not in
+// cannot be given to a new file, so that output is rewritten in place.
+TEST_F(SafeWriting, ReplacedOutputsKeepGroupModeAndAttributes) {
+  std::string out = dir_.MakeFolder("out");
+  ASSERT_EQ(chown(out.c_str(), kRunner, kRunner), 0);
+  std::string grouped = dir_.WriteFile("out/grouped.txt", "former");
+  ASSERT_EQ(chown(grouped.c_str(), kRunner, 2000), 0);
+  ASSERT_EQ(chmod(grouped.c_str(), 0640), 0);
+  struct stat before;
+  ASSERT_EQ(stat(grouped.c_str(), &before), 0);
+  EXPECT_EQ(WriteFailureAsRunner([&] { TrimFileInto(disk_, source_, grouped); }), 0);
+  struct stat after;
+  ASSERT_EQ(stat(grouped.c_str(), &after), 0);
+  EXPECT_EQ(ReadWholeFile(grouped), "result");
+  EXPECT_EQ(after.st_gid, 2000u);
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "rewritten in place";
+
+  std::string labelled = dir_.WriteFile("out/labelled.txt", "former");
+  if (setxattr(labelled.c_str(), "user.tailsweep", "kept", 4, 0) != 0)
+    GTEST_SKIP() << "no extended attributes on this file system";
+  ASSERT_EQ(chown(labelled.c_str(), kRunner, kRunner), 0);
+  EXPECT_EQ(WriteFailureAsRunner([&] { TrimFileInto(disk_, source_, labelled); }), 0);
+  EXPECT_EQ(ReadWholeFile(labelled), "result");
+  char value[16] = {};
+  EXPECT_EQ(getxattr(labelled.c_str(), "user.tailsweep", value, sizeof value), 4);
+  EXPECT_STREQ(value, "kept");
+  EXPECT_EQ(NamesIn(out), (std::vector<std::string>{"grouped.txt", "labelled.txt"}));
 }
 
 // An output with several hard links, or owned by someone else, is rewritten

@@ -66,6 +66,10 @@ class FaultyFile : public File {
   }
 
   Lease TakeWriteLease() override { return base_->TakeWriteLease(); }
+  bool CarryOverTo(File& replacement) override {
+    auto* faulty = dynamic_cast<FaultyFile*>(&replacement);
+    return base_->CarryOverTo(faulty ? faulty->base() : replacement);
+  }
   void ReleaseLease() override { base_->ReleaseLease(); }
   void Close() override { base_->Close(); }
 
