@@ -29,10 +29,14 @@ void MakeOutputFolder(FileSystem& fs, const std::string& path) {
   std::string folder = WithoutFinalSeparators(path);
   if (folder.empty()) folder = path;
   // Every prefix that ends before a separator, then the whole path.
-  const char separator = kNativeSeparator;
-  for (std::size_t end = folder.find(separator, 1);; end = folder.find(separator, end + 1)) {
+  // Windows takes "/" as a separator too.
+  const std::string separators = kNativeSeparator == '/' ? "/" : "/\\";
+  for (std::size_t end = folder.find_first_of(separators, 1);;
+       end = folder.find_first_of(separators, end + 1)) {
     std::string component = end == std::string::npos ? folder : folder.substr(0, end);
-    if (!component.empty() && component.back() != separator && !CheckExisting(fs, component)) {
+    bool drive = kNativeSeparator != '/' && component.size() == 2 && component[1] == ':';
+    if (!component.empty() && !drive && separators.find(component.back()) == std::string::npos &&
+        !CheckExisting(fs, component)) {
       if (!fs.CreateFolder(component, 0755)) CheckExisting(fs, component);  // made meanwhile
     }
     if (end == std::string::npos) break;
