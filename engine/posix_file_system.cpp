@@ -244,6 +244,16 @@ bool ProcessFdLinksWork() {
   return works;
 }
 
+// Gives the nameless file `fd` the name `path`: straight from the descriptor
+// where the kernel lets this user (root; everyone on newer kernels), else
+// through /proc/self/fd.
+int LinkUnnamed(int fd, const std::string& path) {
+  if (linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
+  if (errno != EPERM && errno != ENOENT && errno != EINVAL) return -1;
+  std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
+}
+
 // A hidden name beside `output_path` that no one else is likely to use.
 std::string TempNameFor(const std::string& output_path) {
   static std::atomic<std::uint64_t> counter{0};
@@ -355,7 +365,8 @@ std::unique_ptr<File> PosixFileSystem::CreateResultFile(const std::string& outpu
   // The kernel takes the umask off; a replacement takes its bits from `like`.
   mode_t mode = like ? 0600 : static_cast<mode_t>(permissions & 0777);
   std::unique_ptr<PosixFile> file;
-  if (options_.unnamed_results && ProcessFdLinksWork()) {
+  // Root names a nameless file from its descriptor, without /proc.
+  if (options_.unnamed_results && (geteuid() == 0 || ProcessFdLinksWork())) {
     int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
     if (fd >= 0) {
       file = std::make_unique<PosixFile>(fd, output_path);
@@ -391,17 +402,15 @@ void PosixFileSystem::NameResultFile(File& result, NameMode mode) {
   PosixFile& file = Posix(result);
   const std::string& path = file.path();
   if (file.unnamed) {
-    std::string self = "/proc/self/fd/" + std::to_string(file.fd());
     if (mode == NameMode::kNew) {
-      if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0)
-        throw NameFailure(errno, path);
+      if (LinkUnnamed(file.fd(), path) != 0) throw NameFailure(errno, path);
     } else {
       // The complete file gets a temporary name only for the instant of the
       // rename over the output.
       std::string temp;
       for (int attempt = 0; attempt < 100 && temp.empty(); ++attempt) {
         std::string candidate = TempNameFor(path);
-        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        if (LinkUnnamed(file.fd(), candidate) == 0)
           temp = candidate;
         else if (errno != EEXIST)
           throw NameFailure(errno, path);

@@ -3,7 +3,10 @@
 // and in place never cuts what was not measured.
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #endif
@@ -258,6 +261,38 @@ TEST(NewOutputs, TakeTheSourcesPermissionsLessTheUmask) {
       EXPECT_EQ(st.st_mode & 07777, c.expected);
     }
   }
+}
+
+// Root names a nameless result from its descriptor, so a system without
+// /proc (a chroot, a container) still shows no temporary name at any time.
+TEST(NewOutputs, RootNamesANamelessResultWithoutProc) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to hide /proc in a mount namespace";
+  TempDir dir;
+  std::string source = dir.WriteFile("src/a.txt", std::string(300000, 'x') + "\n");
+  std::string out = dir.MakeFolder("out");
+  pid_t child = fork();
+  if (child == 0) {
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("none", "/proc", "tmpfs", 0, nullptr) != 0)
+      _exit(testing_support::kChildSetupFailed);
+    NativeFileSystem real;
+    FaultyFileSystem watched(real);
+    std::vector<std::string> midway;
+    watched.midway_through_copy = [&] { midway = NamesIn(out); };
+    try {
+      TrimFileInto(watched, source, out + "/a.txt");
+    } catch (...) {
+      _exit(2);
+    }
+    _exit(midway.empty() && ReadWholeFile(out + "/a.txt") == std::string(300000, 'x') ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == testing_support::kChildSetupFailed)
+    GTEST_SKIP() << "no mount namespace here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 #endif
 
