@@ -18,6 +18,7 @@
 #include "commands/removal_run.h"
 #include "commands/window_walk.h"
 #include "engine/file_trimming.h"
+#include "engine/output_folder.h"
 #include "engine/path_rules.h"
 #include "engine/platform_error.h"
 #include "engine/run_ledger.h"
@@ -162,10 +163,13 @@ void PrintSummary(const Options& options, const Tally& tally, std::FILE* out) {
 }  // namespace
 
 int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& options) {
-  if (options.mode == Mode::kTo && !fs.IsFolder(options.to_folder)) {
-    std::fprintf(errors, "tailsweep-cli: the output folder \"%s\" does not exist.\n",
-                 EscapeName(options.to_folder).c_str());
-    return 1;
+  if (options.mode == Mode::kTo) {
+    try {
+      MakeOutputFolder(fs, options.to_folder);
+    } catch (const FileError& e) {
+      std::fprintf(errors, "tailsweep-cli: %s\n", EscapeName(e.description()).c_str());
+      return 1;
+    }
   }
   CliHost host(errors);
   VectorFileList files;

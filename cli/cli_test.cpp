@@ -1,6 +1,7 @@
 // Runs the real tailsweep-cli binary on real files, as a user would.
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,52 @@ TEST_F(CliTest, InPlaceTrimsEveryFileAndSummarises) {
   EXPECT_EQ(r.err, "") << "no progress line when standard error is not a terminal";
 }
 
+#ifndef _WIN32
+// POSIX only (the write lease): a file another program holds open is left
+// as it is and named; the others are trimmed.
+TEST_F(CliTest, InPlaceLeavesAFileOpenElsewhere) {
+  std::string log = dir_.WriteFile("log.txt", "line\n\n");
+  dir_.WriteFile("b.txt", "b\n");
+  int viewer = open(log.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(viewer, 0);
+  Result r = Cli("-i " + Q(log) + " " + Q(dir_ / "b.txt"));
+  close(viewer);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Cannot shorten \"" + Shown(log) + "\": another program has it open."),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(Content("log.txt"), "line\n\n");
+  EXPECT_EQ(Content("b.txt"), "b");
+}
+#endif
+
+#ifndef _WIN32
+// POSIX only (other users): another user's folder with that user's link at
+// the output name, leading to the runner's own file: refused and named.
+TEST_F(CliTest, ToFolderNeverWritesThroughAnotherUsersLink) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
+  ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
+  std::string home = dir_.MakeFolder("home");
+  std::string bashrc = dir_.WriteFile("home/.bashrc", "precious\n");
+  std::string csv = dir_.WriteFile("home/a.csv", "1,2\n");
+  std::string clean = dir_.MakeFolder("clean");
+  for (const auto& path : {home, bashrc, csv}) ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chown(clean.c_str(), 65533, 65533), 0);
+  ASSERT_EQ(chmod(clean.c_str(), 0777), 0);
+  std::string link = clean + "/a.csv";
+  ASSERT_EQ(symlink(bashrc.c_str(), link.c_str()), 0);
+  ASSERT_EQ(lchown(link.c_str(), 65533, 65533), 0);
+
+  Result r = RunCli(TAILSWEEP_CLI, "--to " + Q(clean) + " " + Q(csv), dir_.path(),
+                    "setpriv --reuid=65534 --regid=65534 --clear-groups ");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("\"" + link + "\": it is a link that another user placed."),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(Content("home/.bashrc"), "precious\n");
+}
+#endif
+
 TEST_F(CliTest, ToFolderLeavesSourcesAlone) {
   dir_.WriteFile("src/a.txt", "one\n\n");
   dir_.MakeFolder("out");
@@ -56,11 +104,57 @@ TEST_F(CliTest, ToFolderLeavesSourcesAlone) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(Content("src/a.txt"), "one\n\n");
   EXPECT_EQ(Content("out/a.txt"), "one");
-
-  Result missing = Cli("--to " + Q(dir_ / "nowhere") + " " + Q(dir_ / "src/a.txt"));
-  EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.err.find("nowhere"), std::string::npos);
 }
+
+// A missing output folder is made with its missing parents; a file on the
+// way is refused as "not a folder", and nothing is written.
+TEST_F(CliTest, ToFolderMakesAMissingFolderWithItsParents) {
+  dir_.WriteFile("src/a.txt", "one\n\n");
+  Result made = Cli("--to " + Q(dir_ / "new/deeper/out") + " " + Q(dir_ / "src/a.txt"));
+  EXPECT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(Content("new/deeper/out/a.txt"), "one");
+
+  std::string file = dir_.WriteFile("plain.txt", "x");
+  for (const std::string& to : {file, file + "/out"}) {
+    SCOPED_TRACE(to);
+    Result refused = Cli("--to " + Q(to) + " " + Q(dir_ / "src/a.txt"));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "tailsweep-cli: Cannot use \"" + Shown(file) +
+                               "\" as the output folder: it is not a folder.\n");
+    EXPECT_EQ(Content("plain.txt"), "x");
+  }
+}
+
+#ifndef _WIN32
+// POSIX only (other users): another user's link among the folders on the way
+// is never followed; the runner's own is.
+TEST_F(CliTest, ToFolderIsNeverMadeThroughAnotherUsersLink) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
+  ASSERT_EQ(chmod(dir_.path().c_str(), 0777), 0);
+  dir_.WriteFile("src/a.txt", "one\n\n");
+  ASSERT_EQ(chmod((dir_ / "src").c_str(), 0755), 0);
+  std::string elsewhere = dir_.MakeFolder("elsewhere");
+  ASSERT_EQ(chmod(elsewhere.c_str(), 0777), 0);
+  for (uid_t owner : {65533u, 65534u}) {
+    SCOPED_TRACE(owner == 65533u ? "stranger's link" : "own link");
+    std::string link = dir_ / "via";
+    unlink(link.c_str());
+    ASSERT_EQ(symlink(elsewhere.c_str(), link.c_str()), 0);
+    ASSERT_EQ(lchown(link.c_str(), owner, owner), 0);
+    Result r = RunCli(TAILSWEEP_CLI, "--to " + Q(link + "/out") + " " + Q(dir_ / "src/a.txt"),
+                      dir_.path(), "setpriv --reuid=65534 --regid=65534 --clear-groups ");
+    if (owner == 65533u) {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err, "tailsweep-cli: Cannot use \"" + link +
+                           "\" as the output folder: it is a link that another user placed.\n");
+      EXPECT_FALSE(std::filesystem::exists(elsewhere + "/out"));
+    } else {
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(ReadWholeFile(elsewhere + "/out/a.txt"), "one");
+    }
+  }
+}
+#endif
 
 // A result never replaces a file of the same run: the second of two files
 // with one name, or a source that sits in the output folder.

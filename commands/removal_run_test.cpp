@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -399,6 +400,24 @@ TEST_F(RemovalRun, ReadOnlyFileInOverwriteModeReportsStep128AndStaysUnchanged) {
   }
   EXPECT_EQ(steps, std::vector<int>{128});
   EXPECT_EQ(ReadWholeFile(locked), "x\r\n");
+  EXPECT_EQ(ReadWholeFile(next), "y");
+}
+
+// A file another program holds open is never cut: step 128, named, unchanged.
+TEST_F(RemovalRun, FileOpenElsewhereInOverwriteModeReportsStep128AndStaysUnchanged) {
+  std::string log = dir_.WriteFile("log.txt", "x\r\n");
+  std::string next = dir_.WriteFile("next.txt", "y\r\n");
+  list_ = VectorFileList({log, next});
+  OverwriteMode();
+  int viewer = open(log.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(viewer, 0);
+  Run();
+  close(viewer);
+  EXPECT_EQ(ReportSteps(), std::vector<int>{128});
+  ASSERT_EQ(host_.Reports().size(), 1u);
+  EXPECT_NE(host_.Reports()[0].find("\"" + log + "\": another program has it open."),
+            std::string::npos);
+  EXPECT_EQ(ReadWholeFile(log), "x\r\n");
   EXPECT_EQ(ReadWholeFile(next), "y");
 }
 #endif

@@ -57,10 +57,18 @@ struct FileInfo {
   std::uint32_t owner = 0;
   std::uint32_t group = 0;
   std::uint64_t hard_links = 1;
+  // When the file's content or facts last changed, in nanoseconds (0 where
+  // the system does not tell): with the identity, what tells a file from a
+  // later one that reuses its identity.
+  std::int64_t change_time_ns = 0;
   // The owner is the user this program runs as (told by Stat and by
   // OpenExistingForWriting only).
   bool owned_by_runner = false;
   bool is_link = false;  // the path itself is a symbolic link (the rest describes its target)
+  // The link itself belongs to a user other than the one this program runs
+  // as (told by Stat only).
+  bool link_by_another_user = false;
+  std::uint32_t link_owner = 0;  // when is_link (told by Stat only)
 };
 
 // An open regular file; closed (failures ignored) when destroyed.
@@ -81,6 +89,21 @@ class File {
   virtual void Write(std::string_view bytes) = 0;
   // Cuts the file to `size` bytes (files opened for writing or update).
   virtual void Truncate(std::uint64_t size) = 0;
+
+  // Keeps every other program from opening or shortening the file until
+  // ReleaseLease or Close (files opened for update). kUnavailable where the
+  // system gives no lease for another reason (not the file's owner, a file
+  // system without leases). Throws a write-stage FileError (70) naming the
+  // file when another program has it open already.
+  enum class Lease { kHeld, kUnavailable };
+  virtual Lease TakeWriteLease() { return Lease::kUnavailable; }
+  virtual void ReleaseLease() {}
+
+  // Gives `replacement`, a result file from CreateResultFile, everything
+  // this file carries: owner and group where the user may set them, mode,
+  // every extended attribute. False when any cannot be carried over; the
+  // caller then rewrites this file instead of replacing it. Never throws.
+  virtual bool CarryOverTo(File& replacement) = 0;
   // Closes the file, reporting a failure the last writes meet there.
   virtual void Close() = 0;
 };
@@ -144,23 +167,26 @@ class FileSystem {
   // Opens the existing regular file at `path` (through a link) for writing
   // as the user, without changing it: permission bits, ownership, immutable
   // files, read-only mounts and the kernel's link protections all decide
-  // here. A link that a stranger (neither the user nor the folder's owner)
-  // placed in a sticky world-writable folder is refused. Write-stage
+  // here. A link that another user placed is refused (70), in any folder:
+  // only the user's own links are followed. Write-stage
   // failures: missing 53, no permission 70, a folder or special file 75.
   virtual std::unique_ptr<File> OpenExistingForWriting(const std::string& path) = 0;
 
   // Creates an empty file for the result that will be named `output_path`,
   // in that path's folder but with no name yet (where the file system cannot
   // do that, under a hidden temporary name beside it). Its path() is
-  // `output_path`, so failures name the output. It takes the permissions,
-  // group and (where allowed) owner of `like` when given. Destroyed before it
+  // `output_path`, so failures name the output. It takes the permission bits
+  // of `like` when given (File::CarryOverTo gives it the rest); without `like`,
+  // the permission bits `permissions` less the umask. Destroyed before it
   // is named, it leaves nothing behind. Write-stage failures: a missing
   // folder 76, no permission 70.
   virtual std::unique_ptr<File> CreateResultFile(const std::string& output_path,
-                                                 const FileInfo* like) = 0;
+                                                 const FileInfo* like,
+                                                 std::uint32_t permissions = 0666) = 0;
 
   // Gives a complete result file from CreateResultFile its name, path().
-  // kNew fails (58) when anything, a link too, is at that name by now;
+  // kNew fails (58) when anything, a link too, is at that name by now (70
+  // for another user's link, which is never written through);
   // kReplace replaces the file there in one step.
   enum class NameMode { kNew, kReplace };
   virtual void NameResultFile(File& result, NameMode mode) = 0;

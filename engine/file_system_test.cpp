@@ -272,27 +272,31 @@ TEST_P(FileSystemContract, CreateFolderLeavesLinksAlone) {
 
 #ifndef _WIN32
 // POSIX only: sticky folders and other users' links (chown, lchown).
-// In a sticky world-writable folder a link is followed only when the user or
-// the folder's owner made it. The user is an unprivileged one, so that the
-// own link is not root's.
-TEST_P(FileSystemContract, StrangersLinkInSharedFolderIsRefused) {
+// A link at an output name is followed only when the user made it: another
+// user's link is refused in a shared sticky folder and in any other, even
+// when that user owns the folder. The user is an unprivileged one, so that
+// the own link is not root's.
+TEST_P(FileSystemContract, AnotherUsersLinkIsRefusedInAnyFolder) {
   if (!testing_support::CanActAsOtherUsers()) GTEST_SKIP() << testing_support::kNeedsRootReason;
   constexpr uid_t kUser = 65534, kFolderOwner = 65532, kStranger = 65533;
-  std::string shared = dir_.MakeFolder("shared");
   std::string elsewhere = dir_.WriteFile("elsewhere.txt", "precious\n");
   ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
   ASSERT_EQ(chmod(elsewhere.c_str(), 0666), 0);
-  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
-  ASSERT_EQ(chown(shared.c_str(), kFolderOwner, kFolderOwner), 0);
   struct Case {
     std::string what;
+    mode_t folder_mode;
     uid_t link_owner;
     bool refused;
   };
-  for (const Case& c :
-       {Case{"stranger's link", kStranger, true}, Case{"folder owner's link", kFolderOwner, false},
-        Case{"own link", kUser, false}}) {
+  for (const Case& c : {Case{"stranger's link, sticky folder", 01777, kStranger, true},
+                        Case{"folder owner's link, sticky folder", 01777, kFolderOwner, true},
+                        Case{"own link, sticky folder", 01777, kUser, false},
+                        Case{"folder owner's link, plain folder", 0777, kFolderOwner, true},
+                        Case{"own link, plain folder", 0777, kUser, false}}) {
     SCOPED_TRACE(c.what);
+    std::string shared = dir_.MakeFolder("shared");
+    ASSERT_EQ(chmod(shared.c_str(), c.folder_mode), 0);
+    ASSERT_EQ(chown(shared.c_str(), kFolderOwner, kFolderOwner), 0);
     std::string link = shared + "/out.txt";
     unlink(link.c_str());
     ASSERT_EQ(symlink(elsewhere.c_str(), link.c_str()), 0);
@@ -300,7 +304,9 @@ TEST_P(FileSystemContract, StrangersLinkInSharedFolderIsRefused) {
     int outcome = RunUnprivileged([&] {
       auto failure = FailureOf([&] { fs_->OpenExistingForWriting(link); });
       if (!failure) return 0;
-      return failure->description().find(link) == std::string::npos ? 1 : failure->number();
+      std::string expected =
+          "Cannot write \"" + link + "\": it is a link that another user placed.";
+      return failure->description() == expected ? failure->number() : 1;
     });
     EXPECT_EQ(outcome, c.refused ? 70 : 0);
   }

@@ -38,9 +38,31 @@ void MeasuredFile::TrimInPlace() {
   ShortenMeasured(*file_);
 }
 
+namespace {
+
+// Holds a file's write lease for one scope, where the system gives one.
+class LeaseScope {
+ public:
+  explicit LeaseScope(File& file) : file_(file), lease_(file.TakeWriteLease()) {}
+  ~LeaseScope() {
+    if (lease_ == File::Lease::kHeld) file_.ReleaseLease();
+  }
+  LeaseScope(const LeaseScope&) = delete;
+  LeaseScope& operator=(const LeaseScope&) = delete;
+
+ private:
+  File& file_;
+  File::Lease lease_;
+};
+
+}  // namespace
+
 void MeasuredFile::ShortenMeasured(File& file) {
-  // Measure again while the size moves; a file that never settles is left
-  // as it is rather than cut by a guess.
+  // Under the lease no other program can open the file until it is cut; a
+  // file open elsewhere already refuses the lease and stays as it is. Without
+  // a lease, measure again while the size moves; a file that never settles
+  // is left as it is rather than cut by a guess.
+  LeaseScope lease(file);
   for (int attempt = 0;; ++attempt) {
     std::uint64_t size = file.CurrentSize();
     if (size == info_.size) break;
@@ -61,46 +83,58 @@ void MeasuredFile::TrimSameFileAt(const std::string& output_path) {
     throw FileError(error_number::kPathFileAccessError,
                     "Cannot write \"" + output_path + "\": it was replaced while being written.",
                     FileStage::kWrite);
+  file_.reset();  // a second open of our own would refuse the lease
   ShortenMeasured(*update);
 }
 
-FileIdentity MeasuredFile::WriteNewOutput(const std::string& output_path) {
-  auto result = fs_->CreateResultFile(output_path, nullptr);
+FileInfo MeasuredFile::WriteNewOutput(const std::string& output_path) {
+  // As a copy does: the source's permission bits, less the umask.
+  auto result = fs_->CreateResultFile(output_path, nullptr, info_.permissions & 0777);
   fs_->CopyRange(*file_, 0, kept(), *result);
   fs_->NameResultFile(*result, FileSystem::NameMode::kNew);
-  FileIdentity written = result->Info().identity;
+  FileInfo written = result->Info();
   result->Close();
   return written;
 }
 
-FileIdentity MeasuredFile::ReplaceOutput(const std::string& output_path, const FileInfo& existing,
-                                         RunLedger* ledger) {
+FileInfo MeasuredFile::ReplaceOutput(const std::string& output_path, const FileInfo& existing,
+                                     RunLedger* ledger) {
   // Opening it for writing asks the kernel whether this user may change it.
   auto out = fs_->OpenExistingForWriting(output_path);
   FileInfo target = out->Info();
-  if (ledger) ledger->CheckReplace(target.identity, output_path, path_, info_.identity);
+  if (ledger) ledger->CheckReplace(target, output_path, path_, info_.identity);
   if (!existing.is_link && target.owned_by_runner && target.hard_links == 1) {
     auto result = fs_->CreateResultFile(output_path, &target);
-    fs_->CopyRange(*file_, 0, kept(), *result);
-    fs_->NameResultFile(*result, FileSystem::NameMode::kReplace);
-    FileIdentity written = result->Info().identity;
-    result->Close();
-    return written;
+    // Whatever cannot be carried over (a group the user is not in, a label
+    // only the system sets) makes it a rewrite instead, which keeps it all.
+    if (out->CarryOverTo(*result)) {
+      fs_->CopyRange(*file_, 0, kept(), *result);
+      fs_->NameResultFile(*result, FileSystem::NameMode::kReplace);
+      FileInfo written = result->Info();
+      result->Close();
+      return written;
+    }
   }
-  // A link stays a link and another owner's file keeps its owner, mode and
-  // links, as a copy over it would: the kept prefix, then the cut.
+  // A link stays a link and another owner's file keeps its owner, mode,
+  // links and attributes, as a copy over it would: the kept prefix, then the cut.
   fs_->CopyRange(*file_, 0, kept(), *out);
   out->Truncate(kept());
+  FileInfo written = out->Info();
   out->Close();
-  return target.identity;
+  return written;
 }
 
 void MeasuredFile::WriteKeptTo(const std::string& output_path, RunLedger* ledger) {
   std::optional<FileInfo> existing = fs_->Stat(output_path);
+  // Only the user's own links are followed, even to the source itself.
+  if (existing && existing->link_by_another_user)
+    throw FileError(error_number::kPermissionDenied,
+                    "Cannot write \"" + output_path + "\": it is a link that another user placed.",
+                    FileStage::kWrite);
   if (existing && existing->identity == info_.identity) return TrimSameFileAt(output_path);
   if (existing && existing->kind != FileKind::kRegular)
     throw NotARegularOutput(output_path, existing->kind);
-  FileIdentity written =
+  FileInfo written =
       existing ? ReplaceOutput(output_path, *existing, ledger) : WriteNewOutput(output_path);
   if (ledger) ledger->AddResult(written, path_, info_.identity);
 }

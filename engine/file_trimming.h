@@ -63,9 +63,9 @@ class MeasuredFile {
   MeasuredFile(FileSystem& fs, std::string path, std::unique_ptr<File> file);
   void ShortenMeasured(File& file);
   void TrimSameFileAt(const std::string& output_path);
-  FileIdentity WriteNewOutput(const std::string& output_path);
-  FileIdentity ReplaceOutput(const std::string& output_path, const FileInfo& existing,
-                             RunLedger* ledger);
+  FileInfo WriteNewOutput(const std::string& output_path);
+  FileInfo ReplaceOutput(const std::string& output_path, const FileInfo& existing,
+                         RunLedger* ledger);
 
   FileSystem* fs_;
   std::string path_;

@@ -1,6 +1,7 @@
 #include "engine/posix_file_system.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/posix_metadata.h"
 #include "engine/posix_pseudo_file_systems.h"
 
 namespace tailsweep {
@@ -37,6 +39,8 @@ FileInfo InfoOf(const struct stat& st) {
   info.owner = st.st_uid;
   info.group = st.st_gid;
   info.hard_links = static_cast<std::uint64_t>(st.st_nlink);
+  info.change_time_ns =
+      static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
   return info;
 }
 
@@ -146,7 +150,31 @@ class PosixFile : public File {
     }
   }
 
+  Lease TakeWriteLease() override {
+    // A lease break signals this process, with SIGIO by default, which would
+    // end it; SIGURG is ignored unless someone handles it. The lease is held
+    // for microseconds, so the break is never waited for.
+    if (fcntl(fd_, F_SETSIG, SIGURG) != 0) return Lease::kUnavailable;
+    if (fcntl(fd_, F_SETLEASE, F_WRLCK) == 0) {
+      leased_ = true;
+      return Lease::kHeld;
+    }
+    if (errno == EAGAIN || errno == EBUSY)
+      throw FileError(error_number::kPermissionDenied,
+                      "Cannot shorten \"" + path_ + "\": another program has it open.",
+                      FileStage::kWrite);
+    return Lease::kUnavailable;  // EACCES: not the owner; EINVAL: no leases here
+  }
+
+  bool CarryOverTo(File& replacement) override;
+
+  void ReleaseLease() override {
+    if (leased_) fcntl(fd_, F_SETLEASE, F_UNLCK);
+    leased_ = false;
+  }
+
   void Close() override {
+    leased_ = false;  // closing ends the lease
     int fd = fd_;
     fd_ = -1;
     // After close() the descriptor is gone even when it fails (also on EINTR).
@@ -159,12 +187,18 @@ class PosixFile : public File {
   std::string path_;
   std::optional<FileInfo> info_;
   std::string temp_name_;
+  bool leased_ = false;
 };
 
 PosixFile& Posix(File& file) {
   auto* posix = dynamic_cast<PosixFile*>(&file);
   if (!posix) throw std::logic_error("PosixFileSystem was handed a file it did not open.");
   return *posix;
+}
+
+bool PosixFile::CarryOverTo(File& replacement) {
+  auto* to = dynamic_cast<PosixFile*>(&replacement);
+  return to && CarryMetadata(fd_, to->fd());
 }
 
 // Opens a regular file checked by stat, and makes sure the open reached the
@@ -190,20 +224,17 @@ struct stat StatForOpening(const std::string& path, FileStage stage) {
   return st;
 }
 
-// A link at an output name in a sticky world-writable folder (like /tmp) is
-// followed only when the user or the folder's owner made it: the rule that
-// protects shared folders, kept here because not every system enables it.
+// A link at an output name is followed only when the user placed it (root's
+// own for root): another user's link, in any folder, could send the result
+// over any file the user may write.
+FileError StrangersLink(const std::string& path) {
+  return FileError(error_number::kPermissionDenied,
+                   "Cannot write \"" + path + "\": it is a link that another user placed.",
+                   FileStage::kWrite);
+}
+
 void RefuseStrangersLink(const std::string& path, const struct stat& link) {
-  std::string folder = FolderOfPath(path);
-  struct stat st;
-  if (::stat(folder.c_str(), &st) != 0) return;  // the open that follows reports it
-  bool shared = (st.st_mode & S_ISVTX) && (st.st_mode & S_IWOTH);
-  if (shared && link.st_uid != geteuid() && link.st_uid != st.st_uid)
-    throw FileError(error_number::kPermissionDenied,
-                    "Cannot write \"" + path +
-                        "\": it is a link that another user placed in the shared folder \"" +
-                        folder + "\".",
-                    FileStage::kWrite);
+  if (link.st_uid != geteuid()) throw StrangersLink(path);
 }
 
 // Naming a nameless file goes through /proc/self/fd, which a chroot or a
@@ -211,6 +242,16 @@ void RefuseStrangersLink(const std::string& path, const struct stat& link) {
 bool ProcessFdLinksWork() {
   static const bool works = ::access("/proc/self/fd", X_OK) == 0;
   return works;
+}
+
+// Gives the nameless file `fd` the name `path`: straight from the descriptor
+// where the kernel lets this user (root; everyone on newer kernels), else
+// through /proc/self/fd.
+int LinkUnnamed(int fd, const std::string& path) {
+  if (linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
+  if (errno != EPERM && errno != ENOENT && errno != EINVAL) return -1;
+  std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
 }
 
 // A hidden name beside `output_path` that no one else is likely to use.
@@ -228,11 +269,23 @@ std::string TempNameFor(const std::string& output_path) {
 }
 
 FileError CreateFailure(int errno_value, const std::string& output_path) {
-  if (errno_value == ENOENT || errno_value == ENOTDIR) return MissingFolder(output_path);
+  if (errno_value == ENOTDIR)
+    return FileError(error_number::kPathNotFound,
+                     "Cannot create \"" + output_path + "\": \"" + FolderOfPath(output_path) +
+                         "\" is not a folder.",
+                     FileStage::kWrite);
+  if (errno_value == ENOENT) return MissingFolder(output_path);
   return Fail(errno_value, "create", output_path, FileStage::kWrite);
 }
 
 FileError NameFailure(int errno_value, const std::string& output_path) {
+  struct stat there;
+  if (errno_value == EEXIST && lstat(output_path.c_str(), &there) == 0 && S_ISLNK(there.st_mode)) {
+    if (there.st_uid != geteuid()) return StrangersLink(output_path);
+    return FileError(error_number::kFileAlreadyExists,
+                     "Cannot create \"" + output_path + "\": it is a link that leads nowhere.",
+                     FileStage::kWrite);
+  }
   if (errno_value == EEXIST)
     return FileError(error_number::kFileAlreadyExists,
                      "Cannot create \"" + output_path +
@@ -251,29 +304,19 @@ int RenameWithoutReplacing(const std::string& from, const std::string& to) {
   return 0;
 }
 
-// Best effort: a replacement keeps the replaced file's group, owner (only
-// root may give a file away) and permissions. The owner goes first, since
-// changing it clears the set-user-ID bits.
-void TakeOwnerAndPermissions(int fd, const FileInfo& like) {
-  bool root = geteuid() == 0;
-  uid_t owner = root ? like.owner : static_cast<uid_t>(-1);
-  if ((root && like.owner != 0) || like.group != getegid()) {
-    if (fchown(fd, owner, like.group) != 0) {
-    }
-  }
-  if (fchmod(fd, like.permissions) != 0) {
-  }
-}
-
 }  // namespace
 
 std::optional<FileInfo> PosixFileSystem::Stat(const std::string& path) {
   struct stat st;
   if (lstat(path.c_str(), &st) != 0) return std::nullopt;
   bool is_link = S_ISLNK(st.st_mode);
+  bool by_another_user = is_link && st.st_uid != geteuid();
+  uid_t link_owner = st.st_uid;
   if (is_link && ::stat(path.c_str(), &st) != 0) return std::nullopt;
   FileInfo info = InfoOf(st);
   info.is_link = is_link;
+  info.link_by_another_user = by_another_user;
+  info.link_owner = is_link ? link_owner : 0;
   info.owned_by_runner = st.st_uid == geteuid();
   return info;
 }
@@ -316,11 +359,15 @@ std::unique_ptr<File> PosixFileSystem::OpenExistingForWriting(const std::string&
 }
 
 std::unique_ptr<File> PosixFileSystem::CreateResultFile(const std::string& output_path,
-                                                        const FileInfo* like) {
+                                                        const FileInfo* like,
+                                                        std::uint32_t permissions) {
   std::string folder = FolderOfPath(output_path);
+  // The kernel takes the umask off; a replacement takes its bits from `like`.
+  mode_t mode = like ? 0600 : static_cast<mode_t>(permissions & 0777);
   std::unique_ptr<PosixFile> file;
-  if (options_.unnamed_results && ProcessFdLinksWork()) {
-    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  // Root names a nameless file from its descriptor, without /proc.
+  if (options_.unnamed_results && (geteuid() == 0 || ProcessFdLinksWork())) {
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
     if (fd >= 0) {
       file = std::make_unique<PosixFile>(fd, output_path);
       file->unnamed = true;
@@ -333,7 +380,7 @@ std::unique_ptr<File> PosixFileSystem::CreateResultFile(const std::string& outpu
     // output, removed again unless the result gets its final name.
     for (int attempt = 0; attempt < 100 && !file; ++attempt) {
       std::string temp = TempNameFor(output_path);
-      int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, like ? 0600 : 0666);
+      int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, mode);
       if (fd < 0 && errno == EEXIST) continue;
       if (fd < 0) throw CreateFailure(errno, output_path);
       file = std::make_unique<PosixFile>(fd, output_path);
@@ -345,7 +392,9 @@ std::unique_ptr<File> PosixFileSystem::CreateResultFile(const std::string& outpu
           "Cannot create \"" + output_path + "\": every temporary name tried was taken.",
           FileStage::kWrite);
   }
-  if (like) TakeOwnerAndPermissions(file->fd(), *like);
+  // The replaced file's bits; File::CarryOverTo gives it the rest.
+  if (like && fchmod(file->fd(), like->permissions & 0777) != 0)
+    throw Fail(errno, "create", output_path, FileStage::kWrite);
   return file;
 }
 
@@ -353,17 +402,15 @@ void PosixFileSystem::NameResultFile(File& result, NameMode mode) {
   PosixFile& file = Posix(result);
   const std::string& path = file.path();
   if (file.unnamed) {
-    std::string self = "/proc/self/fd/" + std::to_string(file.fd());
     if (mode == NameMode::kNew) {
-      if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0)
-        throw NameFailure(errno, path);
+      if (LinkUnnamed(file.fd(), path) != 0) throw NameFailure(errno, path);
     } else {
       // The complete file gets a temporary name only for the instant of the
       // rename over the output.
       std::string temp;
       for (int attempt = 0; attempt < 100 && temp.empty(); ++attempt) {
         std::string candidate = TempNameFor(path);
-        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        if (LinkUnnamed(file.fd(), candidate) == 0)
           temp = candidate;
         else if (errno != EEXIST)
           throw NameFailure(errno, path);

@@ -26,11 +26,13 @@ void RunLedger::AddSources(FileSystem& fs, const std::vector<std::string>& paths
     if (auto info = fs.Stat(path)) AddSource(info->identity, path);
 }
 
-void RunLedger::CheckReplace(const FileIdentity& existing, const std::string& output,
+void RunLedger::CheckReplace(const FileInfo& existing_file, const std::string& output,
                              const std::string& source, const FileIdentity& source_file) {
+  const FileIdentity& existing = existing_file.identity;
   if (existing == source_file) return;  // the source itself: trimmed in place
   if (auto entries = std::exchange(entries_, nullptr)) AddSources(*fs_, entries());
-  if (auto result = results_.find(existing); result != results_.end()) {
+  if (auto result = results_.find(existing);
+      result != results_.end() && result->second.change_time_ns == existing_file.change_time_ns) {
     // The same file listed twice writes the same result again: harmless.
     if (result->second.source_file == source_file) return;
     throw WouldReplace(
@@ -41,9 +43,9 @@ void RunLedger::CheckReplace(const FileIdentity& existing, const std::string& ou
     throw WouldReplace(output, "\"" + other->second + "\", a file of this run's list", source);
 }
 
-void RunLedger::AddResult(const FileIdentity& result, const std::string& source,
+void RunLedger::AddResult(const FileInfo& result, const std::string& source,
                           const FileIdentity& source_file) {
-  results_[result] = Result{source_file, source};
+  results_[result.identity] = Result{result.change_time_ns, source_file, source};
 }
 
 }  // namespace tailsweep

@@ -32,12 +32,14 @@ class RunLedger {
 
   // Throws a write-stage FileError (58) naming the paths involved when the
   // result of `source` (the file `source_file`) must not replace the
-  // existing file `existing` at `output`.
-  void CheckReplace(const FileIdentity& existing, const std::string& output,
-                    const std::string& source, const FileIdentity& source_file);
+  // existing file `existing` at `output`. A result counts only while it is
+  // the file this run wrote: one that another program changed since, or a
+  // new file that reuses its identity, is not this run's.
+  void CheckReplace(const FileInfo& existing, const std::string& output, const std::string& source,
+                    const FileIdentity& source_file);
 
-  // Notes that the result of `source` is now the file `result`.
-  void AddResult(const FileIdentity& result, const std::string& source,
+  // Notes that the result of `source` is now the file `result`, as written.
+  void AddResult(const FileInfo& result, const std::string& source,
                  const FileIdentity& source_file);
 
  private:
@@ -47,6 +49,7 @@ class RunLedger {
     }
   };
   struct Result {
+    std::int64_t change_time_ns;
     FileIdentity source_file;
     std::string source;
   };

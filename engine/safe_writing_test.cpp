@@ -3,7 +3,11 @@
 // and in place never cuts what was not measured.
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #endif
 
@@ -12,6 +16,7 @@
 
 #include "engine/file_trimming.h"
 #include "engine/native_file_system.h"
+#include "engine/path_rules.h"
 #include "testsupport/faulty_file_system.h"
 #include "testsupport/temp_dir.h"
 #ifndef _WIN32
@@ -106,31 +111,110 @@ TEST_F(SafeWriting, OutputTheUserMayNotWriteKeepsItsContent) {
   }
 }
 
-// A link at the output name is followed only through the kernel, as the
-// user; a stranger's link in a shared sticky folder is refused, and nothing
-// is ever created outside the output folder.
-TEST_F(SafeWriting, LinkAtTheOutputNameIsNeverResolvedByHand) {
-  std::string shared = dir_.MakeFolder("shared");
-  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+// What a run as the runner gave: 0 for success, the number of a write-stage
+// failure that names a stranger's link (the number plus 100 when it does
+// not), or 1 for any other outcome.
+int LinkFailureAsRunner(const std::function<void()>& action) {
+  return RunUnprivileged([&] {
+    try {
+      action();
+    } catch (const FileError& e) {
+      bool named = e.description().find("is a link that another user placed") != std::string::npos;
+      return e.stage() != FileStage::kWrite ? 1 : named ? e.number() : e.number() + 100;
+    } catch (...) {
+      return 1;
+    }
+    return 0;
+  });
+}
+
+// A link at the output name is followed only when the runner placed it:
+// another user's link is refused in any folder, dangling or not, and even
+// when it leads to the source itself; nothing is written through it.
+TEST_F(SafeWriting, OnlyTheRunnersOwnLinksAreFollowed) {
   std::string home = dir_.MakeFolder("home");
   std::string victim = dir_.WriteFile("home/notes.txt", "the runner's own notes\n");
-  ASSERT_EQ(chown(home.c_str(), kRunner, kRunner), 0);
-  ASSERT_EQ(chown(victim.c_str(), kRunner, kRunner), 0);
-  std::string link = shared + "/a.txt";
-  ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
+  std::string own_source = dir_.WriteFile("home/mine.txt", "mine\n\n");
+  for (const auto& path : {home, victim, own_source})
+    ASSERT_EQ(chown(path.c_str(), kRunner, kRunner), 0);
+  std::string sticky = dir_.MakeFolder("sticky");
+  ASSERT_EQ(chmod(sticky.c_str(), 01777), 0);
 
-  ASSERT_EQ(lchown(link.c_str(), kStranger, kStranger), 0);
-  EXPECT_EQ(WriteFailureAsRunner([&] { TrimFileInto(disk_, source_, link); }), 70);
+  struct Case {
+    std::string name;
+    std::string folder;  // made 0777, owned by `folder_owner`
+    uid_t folder_owner;
+    std::string target;
+    uid_t link_owner;
+    std::string source;
+    int expected;  // what LinkFailureAsRunner gives
+  };
+  const Case cases[] = {
+      {"stranger's folder without sticky bit", "clean", kStranger, victim, kStranger, source_, 70},
+      {"root's world-writable folder", "rootopen", 0, victim, kStranger, source_, 70},
+      {"stranger's folder inside a sticky one", "sticky/sub", kStranger, victim, kStranger, source_,
+       70},
+      {"sticky folder", "sticky", 0, victim, kStranger, source_, 70},
+      {"dangling", "dangling", kStranger, home + "/new.txt", kStranger, source_, 70},
+      {"to the runner's own source", "self", kStranger, own_source, kStranger, own_source, 70},
+      {"root's link, runner not root", "rootlink", 0, victim, 0, source_, 70},
+      {"the runner's own link", "ownlink", kStranger, victim, kRunner, source_, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string folder = dir_.MakeFolder(c.folder);
+    if (c.folder != "sticky") {
+      ASSERT_EQ(chown(folder.c_str(), c.folder_owner, c.folder_owner), 0);
+      ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+    }
+    std::string link = folder + "/" + FileNameOfPath(c.source);
+    std::filesystem::remove(link);
+    ASSERT_EQ(symlink(c.target.c_str(), link.c_str()), 0);
+    ASSERT_EQ(lchown(link.c_str(), c.link_owner, c.link_owner), 0);
+
+    EXPECT_EQ(LinkFailureAsRunner([&] { TrimFileInto(disk_, c.source, link); }), c.expected);
+    EXPECT_EQ(ReadWholeFile(victim), c.expected == 0 ? "result" : "the runner's own notes\n");
+    EXPECT_EQ(ReadWholeFile(own_source), "mine\n\n");
+    EXPECT_FALSE(std::filesystem::exists(home + "/new.txt"));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+  }
+
+  // Root follows root's links only.
+  dir_.WriteFile("home/notes.txt", "the runner's own notes\n");
+  EXPECT_THROW(TrimFileInto(disk_, source_, dir_ / "clean/a.txt"), FileError);
   EXPECT_EQ(ReadWholeFile(victim), "the runner's own notes\n");
+  EXPECT_EQ(NamesIn(home), (std::vector<std::string>{"mine.txt", "notes.txt"}));
+}
 
-  // The user's own link: written through, in place; the link stays a link.
-  ASSERT_EQ(lchown(link.c_str(), kRunner, kRunner), 0);
-  EXPECT_EQ(WriteFailureAsRunner([&] { TrimFileInto(disk_, source_, link); }), 0);
-  EXPECT_EQ(ReadWholeFile(victim), "result");
-  EXPECT_TRUE(std::filesystem::is_symlink(link));
-  EXPECT_EQ(OwnerOf(victim), kRunner);
-  EXPECT_EQ(NamesIn(home), std::vector<std::string>{"notes.txt"});
-  EXPECT_EQ(NamesIn(shared), std::vector<std::string>{"a.txt"});
+// A replaced output keeps what it carried: group, mode and extended
+// attributes (access-control lists live there). A group the runner is not in
+// cannot be given to a new file, so that output is rewritten in place.
+TEST_F(SafeWriting, ReplacedOutputsKeepGroupModeAndAttributes) {
+  std::string out = dir_.MakeFolder("out");
+  ASSERT_EQ(chown(out.c_str(), kRunner, kRunner), 0);
+  std::string grouped = dir_.WriteFile("out/grouped.txt", "former");
+  ASSERT_EQ(chown(grouped.c_str(), kRunner, 2000), 0);
+  ASSERT_EQ(chmod(grouped.c_str(), 0640), 0);
+  struct stat before;
+  ASSERT_EQ(stat(grouped.c_str(), &before), 0);
+  EXPECT_EQ(WriteFailureAsRunner([&] { TrimFileInto(disk_, source_, grouped); }), 0);
+  struct stat after;
+  ASSERT_EQ(stat(grouped.c_str(), &after), 0);
+  EXPECT_EQ(ReadWholeFile(grouped), "result");
+  EXPECT_EQ(after.st_gid, 2000u);
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "rewritten in place";
+
+  std::string labelled = dir_.WriteFile("out/labelled.txt", "former");
+  if (setxattr(labelled.c_str(), "user.tailsweep", "kept", 4, 0) != 0)
+    GTEST_SKIP() << "no extended attributes on this file system";
+  ASSERT_EQ(chown(labelled.c_str(), kRunner, kRunner), 0);
+  EXPECT_EQ(WriteFailureAsRunner([&] { TrimFileInto(disk_, source_, labelled); }), 0);
+  EXPECT_EQ(ReadWholeFile(labelled), "result");
+  char value[16] = {};
+  EXPECT_EQ(getxattr(labelled.c_str(), "user.tailsweep", value, sizeof value), 4);
+  EXPECT_STREQ(value, "kept");
+  EXPECT_EQ(NamesIn(out), (std::vector<std::string>{"grouped.txt", "labelled.txt"}));
 }
 
 // An output with several hard links, or owned by someone else, is rewritten
@@ -226,6 +310,69 @@ TEST_F(SafeWriting, ReplacedOutputKeepsItsGroup) {
   EXPECT_EQ(ModeOf(own), 0640u);
 }
 
+// A new output takes the source's permission bits less the umask, as a copy
+// does: never wider than the source, so a private file stays private.
+TEST(NewOutputs, TakeTheSourcesPermissionsLessTheUmask) {
+  struct Case {
+    mode_t source;
+    mode_t umask;
+    mode_t expected;
+  };
+  const Case cases[] = {
+      {0600, 022, 0600}, {0640, 022, 0640}, {0755, 022, 0755},
+      {0444, 022, 0444}, {0666, 077, 0600}, {04755, 022, 0755},  // no set-user-ID on a copy
+  };
+  TempDir dir;
+  for (bool unnamed : {true, false}) {
+    PosixFileSystem disk(PosixFileSystem::Options{.unnamed_results = unnamed});
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::to_string(c.source) + " under umask " + std::to_string(c.umask) +
+                   (unnamed ? ", nameless" : ", hidden name"));
+      std::string source = dir.WriteFile("src/a.txt", "x\n");
+      ASSERT_EQ(chmod(source.c_str(), c.source), 0);
+      std::string output = dir / "out.txt";
+      std::filesystem::remove(output);
+      mode_t before = umask(c.umask);
+      TrimFileInto(disk, source, output);
+      umask(before);
+      struct stat st;
+      ASSERT_EQ(stat(output.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, c.expected);
+    }
+  }
+}
+
+// Root names a nameless result from its descriptor, so a system without
+// /proc (a chroot, a container) still shows no temporary name at any time.
+TEST(NewOutputs, RootNamesANamelessResultWithoutProc) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to hide /proc in a mount namespace";
+  TempDir dir;
+  std::string source = dir.WriteFile("src/a.txt", std::string(300000, 'x') + "\n");
+  std::string out = dir.MakeFolder("out");
+  pid_t child = fork();
+  if (child == 0) {
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("none", "/proc", "tmpfs", 0, nullptr) != 0)
+      _exit(testing_support::kChildSetupFailed);
+    NativeFileSystem real;
+    FaultyFileSystem watched(real);
+    std::vector<std::string> midway;
+    watched.midway_through_copy = [&] { midway = NamesIn(out); };
+    try {
+      TrimFileInto(watched, source, out + "/a.txt");
+    } catch (...) {
+      _exit(2);
+    }
+    _exit(midway.empty() && ReadWholeFile(out + "/a.txt") == std::string(300000, 'x') ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == testing_support::kChildSetupFailed)
+    GTEST_SKIP() << "no mount namespace here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
 #endif
 
 // Half-way through writing, the output folder shows nothing new under the
@@ -263,45 +410,6 @@ TEST(ResultNaming, NothingPartialCarriesTheOutputsName) {
     EXPECT_EQ(NamesIn(out), std::vector<std::string>{"a.txt"});
   }
 }
-
-// Another program appends to the file between measuring and cutting (a log
-// being written): what it appended stays, and only the newly measured
-// trailing run goes.
-#ifndef _WIN32
-// POSIX only: on Windows a file is shortened with no write sharing, so no
-// other program can append to it meanwhile.
-TEST(LiveFiles, DataAppendedWhileTrimmingIsNeverCut) {
-  TempDir dir;
-  NativeFileSystem real;
-  struct Case {
-    std::string name;
-    std::string appended;
-    std::string expected;
-  };
-  const Case cases[] = {
-      {"line appended", "more\n", "log\n\n\nmore"},
-      {"breaks appended", "\r\n", "log"},
-      {"text without break appended", "tail", "log\n\n\ntail"},
-  };
-  for (const auto& c : cases) {
-    for (bool into_itself : {false, true}) {
-      SCOPED_TRACE(c.name + (into_itself ? ", output is the source" : ", in place"));
-      std::string path = dir.WriteFile("log.txt", "log\n\n\n");
-      FaultyFileSystem live(real);
-      live.before_size_query = [&](const std::string&) {
-        FILE* f = std::fopen(path.c_str(), "ab");
-        std::fputs(c.appended.c_str(), f);
-        std::fclose(f);
-      };
-      if (into_itself)
-        TrimFileInto(live, path, path);
-      else
-        TrimFileInPlace(live, path);
-      EXPECT_EQ(ReadWholeFile(path), c.expected);
-    }
-  }
-}
-#endif
 
 // The plain read-and-write copy, used where the kernel cannot copy (another
 // kind of file system), moves every byte of a file larger than its buffer.

@@ -45,6 +45,8 @@ class WindowsFile : public File {
   std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override;
   void Write(std::string_view bytes) override;
   void Truncate(std::uint64_t size) override;
+  // Replacing keeps the replaced file's attributes and security (ReplaceFileW).
+  bool CarryOverTo(File&) override { return true; }
   void Close() override;
 
  private:

@@ -187,7 +187,7 @@ std::unique_ptr<File> WindowsFileSystem::OpenExistingForWriting(const std::strin
 }
 
 std::unique_ptr<File> WindowsFileSystem::CreateResultFile(const std::string& output_path,
-                                                          const FileInfo*) {
+                                                          const FileInfo*, std::uint32_t) {
   // Windows has no nameless files: the result is written under a temporary
   // name beside the output, removed unless it gets the output's name. Others
   // may read it; renaming it while it is open needs delete sharing.

@@ -65,6 +65,12 @@ class FaultyFile : public File {
     base_->Truncate(size);
   }
 
+  Lease TakeWriteLease() override { return base_->TakeWriteLease(); }
+  bool CarryOverTo(File& replacement) override {
+    auto* faulty = dynamic_cast<FaultyFile*>(&replacement);
+    return base_->CarryOverTo(faulty ? faulty->base() : replacement);
+  }
+  void ReleaseLease() override { base_->ReleaseLease(); }
   void Close() override { base_->Close(); }
 
   void AddWritten(std::uint64_t count) { written_ += count; }
@@ -142,8 +148,9 @@ std::unique_ptr<File> FaultyFileSystem::OpenExistingForWriting(const std::string
 }
 
 std::unique_ptr<File> FaultyFileSystem::CreateResultFile(const std::string& output_path,
-                                                         const FileInfo* like) {
-  auto file = Wrap(base_.CreateResultFile(output_path, like));
+                                                         const FileInfo* like,
+                                                         std::uint32_t permissions) {
+  auto file = Wrap(base_.CreateResultFile(output_path, like, permissions));
   if (file) ++opened_for_writing;
   return file;
 }

@@ -49,8 +49,8 @@ class FaultyFileSystem : public FileSystem {
   std::unique_ptr<File> OpenForReading(const std::string& path) override;
   std::unique_ptr<File> OpenForUpdate(const std::string& path) override;
   std::unique_ptr<File> OpenExistingForWriting(const std::string& path) override;
-  std::unique_ptr<File> CreateResultFile(const std::string& output_path,
-                                         const FileInfo* like) override;
+  std::unique_ptr<File> CreateResultFile(const std::string& output_path, const FileInfo* like,
+                                         std::uint32_t permissions = 0666) override;
   void NameResultFile(File& result, NameMode mode) override;
   bool CreateFolder(const std::string& path, std::uint32_t permissions) override {
     return base_.CreateFolder(path, permissions);

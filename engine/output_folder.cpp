@@ -1,0 +1,46 @@
+#include "engine/output_folder.h"
+
+#include "engine/path_rules.h"
+
+namespace tailsweep {
+
+namespace {
+
+FileError Refused(int number, const std::string& component, const std::string& why) {
+  return FileError(number, "Cannot use \"" + component + "\" as the output folder: it " + why,
+                   FileStage::kWrite);
+}
+
+// Checks one existing component; false when nothing is there.
+bool CheckExisting(FileSystem& fs, const std::string& component) {
+  std::optional<FileInfo> there = fs.Stat(component);
+  // Root's links (system ones such as /var/run) can only be root's doing.
+  if (there && there->link_by_another_user && there->link_owner != 0)
+    throw Refused(error_number::kPermissionDenied, component,
+                  "is a link that another user placed.");
+  if (there && there->kind != FileKind::kFolder)
+    throw Refused(error_number::kPathFileAccessError, component, "is not a folder.");
+  return there.has_value();
+}
+
+}  // namespace
+
+void MakeOutputFolder(FileSystem& fs, const std::string& path) {
+  std::string folder = WithoutFinalSeparators(path);
+  if (folder.empty()) folder = path;
+  // Every prefix that ends before a separator, then the whole path.
+  // Windows takes "/" as a separator too.
+  const std::string separators = kNativeSeparator == '/' ? "/" : "/\\";
+  for (std::size_t end = folder.find_first_of(separators, 1);;
+       end = folder.find_first_of(separators, end + 1)) {
+    std::string component = end == std::string::npos ? folder : folder.substr(0, end);
+    bool drive = kNativeSeparator != '/' && component.size() == 2 && component[1] == ':';
+    if (!component.empty() && !drive && separators.find(component.back()) == std::string::npos &&
+        !CheckExisting(fs, component)) {
+      if (!fs.CreateFolder(component, 0755)) CheckExisting(fs, component);  // made meanwhile
+    }
+    if (end == std::string::npos) break;
+  }
+}
+
+}  // namespace tailsweep

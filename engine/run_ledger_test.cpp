@@ -1,0 +1,48 @@
+// The run's own results are told by identity and change time: a file that
+// reuses the identity of a result another run deleted is not this run's.
+#include "engine/run_ledger.h"
+
+#include <gtest/gtest.h>
+
+namespace tailsweep {
+namespace {
+
+FileInfo FileAt(std::uint64_t inode, std::int64_t change_time_ns) {
+  FileInfo info;
+  info.kind = FileKind::kRegular;
+  info.identity = {1, inode};
+  info.change_time_ns = change_time_ns;
+  return info;
+}
+
+TEST(RunLedger, RefusesOnlyTheResultsThisRunWrote) {
+  const FileIdentity first_source{1, 100};
+  const FileIdentity second_source{1, 200};
+  struct Case {
+    std::string name;
+    FileInfo existing;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"the result as written", FileAt(7, 5000), true},
+      {"same identity, changed since (reused after deletion)", FileAt(7, 5001), false},
+      {"another file", FileAt(8, 5000), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunLedger ledger;
+    ledger.AddResult(FileAt(7, 5000), "/x/a.txt", first_source);
+    bool refused = false;
+    try {
+      ledger.CheckReplace(c.existing, "/out/a.txt", "/y/a.txt", second_source);
+    } catch (const FileError& e) {
+      refused = true;
+      EXPECT_EQ(e.number(), 58);
+      EXPECT_NE(e.description().find("\"/x/a.txt\""), std::string::npos);
+    }
+    EXPECT_EQ(refused, c.refused);
+  }
+}
+
+}  // namespace
+}  // namespace tailsweep
