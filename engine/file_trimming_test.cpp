@@ -225,7 +225,9 @@ TEST(FileTrimming, OutputOnAnotherFileSystemWithTheSourcesInodeNumberIsAnotherFi
     return ReadWholeFile(output) == "source" ? 0 : 15;
   });
   if (code == kNoEqualInodes) GTEST_SKIP() << "two tmpfs mounts give unequal inode numbers here";
-  EXPECT_EQ(code, 0) << "250: no mount namespace; 10: no tmpfs; 14: the source was trimmed";
+  // A container, or a chroot whose root is no mount point, has no mounts of its own to give.
+  if (code == testing_support::kChildSetupFailed) GTEST_SKIP() << "no mount namespace here";
+  EXPECT_EQ(code, 0) << "10: no tmpfs; 14: the source was trimmed";
 }
 
 // POSIX only: permission bits. On Windows a replaced output keeps its
