@@ -328,6 +328,7 @@ TEST(NewOutputs, TakeTheSourcesPermissionsLessTheUmask) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::to_string(c.source) + " under umask " + std::to_string(c.umask) +
                    (unnamed ? ", nameless" : ", hidden name"));
+      std::filesystem::remove(dir / "src/a.txt");  // a read-only one refuses an ordinary user
       std::string source = dir.WriteFile("src/a.txt", "x\n");
       ASSERT_EQ(chmod(source.c_str(), c.source), 0);
       std::string output = dir / "out.txt";
