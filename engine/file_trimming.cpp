@@ -40,7 +40,8 @@ void MeasuredFile::TrimInPlace() {
 
 namespace {
 
-// Holds a file's write lease for one scope, where the system gives one.
+// Holds a file's write lease for one scope, where the system gives one;
+// closing the file within the scope ends it without a release call.
 class LeaseScope {
  public:
   explicit LeaseScope(File& file) : file_(file), lease_(file.TakeWriteLease()) {}
@@ -74,6 +75,9 @@ void MeasuredFile::ShortenMeasured(File& file) {
     run_ = MeasureTrailingRun(file, size);
   }
   if (run_.bytes > 0) file.Truncate(kept());
+  // Done with the file: closing it now ends the lease, one call fewer than
+  // releasing it first.
+  file.Close();
 }
 
 void MeasuredFile::TrimSameFileAt(const std::string& output_path) {

@@ -42,7 +42,7 @@ class MeasuredFile {
   // Shortens the file to kept(); nothing happens to it when nothing goes.
   // When another program changed its size since it was measured (a log
   // being written), it is measured again first: only bytes measured as the
-  // trailing run are ever cut.
+  // trailing run are ever cut. The file is closed afterwards.
   // REQUIRES: opened with Access::kInPlace.
   void TrimInPlace();
 

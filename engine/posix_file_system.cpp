@@ -16,6 +16,7 @@
 
 #include "engine/posix_metadata.h"
 #include "engine/posix_pseudo_file_systems.h"
+#include "engine/temporary_names.h"
 
 namespace tailsweep {
 
@@ -254,18 +255,17 @@ int LinkUnnamed(int fd, const std::string& path) {
   return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
 }
 
-// A hidden name beside `output_path` that no one else is likely to use.
+// A hidden name beside `output_path` that no one else is likely to use, with
+// this process's id in it (see temporary_names.h).
 std::string TempNameFor(const std::string& output_path) {
   static std::atomic<std::uint64_t> counter{0};
   std::uint64_t mix =
-      static_cast<std::uint64_t>(getpid()) * 0x9E3779B97F4A7C15ull ^
       static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
       (counter.fetch_add(1) << 20);
   std::string folder = FolderOfPath(output_path);
   std::string name = output_path.substr(output_path.find_last_of('/') + 1);
-  // Keep the hidden name within the file system's limit of 255 bytes.
-  return (folder == "/" ? "" : folder) + "/." + name.substr(0, 200) + ".tailsweep-" +
-         std::to_string(mix % 1000000007);
+  return (folder == "/" ? "" : folder) + "/" +
+         TemporaryNameFor(name, static_cast<std::uint64_t>(getpid()), mix % 1000000007);
 }
 
 FileError CreateFailure(int errno_value, const std::string& output_path) {
@@ -364,6 +364,8 @@ std::unique_ptr<File> PosixFileSystem::CreateResultFile(const std::string& outpu
   std::string folder = FolderOfPath(output_path);
   // The kernel takes the umask off; a replacement takes its bits from `like`.
   mode_t mode = like ? 0600 : static_cast<mode_t>(permissions & 0777);
+  // A replacement is named through a hidden temporary name at the end.
+  if (like) temporary_names_.Prepare(output_path);
   std::unique_ptr<PosixFile> file;
   // Root names a nameless file from its descriptor, without /proc.
   if (options_.unnamed_results && (geteuid() == 0 || ProcessFdLinksWork())) {
@@ -378,6 +380,7 @@ std::unique_ptr<File> PosixFileSystem::CreateResultFile(const std::string& outpu
   if (!file) {
     // No nameless files here: a hidden, exclusively created name beside the
     // output, removed again unless the result gets its final name.
+    if (!like) temporary_names_.Prepare(output_path);
     for (int attempt = 0; attempt < 100 && !file; ++attempt) {
       std::string temp = TempNameFor(output_path);
       int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, mode);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/file_system.h"
+#include "engine/posix_temporary_files.h"
 
 namespace tailsweep {
 
@@ -36,6 +37,7 @@ class PosixFileSystem : public FileSystem {
 
  private:
   Options options_;
+  TemporaryNameFolders temporary_names_;
 };
 
 }  // namespace tailsweep

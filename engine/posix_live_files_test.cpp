@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/file_trimming.h"
 #include "engine/native_file_system.h"
@@ -84,6 +85,28 @@ TEST(LiveFiles, NoOneOpensTheFileBetweenTheLastMeasurementAndTheCut) {
     };
     Trim(live, path, into_itself);
     EXPECT_EQ(open_errno, EWOULDBLOCK);
+    EXPECT_EQ(ReadWholeFile(path), "log");
+  }
+}
+
+// The lease ends with the cut, not when the run lets go of the file: while
+// the run still holds it (reporting, say), another program opens it at once.
+TEST(LiveFiles, LeaseEndsWithTheCut) {
+  TempDir dir;
+  if (!LeasesWorkIn(dir.path())) GTEST_SKIP() << "this file system gives no leases";
+  NativeFileSystem disk;
+  for (bool into_itself : {false, true}) {
+    SCOPED_TRACE(into_itself ? "output is the source" : "in place");
+    std::string path = dir.WriteFile("log.txt", "log\n\n\n");
+    auto access = into_itself ? MeasuredFile::Access::kReadOnly : MeasuredFile::Access::kInPlace;
+    MeasuredFile file = MeasuredFile::Open(disk, path, access);
+    if (into_itself)
+      file.WriteKeptTo(path);
+    else
+      file.TrimInPlace();
+    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+    EXPECT_GE(fd, 0) << "open failed: " << std::strerror(errno);
+    if (fd >= 0) close(fd);
     EXPECT_EQ(ReadWholeFile(path), "log");
   }
 }

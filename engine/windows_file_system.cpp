@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/path_rules.h"
+#include "engine/temporary_names.h"
 #include "engine/wide_text.h"
 #include "engine/windows_error.h"
 #include "engine/windows_file.h"
@@ -100,19 +101,18 @@ FileError CreateFailure(DWORD code, const std::string& output_path) {
   return Fail(code, "create", output_path, FileStage::kWrite);
 }
 
-// A name beside `output_path` that no one else is likely to use.
+// A name beside `output_path` that no one else is likely to use, with this
+// process's id in it (see temporary_names.h).
 std::string TempNameFor(const std::string& output_path) {
   static std::atomic<std::uint64_t> counter{0};
   std::uint64_t mix =
-      static_cast<std::uint64_t>(GetCurrentProcessId()) * 0x9E3779B97F4A7C15ull ^
       static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
       (counter.fetch_add(1) << 20);
   std::string folder = FolderOfPath(output_path);
   std::string name = FileNameOfPath(output_path, '\\');
-  // Keep the temporary name within the file system's limit of 255 characters.
   std::string joined = folder == "." ? "" : folder;
   if (!joined.empty() && joined.back() != '\\' && joined.back() != '/') joined += '\\';
-  return joined + "." + name.substr(0, 200) + ".tailsweep-" + std::to_string(mix % 1000000007);
+  return joined + TemporaryNameFor(name, GetCurrentProcessId(), mix % 1000000007);
 }
 
 WindowsFile& Windows(File& file) {

@@ -57,20 +57,43 @@ inline std::string AsUnprivilegedCommandPrefix() {
   return geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
 }
 
-// Sets or clears the immutable flag of a file; false when that is not possible
-// here (file system, or not root).
-inline bool SetImmutable(const std::string& path, bool immutable) {
+// Sets or clears an inode flag (FS_IMMUTABLE_FL, FS_APPEND_FL) of a file or
+// folder; false when that is not possible here (file system, or not root).
+inline bool SetInodeFlag(const std::string& path, int flag, bool on) {
   int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   int flags = 0;
   bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
   if (ok) {
-    flags = immutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    flags = on ? (flags | flag) : (flags & ~flag);
     ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
   }
   close(fd);
   return ok;
 }
+
+inline bool SetImmutable(const std::string& path, bool immutable) {
+  return SetInodeFlag(path, FS_IMMUTABLE_FL, immutable);
+}
+
+// Keeps a folder append-only for its lifetime (names can be added, none
+// removed or renamed, even by root); ok() tells whether it worked.
+class AppendOnlyFolder {
+ public:
+  explicit AppendOnlyFolder(std::string path) : path_(std::move(path)) {
+    ok_ = SetInodeFlag(path_, FS_APPEND_FL, true);
+  }
+  ~AppendOnlyFolder() {
+    if (ok_) SetInodeFlag(path_, FS_APPEND_FL, false);
+  }
+  AppendOnlyFolder(const AppendOnlyFolder&) = delete;
+  AppendOnlyFolder& operator=(const AppendOnlyFolder&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  std::string path_;
+  bool ok_ = false;
+};
 
 // Keeps a file immutable for its lifetime; ok() tells whether it worked.
 class ImmutableFile {

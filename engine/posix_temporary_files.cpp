@@ -1,0 +1,101 @@
+#include "engine/posix_temporary_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+
+#include "engine/file_system.h"
+#include "engine/path_rules.h"
+#include "engine/temporary_names.h"
+
+namespace tailsweep {
+
+namespace {
+
+constexpr auto kLookAgainAfter = std::chrono::minutes(1);
+constexpr std::size_t kMostFoldersKept = 4096;
+
+// Closes a descriptor at the end of a scope.
+struct FdCloser {
+  int fd;
+  ~FdCloser() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+int OpenFolder(const std::string& folder) {
+  return open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// Only a process that is gone, in this system's view, has ended its run.
+bool ProcessHasEnded(std::uint64_t process) {
+  if (process > static_cast<std::uint64_t>(INT_MAX) ||
+      process == static_cast<std::uint64_t>(getpid()))
+    return false;
+  return kill(static_cast<pid_t>(process), 0) == -1 && errno == ESRCH;
+}
+
+}  // namespace
+
+TemporaryNameFolders::FolderState* TemporaryNameFolders::Look(const std::string& folder) {
+  auto now = std::chrono::steady_clock::now();
+  auto known = folders_.find(folder);
+  if (known != folders_.end() && now - known->second.looked < kLookAgainAfter)
+    return &known->second;
+  int fd = OpenFolder(folder);
+  if (fd < 0) return nullptr;  // creating the result tells why
+  FolderState state;
+  state.looked = now;
+  int flags = 0;
+  state.append_only = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_APPEND_FL) != 0;
+  DIR* listing = fdopendir(fd);
+  if (!listing) {
+    close(fd);
+    return nullptr;
+  }
+  while (dirent* entry = readdir(listing)) {
+    std::string_view name = entry->d_name;
+    if (name.size() > 1 && name[0] == '.' && name.find(".tailsweep-") != std::string_view::npos)
+      state.temporary_names.emplace_back(name);
+  }
+  closedir(listing);
+  if (folders_.size() >= kMostFoldersKept) folders_.clear();
+  return &(folders_[folder] = std::move(state));
+}
+
+void TemporaryNameFolders::RemoveLeftovers(const std::string& folder, FolderState& state,
+                                           const std::string& name) {
+  FdCloser at{-1};
+  std::erase_if(state.temporary_names, [&](const std::string& entry) {
+    std::optional<std::uint64_t> process = ProcessOfTemporaryName(entry, name);
+    if (!process || !ProcessHasEnded(*process)) return false;
+    if (at.fd < 0) at.fd = OpenFolder(folder);
+    struct stat st;
+    if (at.fd >= 0 && fstatat(at.fd, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(st.st_mode) && st.st_uid == geteuid())
+      unlinkat(at.fd, entry.c_str(), 0);
+    return true;  // gone, or never ours to remove
+  });
+}
+
+void TemporaryNameFolders::Prepare(const std::string& output_path) {
+  std::string folder = FolderOfPath(output_path);
+  FolderState* state = Look(folder);
+  if (!state) return;
+  if (state->append_only)
+    throw FileError(error_number::kPermissionDenied,
+                    "Cannot write \"" + output_path + "\": the folder \"" + folder +
+                        "\" is append-only, so a temporary file could not be removed from it.",
+                    FileStage::kWrite);
+  if (!state->temporary_names.empty())
+    RemoveLeftovers(folder, *state, FileNameOfPath(output_path, '/'));
+}
+
+}  // namespace tailsweep

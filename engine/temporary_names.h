@@ -1,0 +1,23 @@
+// The hidden name a result carries for an instant beside its output:
+// ".NAME.tailsweep-PID-N". The process id in it lets a later run tell the
+// leftovers of runs that have ended from the files of runs still going.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tailsweep {
+
+// The temporary name for the output named `name` (a file name, no folder),
+// written by process `process_id`; `n` tells apart the names of one process.
+// A long `name` is cut at a character boundary so that the whole stays well
+// within the 255-byte limit of a file name.
+std::string TemporaryNameFor(std::string_view name, std::uint64_t process_id, std::uint64_t n);
+
+// The process id in `entry` when it is a temporary name made for the output
+// `name` by TemporaryNameFor; nothing for any other name or a process id of 0.
+std::optional<std::uint64_t> ProcessOfTemporaryName(std::string_view entry, std::string_view name);
+
+}  // namespace tailsweep
