@@ -132,8 +132,8 @@ std::optional<std::uint64_t> ProcessFile(FileSystem& fs, const Options& options,
   if (in_place) {
     file->TrimInPlace();
   } else if (options.mode == Mode::kTo) {
-    file->WriteKeptTo(folder ? outputs->ForFileInFolder(*folder, path) : outputs->ForFile(path),
-                      &ledger);
+    OutputPlace place = folder ? outputs->ForFileInFolder(*folder, path) : outputs->ForFile(path);
+    file->WriteKeptTo(place.folder, place.name, &ledger);
   }
   return file->trailing_breaks();
 }
@@ -163,9 +163,13 @@ void PrintSummary(const Options& options, const Tally& tally, std::FILE* out) {
 }  // namespace
 
 int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& options) {
+  // The output folder is opened once, before any file is read, and every
+  // result goes in through it.
+  std::optional<OutputPaths> outputs;
   if (options.mode == Mode::kTo) {
     try {
       MakeOutputFolder(fs, options.to_folder);
+      outputs.emplace(fs, options.to_folder);
     } catch (const FileError& e) {
       std::fprintf(errors, "tailsweep-cli: %s\n", EscapeName(e.description()).c_str());
       return 1;
@@ -183,9 +187,6 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
     for (int i = 1; i <= files.EntryCount(); ++i) paths.push_back(files.EntryAt(i));
     return paths;
   });
-  std::optional<OutputPaths> outputs;
-  if (options.mode == Mode::kTo) outputs.emplace(fs, options.to_folder);
-
   Tally tally;
   Progress progress(errors);
   const int total = files.EntryCount();

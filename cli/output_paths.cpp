@@ -1,27 +1,37 @@
 #include "cli/output_paths.h"
 
-#include "commands/removal_run.h"
 #include "engine/path_rules.h"
 
 namespace tailsweep::cli {
 
-OutputPaths::OutputPaths(FileSystem& fs, const std::string& output_folder)
-    : root_(WithoutFinalSeparators(output_folder)), folders_(fs, root_) {}
+namespace {
 
-std::string OutputPaths::ForFile(const std::string& path) const {
-  return OutputPathInFolder(root_, path);
+// The output folder as results name it: without a final "/" ("/" stays).
+std::string OutputRoot(const std::string& output_folder) {
+  std::string root = NormalizePath(WithoutFinalSeparators(output_folder));
+  return root.empty() ? output_folder : root;
 }
 
-std::string OutputPaths::ForFileInFolder(const std::string& folder, const std::string& path) {
+}  // namespace
+
+OutputPaths::OutputPaths(FileSystem& fs, const std::string& output_folder)
+    : folders_(fs, OutputRoot(output_folder)) {}
+
+OutputPlace OutputPaths::ForFile(const std::string& path) {
+  return {folders_.root(), FileNameOfPath(path)};
+}
+
+OutputPlace OutputPaths::ForFileInFolder(const std::string& folder, const std::string& path) {
   std::optional<std::string> relative = RelativePathBelow(folder, path);
   if (!relative)
     throw FileError(error_number::kPathFileAccessError,
                     "Cannot place the result of \"" + path + "\": it is not below the folder \"" +
                         folder + "\".",
                     FileStage::kWrite);
-  std::string output = NormalizePath(root_ + "/" + *relative);
-  folders_.Prepare(WithoutFinalSeparators(folder), FolderOfRelativePath(*relative), output);
-  return output;
+  std::string output = NormalizePath(folders_.root().path() + "/" + *relative);
+  OutputFolder& output_folder =
+      folders_.Prepare(WithoutFinalSeparators(folder), FolderOfRelativePath(*relative), output);
+  return {output_folder, FileNameOfPath(*relative, '/')};
 }
 
 std::optional<std::string> RelativePathBelow(const std::string& folder, const std::string& path) {

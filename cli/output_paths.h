@@ -11,21 +11,27 @@
 
 namespace tailsweep::cli {
 
+// Where one result goes: the entry `name` of an open output folder.
+struct OutputPlace {
+  OutputFolder& folder;
+  std::string name;
+};
+
 class OutputPaths {
  public:
-  // REQUIRES: `output_folder` names an existing folder.
+  // Opens the output folder, which is held open for the whole run; throws
+  // when `output_folder` is not an existing folder.
   OutputPaths(FileSystem& fs, const std::string& output_folder);
 
   // The output of the file argument `path`: OUT/name.
-  std::string ForFile(const std::string& path) const;
+  OutputPlace ForFile(const std::string& path);
 
   // The output of `path`, found by walking the folder argument `folder`,
   // with its folders made ready. Fails (write stage) when a folder on the
   // way cannot be made, or is a link or a file.
-  std::string ForFileInFolder(const std::string& folder, const std::string& path);
+  OutputPlace ForFileInFolder(const std::string& folder, const std::string& path);
 
  private:
-  std::string root_;  // the output folder without a final "/" ("/" stays)
   MirroredFolders folders_;
 };
 

@@ -37,11 +37,14 @@ TEST(OutputPaths, FileArgumentsByNameFolderArgumentsMirrored) {
   dir.WriteFile("T/a/b/c.txt", "c");
   NativeFileSystem fs;
   OutputPaths outputs(fs, dir.MakeFolder("out") + "/");
-  EXPECT_EQ(outputs.ForFile(dir / "T/a/b/c.txt"), dir / "out/c.txt");
-  EXPECT_EQ(outputs.ForFileInFolder(dir / "T", dir / "T/a/b/c.txt"), dir / "out/a/b/c.txt");
+  auto path_of = [](const OutputPlace& place) { return place.folder.PathOf(place.name); };
+  EXPECT_EQ(path_of(outputs.ForFile(dir / "T/a/b/c.txt")), dir / "out/c.txt");
+  EXPECT_EQ(path_of(outputs.ForFileInFolder(dir / "T", dir / "T/a/b/c.txt")),
+            dir / "out/a/b/c.txt");
   struct stat st;
   EXPECT_EQ(stat((dir / "out/a/b").c_str(), &st), 0) << "its folders are ready";
-  EXPECT_EQ(outputs.ForFileInFolder(dir / "T/a", dir / "T/a/b/c.txt"), dir / "out/b/c.txt");
+  EXPECT_EQ(path_of(outputs.ForFileInFolder(dir / "T/a", dir / "T/a/b/c.txt")),
+            dir / "out/b/c.txt");
   EXPECT_THROW(outputs.ForFileInFolder(dir / "U", dir / "T/a/b/c.txt"), FileError);
 }
 

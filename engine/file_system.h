@@ -146,6 +146,33 @@ class Folder {
   virtual std::optional<FolderFacts> SubFolder(const DirectoryEntry& entry) = 0;
 };
 
+// A folder that results are written into, held open: every question,
+// creation and naming inside it is relative to the folder itself, so a
+// folder on its path renamed or swapped during the run cannot send a result
+// anywhere else. Names are single path components. Failures are write-stage
+// FileErrors that name the entry's whole path.
+class OutputFolder {
+ public:
+  virtual ~OutputFolder() = default;
+
+  // The path the folder was opened by, as given.
+  virtual const std::string& path() const = 0;
+  // The path of the entry `name` in this folder, for messages.
+  std::string PathOf(const std::string& name) const;
+
+  // As FileSystem's calls of the same names, for the entry `name` here.
+  virtual std::optional<FileInfo> Stat(const std::string& name) = 0;
+  virtual std::unique_ptr<File> OpenExistingForWriting(const std::string& name) = 0;
+  virtual std::unique_ptr<File> CreateResultFile(const std::string& name, const FileInfo* like,
+                                                 std::uint32_t permissions = 0666) = 0;
+  virtual bool CreateFolder(const std::string& name, std::uint32_t permissions) = 0;
+
+  // The folder `name` in this one, held open; none when the entry is not a
+  // folder or is a link (never followed, wherever it leads). Throws when it
+  // cannot be opened (missing 76, no permission 70).
+  virtual std::unique_ptr<OutputFolder> OpenSubFolder(const std::string& name) = 0;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -199,6 +226,13 @@ class FileSystem {
   // Copies `length` bytes of `from`, starting at `offset`, to `to` at its position,
   // in the kernel where it can. Failures are tagged with the side that failed.
   virtual void CopyRange(File& from, std::uint64_t offset, std::uint64_t length, File& to) = 0;
+
+  // Opens the folder at `path` (following links: the user named it) to
+  // write results into. Write-stage failures naming the path: missing 76,
+  // not a folder 76, no permission 70. This default works by path, joining
+  // each name to `path` and asking the calls above: it keeps their checks
+  // but not the folder itself; a layer that can hold folders open overrides it.
+  virtual std::unique_ptr<OutputFolder> OpenOutputFolder(const std::string& path);
 
   // Opens the folder at `path` (following links; a final "/" allowed) for
   // listing. Throws PlatformError naming the path: missing or no folder 76,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/path_rules.h"
+
 namespace tailsweep {
 
 namespace {
@@ -80,9 +82,10 @@ void MeasuredFile::ShortenMeasured(File& file) {
   file.Close();
 }
 
-void MeasuredFile::TrimSameFileAt(const std::string& output_path) {
+void MeasuredFile::TrimSameFile(const std::string& output_path) {
   if (writable_) return TrimInPlace();
-  auto update = fs_->OpenForUpdate(output_path);
+  // The source's own path reaches the file the output turned out to be.
+  auto update = fs_->OpenForUpdate(path_);
   if (!(update->Info().identity == info_.identity))
     throw FileError(error_number::kPathFileAccessError,
                     "Cannot write \"" + output_path + "\": it was replaced while being written.",
@@ -91,9 +94,9 @@ void MeasuredFile::TrimSameFileAt(const std::string& output_path) {
   ShortenMeasured(*update);
 }
 
-FileInfo MeasuredFile::WriteNewOutput(const std::string& output_path) {
+FileInfo MeasuredFile::WriteNewOutput(OutputFolder& folder, const std::string& name) {
   // As a copy does: the source's permission bits, less the umask.
-  auto result = fs_->CreateResultFile(output_path, nullptr, info_.permissions & 0777);
+  auto result = folder.CreateResultFile(name, nullptr, info_.permissions & 0777);
   fs_->CopyRange(*file_, 0, kept(), *result);
   fs_->NameResultFile(*result, FileSystem::NameMode::kNew);
   FileInfo written = result->Info();
@@ -101,14 +104,14 @@ FileInfo MeasuredFile::WriteNewOutput(const std::string& output_path) {
   return written;
 }
 
-FileInfo MeasuredFile::ReplaceOutput(const std::string& output_path, const FileInfo& existing,
-                                     RunLedger* ledger) {
+FileInfo MeasuredFile::ReplaceOutput(OutputFolder& folder, const std::string& name,
+                                     const FileInfo& existing, RunLedger* ledger) {
   // Opening it for writing asks the kernel whether this user may change it.
-  auto out = fs_->OpenExistingForWriting(output_path);
+  auto out = folder.OpenExistingForWriting(name);
   FileInfo target = out->Info();
-  if (ledger) ledger->CheckReplace(target, output_path, path_, info_.identity);
+  if (ledger) ledger->CheckReplace(target, folder.PathOf(name), path_, info_.identity);
   if (!existing.is_link && target.owned_by_runner && target.hard_links == 1) {
-    auto result = fs_->CreateResultFile(output_path, &target);
+    auto result = folder.CreateResultFile(name, &target);
     // Whatever cannot be carried over (a group the user is not in, a label
     // only the system sets) makes it a rewrite instead, which keeps it all.
     if (out->CarryOverTo(*result)) {
@@ -128,19 +131,25 @@ FileInfo MeasuredFile::ReplaceOutput(const std::string& output_path, const FileI
   return written;
 }
 
-void MeasuredFile::WriteKeptTo(const std::string& output_path, RunLedger* ledger) {
-  std::optional<FileInfo> existing = fs_->Stat(output_path);
+void MeasuredFile::WriteKeptTo(OutputFolder& folder, const std::string& name, RunLedger* ledger) {
+  const std::string output_path = folder.PathOf(name);
+  std::optional<FileInfo> existing = folder.Stat(name);
   // Only the user's own links are followed, even to the source itself.
   if (existing && existing->link_by_another_user)
     throw FileError(error_number::kPermissionDenied,
                     "Cannot write \"" + output_path + "\": it is a link that another user placed.",
                     FileStage::kWrite);
-  if (existing && existing->identity == info_.identity) return TrimSameFileAt(output_path);
+  if (existing && existing->identity == info_.identity) return TrimSameFile(output_path);
   if (existing && existing->kind != FileKind::kRegular)
     throw NotARegularOutput(output_path, existing->kind);
   FileInfo written =
-      existing ? ReplaceOutput(output_path, *existing, ledger) : WriteNewOutput(output_path);
+      existing ? ReplaceOutput(folder, name, *existing, ledger) : WriteNewOutput(folder, name);
   if (ledger) ledger->AddResult(written, path_, info_.identity);
+}
+
+void MeasuredFile::WriteKeptTo(const std::string& output_path, RunLedger* ledger) {
+  std::unique_ptr<OutputFolder> folder = fs_->OpenOutputFolder(FolderOfPath(output_path));
+  WriteKeptTo(*folder, FileNameOfPath(output_path), ledger);
 }
 
 std::uint64_t MeasureTrailingBreaks(FileSystem& fs, const std::string& path) {

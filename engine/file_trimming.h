@@ -57,14 +57,19 @@ class MeasuredFile {
   // - the source itself (same device and inode) is trimmed in place.
   // With a `ledger`, a result never replaces another entry's source or an
   // earlier result of the run, and the written result is noted there.
+  // Everything happens relative to the open `folder` (the output is its
+  // entry `name`), so no folder on the way can be swapped meanwhile.
+  void WriteKeptTo(OutputFolder& folder, const std::string& name, RunLedger* ledger = nullptr);
+  // The same, for the output at `output_path`, whose folder is opened once
+  // for it.
   void WriteKeptTo(const std::string& output_path, RunLedger* ledger = nullptr);
 
  private:
   MeasuredFile(FileSystem& fs, std::string path, std::unique_ptr<File> file);
   void ShortenMeasured(File& file);
-  void TrimSameFileAt(const std::string& output_path);
-  FileInfo WriteNewOutput(const std::string& output_path);
-  FileInfo ReplaceOutput(const std::string& output_path, const FileInfo& existing,
+  void TrimSameFile(const std::string& output_path);
+  FileInfo WriteNewOutput(OutputFolder& folder, const std::string& name);
+  FileInfo ReplaceOutput(OutputFolder& folder, const std::string& name, const FileInfo& existing,
                          RunLedger* ledger);
 
   FileSystem* fs_;

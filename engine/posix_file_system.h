@@ -1,5 +1,7 @@
-// The file-system layer over POSIX calls (Linux). Files: posix_file_system.cpp;
-// folders: posix_folder.cpp; path questions: posix_path_queries.cpp.
+// The file-system layer over POSIX calls (Linux). Calls by path:
+// posix_file_system.cpp; open files: posix_file.cpp; folders held open for
+// results: posix_output_folder.cpp; folders listed: posix_folder.cpp; path
+// questions: posix_path_queries.cpp.
 #pragma once
 
 #include "engine/file_system.h"
@@ -29,6 +31,7 @@ class PosixFileSystem : public FileSystem {
   bool CreateFolder(const std::string& path, std::uint32_t permissions) override;
   void CopyRange(File& from, std::uint64_t offset, std::uint64_t length, File& to) override;
 
+  std::unique_ptr<OutputFolder> OpenOutputFolder(const std::string& path) override;
   std::unique_ptr<Folder> OpenFolder(const std::string& path) override;
   std::optional<FolderIdentity> IdentityOfFolder(const std::string& path) override;
   std::string WhyNotAFolder(const std::string& path) override;

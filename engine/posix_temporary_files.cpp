@@ -22,18 +22,6 @@ namespace {
 constexpr auto kLookAgainAfter = std::chrono::minutes(1);
 constexpr std::size_t kMostFoldersKept = 4096;
 
-// Closes a descriptor at the end of a scope.
-struct FdCloser {
-  int fd;
-  ~FdCloser() {
-    if (fd >= 0) close(fd);
-  }
-};
-
-int OpenFolder(const std::string& folder) {
-  return open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-}
-
 // Only a process that is gone, in this system's view, has ended its run.
 bool ProcessHasEnded(std::uint64_t process) {
   if (process > static_cast<std::uint64_t>(INT_MAX) ||
@@ -44,13 +32,15 @@ bool ProcessHasEnded(std::uint64_t process) {
 
 }  // namespace
 
-TemporaryNameFolders::FolderState* TemporaryNameFolders::Look(const std::string& folder) {
+TemporaryNameFolders::FolderState* TemporaryNameFolders::Look(int folder_fd,
+                                                              const std::string& folder) {
   auto now = std::chrono::steady_clock::now();
   auto known = folders_.find(folder);
   if (known != folders_.end() && now - known->second.looked < kLookAgainAfter)
     return &known->second;
-  int fd = OpenFolder(folder);
-  if (fd < 0) return nullptr;  // creating the result tells why
+  // Listing needs the right to read the folder, which writing results does not.
+  int fd = openat(folder_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
   FolderState state;
   state.looked = now;
   int flags = 0;
@@ -70,24 +60,22 @@ TemporaryNameFolders::FolderState* TemporaryNameFolders::Look(const std::string&
   return &(folders_[folder] = std::move(state));
 }
 
-void TemporaryNameFolders::RemoveLeftovers(const std::string& folder, FolderState& state,
+void TemporaryNameFolders::RemoveLeftovers(int folder_fd, FolderState& state,
                                            const std::string& name) {
-  FdCloser at{-1};
   std::erase_if(state.temporary_names, [&](const std::string& entry) {
     std::optional<std::uint64_t> process = ProcessOfTemporaryName(entry, name);
     if (!process || !ProcessHasEnded(*process)) return false;
-    if (at.fd < 0) at.fd = OpenFolder(folder);
     struct stat st;
-    if (at.fd >= 0 && fstatat(at.fd, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(st.st_mode) && st.st_uid == geteuid())
-      unlinkat(at.fd, entry.c_str(), 0);
+    if (fstatat(folder_fd, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        st.st_uid == geteuid())
+      unlinkat(folder_fd, entry.c_str(), 0);
     return true;  // gone, or never ours to remove
   });
 }
 
-void TemporaryNameFolders::Prepare(const std::string& output_path) {
-  std::string folder = FolderOfPath(output_path);
-  FolderState* state = Look(folder);
+void TemporaryNameFolders::Prepare(int folder_fd, const std::string& folder,
+                                   const std::string& output_path) {
+  FolderState* state = Look(folder_fd, folder);
   if (!state) return;
   if (state->append_only)
     throw FileError(error_number::kPermissionDenied,
@@ -95,7 +83,7 @@ void TemporaryNameFolders::Prepare(const std::string& output_path) {
                         "\" is append-only, so a temporary file could not be removed from it.",
                     FileStage::kWrite);
   if (!state->temporary_names.empty())
-    RemoveLeftovers(folder, *state, FileNameOfPath(output_path, '/'));
+    RemoveLeftovers(folder_fd, *state, FileNameOfPath(output_path, '/'));
 }
 
 }  // namespace tailsweep

@@ -12,13 +12,14 @@ namespace tailsweep {
 
 class TemporaryNameFolders {
  public:
-  // Call before a hidden temporary name is made beside `output_path`.
+  // Call before a hidden temporary name is made beside `output_path`, in
+  // the open folder `folder_fd` (whose path is `folder`).
   // Throws FileError (write stage) when the folder allows no removal
   // (append-only): the name could never be taken back. Removes the leftovers
   // of `output_path`'s name that runs which have ended left behind: regular
   // files of this user only, never through a link. A folder is read through
   // once a minute at most, not once per file.
-  void Prepare(const std::string& output_path);
+  void Prepare(int folder_fd, const std::string& folder, const std::string& output_path);
 
  private:
   struct FolderState {
@@ -26,8 +27,8 @@ class TemporaryNameFolders {
     bool append_only = false;
     std::vector<std::string> temporary_names;  // as found when looked through
   };
-  FolderState* Look(const std::string& folder);
-  void RemoveLeftovers(const std::string& folder, FolderState& state, const std::string& name);
+  FolderState* Look(int folder_fd, const std::string& folder);
+  void RemoveLeftovers(int folder_fd, FolderState& state, const std::string& name);
 
   std::unordered_map<std::string, FolderState> folders_;
 };

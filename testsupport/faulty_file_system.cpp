@@ -114,7 +114,39 @@ class FaultyFolder : public Folder {
   FaultyFileSystem& switches_;
 };
 
+class FaultyOutputFolder : public OutputFolder {
+ public:
+  FaultyOutputFolder(std::unique_ptr<OutputFolder> base, FaultyFileSystem& switches)
+      : base_(std::move(base)), switches_(switches) {}
+
+  const std::string& path() const override { return base_->path(); }
+  std::optional<FileInfo> Stat(const std::string& name) override { return base_->Stat(name); }
+  std::unique_ptr<File> OpenExistingForWriting(const std::string& name) override {
+    return switches_.Wrap(base_->OpenExistingForWriting(name), true);
+  }
+  std::unique_ptr<File> CreateResultFile(const std::string& name, const FileInfo* like,
+                                         std::uint32_t permissions) override {
+    return switches_.Wrap(base_->CreateResultFile(name, like, permissions), true);
+  }
+  bool CreateFolder(const std::string& name, std::uint32_t permissions) override {
+    return base_->CreateFolder(name, permissions);
+  }
+  std::unique_ptr<OutputFolder> OpenSubFolder(const std::string& name) override {
+    auto sub = base_->OpenSubFolder(name);
+    if (!sub) return nullptr;
+    return std::make_unique<FaultyOutputFolder>(std::move(sub), switches_);
+  }
+
+ private:
+  std::unique_ptr<OutputFolder> base_;
+  FaultyFileSystem& switches_;
+};
+
 }  // namespace
+
+std::unique_ptr<OutputFolder> FaultyFileSystem::OpenOutputFolder(const std::string& path) {
+  return std::make_unique<FaultyOutputFolder>(base_.OpenOutputFolder(path), *this);
+}
 
 bool FaultyFileSystem::FailsListing(const std::string& path) {
   if (!Applies(path)) return false;
@@ -126,8 +158,9 @@ std::unique_ptr<Folder> FaultyFileSystem::OpenFolder(const std::string& path) {
   return std::make_unique<FaultyFolder>(base_.OpenFolder(path), *this);
 }
 
-std::unique_ptr<File> FaultyFileSystem::Wrap(std::unique_ptr<File> file) {
+std::unique_ptr<File> FaultyFileSystem::Wrap(std::unique_ptr<File> file, bool for_writing) {
   if (!file) return nullptr;
+  if (for_writing) ++opened_for_writing;
   return std::make_unique<FaultyFile>(std::move(file), *this);
 }
 
@@ -136,23 +169,17 @@ std::unique_ptr<File> FaultyFileSystem::OpenForReading(const std::string& path) 
 }
 
 std::unique_ptr<File> FaultyFileSystem::OpenForUpdate(const std::string& path) {
-  auto file = Wrap(base_.OpenForUpdate(path));
-  if (file) ++opened_for_writing;
-  return file;
+  return Wrap(base_.OpenForUpdate(path), true);
 }
 
 std::unique_ptr<File> FaultyFileSystem::OpenExistingForWriting(const std::string& path) {
-  auto file = Wrap(base_.OpenExistingForWriting(path));
-  if (file) ++opened_for_writing;
-  return file;
+  return Wrap(base_.OpenExistingForWriting(path), true);
 }
 
 std::unique_ptr<File> FaultyFileSystem::CreateResultFile(const std::string& output_path,
                                                          const FileInfo* like,
                                                          std::uint32_t permissions) {
-  auto file = Wrap(base_.CreateResultFile(output_path, like, permissions));
-  if (file) ++opened_for_writing;
-  return file;
+  return Wrap(base_.CreateResultFile(output_path, like, permissions), true);
 }
 
 void FaultyFileSystem::NameResultFile(File& result, NameMode mode) {

@@ -57,6 +57,8 @@ class FaultyFileSystem : public FileSystem {
   }
   void CopyRange(File& from, std::uint64_t offset, std::uint64_t length, File& to) override;
 
+  // The wrapped layer's own output folder, whose files go through the switches.
+  std::unique_ptr<OutputFolder> OpenOutputFolder(const std::string& path) override;
   std::unique_ptr<Folder> OpenFolder(const std::string& path) override;
   std::optional<FolderIdentity> IdentityOfFolder(const std::string& path) override {
     return base_.IdentityOfFolder(path);
@@ -68,10 +70,11 @@ class FaultyFileSystem : public FileSystem {
   bool Applies(const std::string& path) const { return only_path.empty() || path == only_path; }
   // Counts a listing of the folder at `path`; true when the switches fail it.
   bool FailsListing(const std::string& path);
+  // A file of the wrapped layer, under the switches; counted when opened
+  // for writing.
+  std::unique_ptr<File> Wrap(std::unique_ptr<File> file, bool for_writing = false);
 
  private:
-  std::unique_ptr<File> Wrap(std::unique_ptr<File> file);
-
   FileSystem& base_;
   int listings_ = 0;  // listings the switches applied to
 };
