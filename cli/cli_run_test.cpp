@@ -1,10 +1,13 @@
 // The run in-process, through a file system with hooks, for what must happen
-// at an exact moment: a signal half-way through a file.
+// at an exact moment: a signal half-way through a file, folders swapped
+// while a result is written.
 #include "cli/cli_run.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
 #include "cli/interruption.h"
@@ -70,6 +73,41 @@ TEST(RunInterruption, StopsAfterTheFileInHand) {
               "tailsweep-cli: stopped by " + c.stopped_by + "; 1 of 3 files not processed.\n");
     EXPECT_EQ(NamesIn(out), (std::vector<std::string>{"1.txt", "2.txt"}));
     EXPECT_EQ(ReadWholeFile(out + "/2.txt"), second);
+  }
+}
+
+// A stranger renames folders of the output away while a result is written
+// and puts links to a folder elsewhere in their place: every result still
+// goes into the folders the run made, none through the links.
+TEST(RunThroughOpenFolders, FoldersSwappedDuringTheRunKeepTheirResults) {
+  struct Case {
+    std::string what;
+    std::string swapped;  // below the output folder; empty for the folder itself
+  };
+  for (const Case& c : {Case{"a mirrored folder", "sub"}, Case{"the output folder", ""}}) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.WriteFile("tree/sub/a.txt", std::string(100000, 'a') + "\n");
+    dir.WriteFile("tree/sub/b.txt", "b\n");
+    std::string out = dir.MakeFolder("out");
+    std::string elsewhere = dir.MakeFolder("elsewhere");
+    std::string swapped = c.swapped.empty() ? out : out + "/" + c.swapped;
+    PosixFileSystem real;
+    FaultyFileSystem fs(real);
+    fs.midway_through_copy = [&] {
+      ASSERT_EQ(std::rename(swapped.c_str(), (dir / "moved").c_str()), 0);
+      ASSERT_EQ(symlink(elsewhere.c_str(), swapped.c_str()), 0);
+    };
+    Options options;
+    options.mode = Mode::kTo;
+    options.to_folder = out;
+    options.paths = {dir / "tree"};
+    CapturedStream printed, errors;
+    EXPECT_EQ(cli::Run(fs, printed.stream(), errors.stream(), options), 0) << errors.Text();
+    EXPECT_TRUE(NamesIn(elsewhere).empty());
+    std::string results = c.swapped.empty() ? dir / "moved/sub" : dir / "moved";
+    EXPECT_EQ(NamesIn(results), (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_EQ(ReadWholeFile(results + "/a.txt"), std::string(100000, 'a'));
   }
 }
 

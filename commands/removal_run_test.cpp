@@ -293,6 +293,28 @@ TEST_F(RemovalRun, FolderBoxEmptiedDuringTheRunWritesNothingElsewhere) {
 }
 
 #ifndef _WIN32
+// POSIX only: the layer that holds output folders open.
+// The output folder renamed away while a result is written, with a link to
+// another folder put in its place: the result goes into the folder that was
+// opened for it, never through the link.
+TEST_F(RemovalRun, OutputFolderSwappedWhileWritingKeepsTheResult) {
+  list_ = VectorFileList({dir_.WriteFile("src/a.txt", std::string(100000, 'a') + "\n")});
+  std::string elsewhere = dir_.MakeFolder("elsewhere");
+  FolderMode(out_);
+  NativeFileSystem real;
+  FaultyFileSystem swapping(real);
+  swapping.midway_through_copy = [&] {
+    fs::rename(out_, dir_ / "moved");
+    fs::create_directory_symlink(elsewhere, out_);
+  };
+  StartRemoving(host_, swapping, list_);
+  EXPECT_EQ(ReportSteps(), std::vector<int>{});
+  EXPECT_TRUE(NamesIn(elsewhere).empty());
+  EXPECT_EQ(ReadWholeFile(dir_ / "moved/a.txt"), std::string(100000, 'a'));
+}
+#endif
+
+#ifndef _WIN32
 // POSIX only: permission bits and an unprivileged user.
 // An output the user may not write is reported at step 134 and keeps its
 // content; the run goes on to "Done.".

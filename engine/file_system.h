@@ -167,9 +167,9 @@ class OutputFolder {
                                                  std::uint32_t permissions = 0666) = 0;
   virtual bool CreateFolder(const std::string& name, std::uint32_t permissions) = 0;
 
-  // The folder `name` in this one, held open; none when the entry is not a
-  // folder or is a link (never followed, wherever it leads). Throws when it
-  // cannot be opened (missing 76, no permission 70).
+  // The folder `name` in this one, held open; none when there is no folder
+  // of that name: nothing, something else, or a link (never followed,
+  // wherever it leads). Throws when it cannot be opened (no permission 70).
   virtual std::unique_ptr<OutputFolder> OpenSubFolder(const std::string& name) = 0;
 };
 

@@ -88,9 +88,10 @@ FileError CreateFailure(int errno_value, const std::string& output_path) {
   return Fail(errno_value, "create", output_path, FileStage::kWrite);
 }
 
-std::unique_ptr<PosixOutputFolder> PosixOutputFolder::Open(
-    int at, const std::string& name, std::string path, bool follow_links,
-    const PosixFileSystem::Options& options, TemporaryNameFolders& temporary_names) {
+std::unique_ptr<PosixOutputFolder> PosixOutputFolder::Open(int at, const std::string& name,
+                                                           std::string path, bool follow_links,
+                                                           const PosixFileSystem::Options& options,
+                                                           TemporaryNameFolders& temporary_names) {
   // O_PATH: results need only write and search rights on the folder, not
   // the right to list it.
   int flags = O_PATH | O_DIRECTORY | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW);
@@ -167,7 +168,7 @@ std::unique_ptr<OutputFolder> PosixOutputFolder::OpenSubFolder(const std::string
   auto sub = Open(handle_->fd, name, PathOf(name), false, options_, temporary_names_);
   if (sub) return sub;
   // O_PATH with O_NOFOLLOW opens a link itself, which is then no folder.
-  if (errno == ENOTDIR || errno == ELOOP) return nullptr;
+  if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP) return nullptr;
   throw Fail(errno, "open", PathOf(name), FileStage::kWrite);
 }
 

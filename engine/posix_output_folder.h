@@ -18,8 +18,8 @@ class PosixOutputFolder : public OutputFolder {
   // `path` in messages; following a link only when `follow_links`. None,
   // with errno set, when it cannot be opened (ENOTDIR also for a link that
   // is not followed).
-  static std::unique_ptr<PosixOutputFolder> Open(int at, const std::string& name,
-                                                 std::string path, bool follow_links,
+  static std::unique_ptr<PosixOutputFolder> Open(int at, const std::string& name, std::string path,
+                                                 bool follow_links,
                                                  const PosixFileSystem::Options& options,
                                                  TemporaryNameFolders& temporary_names);
 

@@ -23,10 +23,19 @@
 
 namespace tailsweep {
 
+#ifdef _WIN32
+inline constexpr bool kNativeHoldsOutputFoldersOpen = false;
+#else
+inline constexpr bool kNativeHoldsOutputFoldersOpen = true;
+#endif
+
 struct FileSystemImplementation {
   std::string name;
   // Makes the implementation; wrappers wrap `real`.
   std::function<std::unique_ptr<FileSystem>(FileSystem& real)> make;
+  // Its output folders are held open (POSIX), rather than asked about by
+  // path each time (the Windows layer).
+  bool holds_output_folders_open = kNativeHoldsOutputFoldersOpen;
 };
 
 inline std::vector<FileSystemImplementation> FileSystemImplementations() {
