@@ -50,7 +50,8 @@ const Layout kLayouts[] = {
 // The file's bytes as the layout describes them, holes as zeros.
 std::string Content(const Layout& layout) {
   std::string content(kSize, '\0');
-  for (const Piece& piece : layout.data) content.replace(piece.offset, piece.bytes.size(), piece.bytes);
+  for (const Piece& piece : layout.data)
+    content.replace(piece.offset, piece.bytes.size(), piece.bytes);
   return content;
 }
 
@@ -164,15 +165,13 @@ TEST(SparseResults, OutputEndsWhereAPlainCopyLeavesIt) {
     ASSERT_GE(to, 0);
     ASSERT_EQ(lseek(to, 0, SEEK_END), static_cast<off_t>(c.before.size()));
     std::uint64_t stretches = 0;
-    bool kept = CopyKeepingHoles({from, source}, offset, length, {to, output},
-                                 [&](std::uint64_t at, std::uint64_t size) {
-                                   std::string bytes(size, '\0');
-                                   ASSERT_EQ(pread(from, bytes.data(), size, at),
-                                             static_cast<ssize_t>(size));
-                                   ASSERT_EQ(write(to, bytes.data(), size),
-                                             static_cast<ssize_t>(size));
-                                   ++stretches;
-                                 });
+    bool kept = CopyKeepingHoles(
+        {from, source}, offset, length, {to, output}, [&](std::uint64_t at, std::uint64_t size) {
+          std::string bytes(size, '\0');
+          ASSERT_EQ(pread(from, bytes.data(), size, at), static_cast<ssize_t>(size));
+          ASSERT_EQ(write(to, bytes.data(), size), static_cast<ssize_t>(size));
+          ++stretches;
+        });
     EXPECT_TRUE(kept);
     EXPECT_EQ(stretches, 1u);  // the block at 5 MiB only
     ASSERT_EQ(write(to, "!", 1), 1);
