@@ -87,8 +87,8 @@ bool CopyKeepingHoles(OpenDescriptor from, std::uint64_t offset, std::uint64_t l
           FileStage::kRead);
     while (ftruncate(to.fd, static_cast<off_t>(start + length)) != 0)
       if (errno != EINTR) throw WriteFailure(errno, to.path);
+    MoveTo(to, start + length);  // after a final stretch of data it stands there
   }
-  MoveTo(to, start + length);
   return true;
 }
 
