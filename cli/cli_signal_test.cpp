@@ -126,7 +126,8 @@ TEST_F(CliSignalTest, LargeFileIsFinishedOrLeavesNothing) {
   {
     int fd = open(big.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ASSERT_GE(fd, 0);
-    ASSERT_EQ(ftruncate(fd, kSize), 0);
+    // Allocated, not a hole: a hole would be copied at once, as a hole.
+    ASSERT_EQ(posix_fallocate(fd, 0, kSize), 0);
     ASSERT_EQ(pwrite(fd, "end\n\n", 5, kSize), 5);
     close(fd);
   }
@@ -144,7 +145,7 @@ TEST_F(CliSignalTest, LargeFileIsFinishedOrLeavesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string out = dir_.MakeFolder("out-" + std::to_string(&c - cases));
-    // The big file is a hole, all NUL bytes: not text unless asked for.
+    // The big file is all NUL bytes: not text unless asked for.
     pid_t pid = Start({"--binary", "--to", out, big, dir_ / "small"});
     ASSERT_TRUE(WaitUntil(pid, [&] { return HoldsNamelessResult(pid, out); }));
     for (int signal_number : c.signals) kill(pid, signal_number);

@@ -17,6 +17,7 @@
 #include "engine/path_rules.h"
 #include "engine/posix_file.h"
 #include "engine/posix_output_folder.h"
+#include "engine/posix_sparse_copy.h"
 
 namespace tailsweep {
 
@@ -105,6 +106,11 @@ void PosixFileSystem::CopyRange(File& from, std::uint64_t offset, std::uint64_t 
   PosixFile& in = Posix(from);
   PosixFile& out = Posix(to);
   out.Changed();
+  // A sparse source's holes stay holes: each stretch of data (which has none)
+  // is copied by this same function.
+  auto copy_data = [&](std::uint64_t at, std::uint64_t size) { CopyRange(from, at, size, to); };
+  if (CopyKeepingHoles({in.fd(), in.path()}, offset, length, {out.fd(), out.path()}, copy_data))
+    return;
   loff_t in_offset = static_cast<loff_t>(offset);
   std::uint64_t left = length;
   while (left > 0) {

@@ -3,6 +3,7 @@
 // and in place never cuts what was not measured.
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -11,8 +12,10 @@
 #include <unistd.h>
 #endif
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "engine/file_trimming.h"
 #include "engine/native_file_system.h"
@@ -215,6 +218,95 @@ TEST_F(SafeWriting, ReplacedOutputsKeepGroupModeAndAttributes) {
   EXPECT_EQ(getxattr(labelled.c_str(), "user.tailsweep", value, sizeof value), 4);
   EXPECT_STREQ(value, "kept");
   EXPECT_EQ(NamesIn(out), (std::vector<std::string>{"grouped.txt", "labelled.txt"}));
+}
+
+// A POSIX access-control list in the kernel's form (little-endian entries of
+// tag, permissions, user): the owner may read and write, `denied` nothing,
+// the group, mask and everyone else may read.
+std::string AccessListDenying(uid_t denied) {
+  std::string bytes;
+  auto put = [&](std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+  };
+  constexpr std::uint32_t kNoUser = 0xffffffff;
+  const struct {
+    std::uint16_t tag, permissions;
+    std::uint32_t user;
+  } entries[] = {{0x01, 6, kNoUser},
+                 {0x02, 0, denied},
+                 {0x04, 4, kNoUser},
+                 {0x10, 4, kNoUser},
+                 {0x20, 4, kNoUser}};
+  put(2, 4);  // the format's version
+  for (const auto& entry : entries) {
+    put(entry.tag, 2);
+    put(entry.permissions, 2);
+    put(entry.user, 4);
+  }
+  return bytes;
+}
+
+std::optional<std::string> AttributeOf(const std::string& path, const std::string& name) {
+  char value[256];
+  ssize_t size = getxattr(path.c_str(), name.c_str(), value, sizeof value);
+  if (size < 0) return std::nullopt;
+  return std::string(value, static_cast<std::size_t>(size));
+}
+
+// 0 when `user` is refused reading `path`, 1 when the user may read it.
+int ReadRefusedTo(uid_t user, const std::string& path) {
+  return RunUnprivileged(
+      [&] {
+        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) close(fd);
+        return fd < 0 && errno == EACCES ? 0 : 1;
+      },
+      {}, user);
+}
+
+// A replaced output keeps its access-control list, so a user it shut out
+// still cannot read the result; a security label, which only the system may
+// give a new file, makes it a rewrite in place, which keeps the label.
+TEST_F(SafeWriting, ReplacedOutputsKeepAccessListsAndLabels) {
+  struct Case {
+    std::string name;
+    std::string attribute;
+    std::string value;
+    bool replaced;  // a new file took the output's name
+  };
+  const Case cases[] = {
+      {"access-control list", "system.posix_acl_access", AccessListDenying(kStranger), true},
+      {"security label", "security.tailsweep", "label", false},
+  };
+  std::string out = dir_.MakeFolder("out");
+  ASSERT_EQ(chown(out.c_str(), kRunner, kRunner), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string output = dir_.WriteFile("out/a.txt", "former");
+    ASSERT_EQ(chown(output.c_str(), kRunner, kRunner), 0);
+    ASSERT_EQ(chmod(output.c_str(), 0644), 0);
+    if (setxattr(output.c_str(), c.attribute.c_str(), c.value.data(), c.value.size(), 0) != 0)
+      GTEST_SKIP() << "this file system keeps no " << c.name;
+    bool access_list = c.attribute == "system.posix_acl_access";
+    if (access_list) {
+      ASSERT_EQ(ReadRefusedTo(kStranger, output), 0) << "the list does not apply";
+    }
+    std::optional<std::string> before = AttributeOf(output, c.attribute);
+    struct stat old_file;
+    ASSERT_EQ(stat(output.c_str(), &old_file), 0);
+
+    EXPECT_EQ(WriteFailureAsRunner([&] { TrimFileInto(disk_, source_, output); }), 0);
+    EXPECT_EQ(ReadWholeFile(output), "result");
+    EXPECT_EQ(AttributeOf(output, c.attribute), before);
+    EXPECT_EQ(ModeOf(output), 0644u);
+    struct stat result;
+    ASSERT_EQ(stat(output.c_str(), &result), 0);
+    EXPECT_EQ(result.st_ino != old_file.st_ino, c.replaced);
+    if (access_list) {
+      EXPECT_EQ(ReadRefusedTo(kStranger, output), 0) << "the shut-out user can read the result";
+    }
+    EXPECT_EQ(NamesIn(out), std::vector<std::string>{"a.txt"});
+  }
 }
 
 // An output with several hard links, or owned by someone else, is rewritten

@@ -34,15 +34,16 @@ inline constexpr char kNeedsRootReason[] =
 
 // Runs `body` in a child process as an unprivileged user and returns what it
 // returned (0 to 249), or kChildSetupFailed / kChildCrashed. As root the child
-// becomes user and group 65534 with `groups` as its only supplementary groups;
-// as anyone else it stays that user, with that user's own groups.
-inline int RunUnprivileged(const std::function<int()>& body,
-                           const std::vector<gid_t>& groups = {}) {
+// becomes user and group `user` (65534 unless another is named) with `groups`
+// as its only supplementary groups; as anyone else it stays that user, with
+// that user's own groups.
+inline int RunUnprivileged(const std::function<int()>& body, const std::vector<gid_t>& groups = {},
+                           uid_t user = 65534) {
   pid_t child = fork();
   if (child == 0) {
     if (geteuid() == 0 &&
-        (setgroups(groups.size(), groups.data()) != 0 || setresgid(65534, 65534, 65534) != 0 ||
-         setresuid(65534, 65534, 65534) != 0 || geteuid() == 0))
+        (setgroups(groups.size(), groups.data()) != 0 || setresgid(user, user, user) != 0 ||
+         setresuid(user, user, user) != 0 || geteuid() == 0))
       _exit(kChildSetupFailed);
     _exit(body());
   }
