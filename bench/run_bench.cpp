@@ -1,6 +1,7 @@
 // Times the removal run without a window: one big file and many small files,
 // shortened in place and written into a folder, next to `cp` of the same files
-// and to the bare system calls that in-place trimming cannot do without.
+// and to the bare system calls that in-place trimming and new outputs cannot
+// do without.
 //
 //   run_bench [work-folder] [big-file-MiB] [small-file-count]
 //
@@ -153,6 +154,20 @@ void BareSyscalls(const std::vector<std::string>& paths) {
   }
 }
 
+// What writing a new output of one small file into a folder cannot do
+// without: open the source, create the output, copy in the kernel, close both.
+void BareCopies(const std::vector<std::string>& paths, const std::string& folder) {
+  for (const auto& path : paths) {
+    int in = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string output = folder + path.substr(path.rfind('/'));
+    int out = open(output.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    Check(in >= 0 && out >= 0, "open " + path);
+    Check(copy_file_range(in, nullptr, out, nullptr, 4091, 0) == 4091, "copy_file_range");
+    close(in);
+    close(out);
+  }
+}
+
 void Row(const char* what, Timing t, Timing reference = {}, const char* reference_name = "") {
   std::printf("| %-46s | %10.3f ms | %10.3f ms |", what, t.wall * 1e3, t.cpu * 1e3);
   if (reference.wall > 0)
@@ -237,10 +252,14 @@ int main(int argc, char** argv) {
   Case run{fresh_folder("out-run"), [&] { Run(list, false, work + "/out-run"); }};
   Case cp{fresh_folder("out-cp"), [&] { Shell(cp_command); }};
   auto [run_new, cp_new] = MedianPair(small_repeats, run, cp);
+  Case bare_copies{fresh_folder("out-bare"), [&] { BareCopies(paths, work + "/out-bare"); }};
+  auto [run_beside_bare, bare_new] = MedianPair(small_repeats, run, bare_copies);
   run.setup = nullptr;
   cp.setup = nullptr;
   auto [run_over, cp_over] = MedianPair(small_repeats, run, cp);
   Row("small files, into a folder (new outputs)", run_new, cp_new, "cp");
+  Row("  the same, beside the bare copies", run_beside_bare, bare_new, "bare syscalls");
+  Row("  bare syscalls (open, open, copy_file_range, close, close)", bare_new);
   Row("small files, into a folder (replacing outputs)", run_over, cp_over, "cp");
   Row("  cp -r, new outputs", cp_new);
   Row("  cp -r, over existing outputs", cp_over);

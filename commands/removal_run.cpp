@@ -70,8 +70,10 @@ void ShowMessage(Host& host, const std::string& text) {
 struct FolderWrites {
   // Learns the list's files when a result first meets an existing output.
   RunLedger ledger;
-  // The last folder text found to name a folder.
-  std::string checked_folder;
+  // The output folder of the last result, held open while the folder box
+  // names the same folder: every result goes in through it.
+  std::string open_folder_text;
+  std::unique_ptr<OutputFolder> open_folder;
 };
 
 // Every entry's path, as the list holds them when asked.
@@ -86,15 +88,19 @@ RunLedger::EntryPaths PathsOf(const FileList& list) {
 
 // The folder text may have changed (or been emptied) while events ran:
 // nothing is written outside a folder the user named.
-void CheckOutputFolder(FileSystem& fs, FolderWrites& writes, const std::string& folder,
-                       const std::string& source) {
-  if (!folder.empty() && folder == writes.checked_folder) return;
+// The open output folder for `output`, the result of `source` in the folder
+// the box names as `folder`.
+OutputFolder& OutputFolderFor(FileSystem& fs, FolderWrites& writes, const std::string& folder,
+                              const std::string& output, const std::string& source) {
+  if (!folder.empty() && folder == writes.open_folder_text) return *writes.open_folder;
   if (!fs.IsFolder(folder))
     throw FileError(error_number::kPathNotFound,
                     "Cannot write the result of \"" + source + "\": the output folder \"" + folder +
                         "\" does not exist.",
                     FileStage::kWrite);
-  writes.checked_folder = folder;
+  writes.open_folder = fs.OpenOutputFolder(FolderOfPath(output));
+  writes.open_folder_text = folder;
+  return *writes.open_folder;
 }
 
 // Steps 116 to 134 for one file. Returns the bytes removed, or none on failure.
@@ -125,8 +131,8 @@ std::optional<std::uint64_t> TrimEntry(Trap& trap, Host& host, FileSystem& fs, F
     });
     trap.Step(step::kNormalizeOutput, [&] { output = NormalizePath(output); });
     written = RunFileStep(trap, step::kWriteIntoFolder, step::kWriteIntoFolder, [&] {
-      CheckOutputFolder(fs, writes, folder, path);
-      file->WriteKeptTo(output, &writes.ledger);
+      OutputFolder& into = OutputFolderFor(fs, writes, folder, output, path);
+      file->WriteKeptTo(into, FileNameOfPath(output), &writes.ledger);
     });
   }
   if (!written) return std::nullopt;
