@@ -12,6 +12,7 @@
 #include "commands/startup.h"
 #include "engine/native_file_system.h"
 #include "engine/platform_error.h"
+#include "engine/program_folder.h"
 #include "scan/list_files.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"

@@ -1,19 +1,9 @@
 #include "commands/startup.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
-
-#include <climits>
 #include <ctime>
 #include <random>
 
 #include "engine/platform_error.h"
-#ifdef _WIN32
-#include "engine/wide_text.h"
-#endif
 
 namespace tailsweep {
 
@@ -59,34 +49,6 @@ double RandomSeededByTimeOfDay() {
   std::mt19937 generator(seconds);
   return std::uniform_real_distribution<double>(0.0, 1.0)(generator);
 }
-
-#ifdef _WIN32
-std::string ProgramFolder() {
-  // The module's path may be longer than MAX_PATH; grow until it fits.
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return ".";
-    if (length < path.size()) {
-      path.resize(length);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  std::string executable = Utf8FromWide(path);
-  size_t separator = executable.find_last_of("\\/");
-  return separator == std::string::npos ? "." : executable.substr(0, separator);
-}
-#else
-std::string ProgramFolder() {
-  char path[PATH_MAX + 1];
-  ssize_t length = readlink("/proc/self/exe", path, PATH_MAX);
-  if (length <= 0) return ".";
-  std::string executable(path, static_cast<size_t>(length));
-  size_t slash = executable.rfind('/');
-  return slash == std::string::npos ? "." : executable.substr(0, slash);
-}
-#endif
 
 // Step numbers shown by the load step's error reports.
 namespace step {

@@ -76,8 +76,4 @@ std::string DesktopFolderPath(FileSystem& fs, const std::string& desktop, const 
 // A number in [0, 1) from a generator seeded with the seconds since midnight.
 double RandomSeededByTimeOfDay();
 
-// The folder of the running executable, without a final "/" ("" for the
-// root). Files kept beside the program are found by appending "/" and a name.
-std::string ProgramFolder();
-
 }  // namespace tailsweep

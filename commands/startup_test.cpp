@@ -9,6 +9,7 @@
 
 #include "engine/native_file_system.h"
 #include "engine/platform_error.h"
+#include "engine/program_folder.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"
 
@@ -271,19 +272,6 @@ TEST(DesktopFolderPath, TheDesktopWhenItIsAFolderElseHomeWithOneFinalSlash) {
       EXPECT_EQ(e.number(), 5);
     }
   }
-}
-
-TEST(ProgramFolder, IsTheFolderOfTheRunningExecutable) {
-  std::string folder = ProgramFolder();
-  ASSERT_FALSE(folder.empty());
-  EXPECT_TRUE(std::filesystem::path(folder).is_absolute()) << folder;
-  EXPECT_NE(folder.back(), '/');
-  EXPECT_NE(folder.back(), '\\');
-#ifdef _WIN32
-  EXPECT_TRUE(std::filesystem::exists(folder + "/commands_tests.exe")) << folder;
-#else
-  EXPECT_EQ(access((folder + "/commands_tests").c_str(), X_OK), 0) << folder;
-#endif
 }
 
 TEST(RandomSeededByTimeOfDay, StaysInTheUnitInterval) {

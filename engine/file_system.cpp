@@ -31,13 +31,4 @@ void CopyByReading(File& from, std::uint64_t offset, std::uint64_t length, File&
   }
 }
 
-#ifndef _WIN32  // Windows, where "\" and drive roots count: windows_file_system.cpp
-std::string FolderOfPath(const std::string& path) {
-  std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-#endif
-
 }  // namespace tailsweep

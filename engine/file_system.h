@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/folder_entries.h"
+#include "engine/path_rules.h"
 #include "engine/platform_error.h"
 
 namespace tailsweep {
@@ -267,10 +268,6 @@ class FileSystem {
   // and names with wildcard characters ("*", "?") give false.
   bool PathExists(const std::string& path);
 };
-
-// The folder part of `path` (before its last "/"): "/" for a file in the
-// root, "." for a bare name.
-std::string FolderOfPath(const std::string& path);
 
 // Copies `length` bytes of `from`, starting at `offset`, to `to` at its
 // position with plain reads and writes: the copy of every implementation

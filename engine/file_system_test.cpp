@@ -378,12 +378,5 @@ TEST_P(FileSystemContract, FileSizeLimitIsDiskFull61) {
 INSTANTIATE_TEST_SUITE_P(All, FileSystemContract, ::testing::ValuesIn(FileSystemImplementations()),
                          ImplementationName);
 
-TEST(FolderOfPath, Forms) {
-  EXPECT_EQ(FolderOfPath("/a/b.txt"), "/a");
-  EXPECT_EQ(FolderOfPath("/b.txt"), "/");
-  EXPECT_EQ(FolderOfPath("b.txt"), ".");
-  EXPECT_EQ(FolderOfPath("/a/"), "/a");
-}
-
 }  // namespace
 }  // namespace tailsweep

@@ -51,6 +51,15 @@ std::string WithoutFinalSeparators(std::string path, char separator) {
   return path;
 }
 
+std::string FolderOfPath(const std::string& path, char separator) {
+  std::size_t last = path.find_last_of(SeparatorsFor(separator));
+  if (last == std::string::npos) return ".";
+  std::string folder = path.substr(0, last + 1);
+  // A root keeps its final separator ("/", "C:\\", "\\"); any other folder loses it.
+  if (IsRootPath(folder, separator)) return folder;
+  return path.substr(0, last);
+}
+
 std::string FileNameOfPath(const std::string& path, char separator) {
   size_t last = path.find_last_of(SeparatorsFor(separator));
   return last == std::string::npos ? path : path.substr(last + 1);

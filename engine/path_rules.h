@@ -23,6 +23,10 @@ std::string WithoutFinalSeparators(std::string path, char separator = kNativeSep
 // in a single left-to-right pass (3 give 2, 4 give 2). Never fails.
 std::string NormalizePath(const std::string& path, char separator = kNativeSeparator);
 
+// The folder part of `path`, before its last separator: a root keeps its
+// final separator ("/", "C:\\"); "." for a bare name.
+std::string FolderOfPath(const std::string& path, char separator = kNativeSeparator);
+
 // The text after the last separator ("/" counts as one too where "\" is the
 // separator, as Windows takes both); the whole path when it has none; the
 // empty text when the path ends with a separator.

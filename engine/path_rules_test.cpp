@@ -52,6 +52,30 @@ TEST(FileNameOfPath, TakesTheTextAfterTheLastSeparator) {
   EXPECT_EQ(FileNameOfPath("a\\b.txt", '/'), "a\\b.txt");
 }
 
+// Both separators' rules, on every platform: a root keeps its separator.
+TEST(FolderOfPath, KeepsRootsWhole) {
+  struct Case {
+    const char* path;
+    char separator;
+    const char* folder;
+  };
+  const Case cases[] = {
+      {"/a/b.txt", '/', "/a"},
+      {"/b.txt", '/', "/"},
+      {"b.txt", '/', "."},
+      {"/a/", '/', "/a"},
+      {"C:\\data\\a.txt", '\\', "C:\\data"},
+      {"C:\\a.txt", '\\', "C:\\"},
+      {"C:/data/a.txt", '\\', "C:/data"},
+      {"\\\\server\\share\\a.txt", '\\', "\\\\server\\share\\"},
+      {"\\a.txt", '\\', "\\"},
+      {"a.txt", '\\', "."},
+      {"C:\\data/sub\\a.txt", '\\', "C:\\data/sub"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FolderOfPath(c.path, c.separator), c.folder) << c.path << " with " << c.separator;
+}
+
 TEST(WithoutFinalSeparators, KeepsRoots) {
   struct Case {
     const char* path;

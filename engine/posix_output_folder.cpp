@@ -3,9 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 
 #include "engine/temporary_names.h"
 
@@ -35,16 +33,6 @@ int LinkUnnamed(int fd, int at, const std::string& name) {
   if (errno != EPERM && errno != ENOENT && errno != EINVAL) return -1;
   std::string self = "/proc/self/fd/" + std::to_string(fd);
   return linkat(AT_FDCWD, self.c_str(), at, name.c_str(), AT_SYMLINK_FOLLOW);
-}
-
-// A hidden name beside `name` that no one else is likely to use, with this
-// process's id in it (see temporary_names.h).
-std::string TempNameFor(const std::string& name) {
-  static std::atomic<std::uint64_t> counter{0};
-  std::uint64_t mix =
-      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-      (counter.fetch_add(1) << 20);
-  return TemporaryNameFor(name, static_cast<std::uint64_t>(getpid()), mix % 1000000007);
 }
 
 FileError NameFailure(int errno_value, const PosixFile& file) {
@@ -135,7 +123,7 @@ std::unique_ptr<File> PosixOutputFolder::CreateResultFile(const std::string& nam
     // output, removed again unless the result gets its final name.
     if (!like) temporary_names_.Prepare(at, path(), output_path);
     for (int attempt = 0; attempt < 100 && !file; ++attempt) {
-      std::string temp = TempNameFor(name);
+      std::string temp = FreshTemporaryNameFor(name, static_cast<std::uint64_t>(getpid()));
       int fd = ::openat(at, temp.c_str(), O_RDWR | O_CREAT | O_EXCL | kPosixOpenFlags, mode);
       if (fd < 0 && errno == EEXIST) continue;
       if (fd < 0) throw CreateFailure(errno, output_path);
@@ -183,7 +171,8 @@ void NameResultInItsFolder(PosixFile& file, FileSystem::NameMode mode) {
       // rename over the output.
       std::string temp;
       for (int attempt = 0; attempt < 100 && temp.empty(); ++attempt) {
-        std::string candidate = TempNameFor(file.name);
+        std::string candidate =
+            FreshTemporaryNameFor(file.name, static_cast<std::uint64_t>(getpid()));
         if (LinkUnnamed(file.fd(), at, candidate) == 0)
           temp = candidate;
         else if (errno != EEXIST)

@@ -1,6 +1,8 @@
 #include "engine/temporary_names.h"
 
+#include <atomic>
 #include <charconv>
+#include <chrono>
 
 namespace tailsweep {
 
@@ -47,6 +49,14 @@ std::optional<std::uint64_t> ProcessOfTemporaryName(std::string_view entry, std:
   rest.remove_prefix(1);
   if (!TakeNumber(rest) || !rest.empty()) return std::nullopt;
   return process;
+}
+
+std::string FreshTemporaryNameFor(std::string_view name, std::uint64_t process_id) {
+  static std::atomic<std::uint64_t> counter{0};
+  std::uint64_t mix =
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+      (counter.fetch_add(1) << 20);
+  return TemporaryNameFor(name, process_id, mix % 1000000007);
 }
 
 }  // namespace tailsweep

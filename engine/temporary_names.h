@@ -16,6 +16,11 @@ namespace tailsweep {
 // within the 255-byte limit of a file name.
 std::string TemporaryNameFor(std::string_view name, std::uint64_t process_id, std::uint64_t n);
 
+// A fresh temporary name for the output named `name` of process
+// `process_id`: TemporaryNameFor with a number that the clock and a counter
+// make unlikely to be taken already. Each call gives another.
+std::string FreshTemporaryNameFor(std::string_view name, std::uint64_t process_id);
+
 // The process id in `entry` when it is a temporary name made for the output
 // `name` by TemporaryNameFor; nothing for any other name or a process id of 0.
 std::optional<std::uint64_t> ProcessOfTemporaryName(std::string_view entry, std::string_view name);

@@ -3,8 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <vector>
 
 #include "engine/path_rules.h"
@@ -101,18 +99,12 @@ FileError CreateFailure(DWORD code, const std::string& output_path) {
   return Fail(code, "create", output_path, FileStage::kWrite);
 }
 
-// A name beside `output_path` that no one else is likely to use, with this
-// process's id in it (see temporary_names.h).
-std::string TempNameFor(const std::string& output_path) {
-  static std::atomic<std::uint64_t> counter{0};
-  std::uint64_t mix =
-      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-      (counter.fetch_add(1) << 20);
+// A hidden name beside `output_path`, with this process's id in it.
+std::string TemporaryPathBeside(const std::string& output_path) {
   std::string folder = FolderOfPath(output_path);
-  std::string name = FileNameOfPath(output_path, '\\');
   std::string joined = folder == "." ? "" : folder;
   if (!joined.empty() && joined.back() != '\\' && joined.back() != '/') joined += '\\';
-  return joined + TemporaryNameFor(name, GetCurrentProcessId(), mix % 1000000007);
+  return joined + FreshTemporaryNameFor(FileNameOfPath(output_path, '\\'), GetCurrentProcessId());
 }
 
 WindowsFile& Windows(File& file) {
@@ -192,7 +184,7 @@ std::unique_ptr<File> WindowsFileSystem::CreateResultFile(const std::string& out
   // name beside the output, removed unless it gets the output's name. Others
   // may read it; renaming it while it is open needs delete sharing.
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::wstring temp = WidePath(TempNameFor(output_path), FileStage::kWrite);
+    std::wstring temp = WidePath(TemporaryPathBeside(output_path), FileStage::kWrite);
     HANDLE handle = CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
                                 FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -273,15 +265,6 @@ void WindowsFileSystem::CopyRange(File& from, std::uint64_t offset, std::uint64_
   WindowsFile& out = Windows(to);
   out.Changed();
   CopyByReading(in, offset, length, out);
-}
-
-std::string FolderOfPath(const std::string& path) {
-  std::size_t separator = path.find_last_of("\\/");
-  if (separator == std::string::npos) return ".";
-  std::string folder = path.substr(0, separator + 1);
-  // A root keeps its final separator ("C:\", "\"); any other folder loses it.
-  if (IsRootPath(folder, '\\')) return folder;
-  return path.substr(0, separator);
 }
 
 }  // namespace tailsweep

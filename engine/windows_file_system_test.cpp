@@ -219,22 +219,5 @@ TEST_P(WindowsFileSystemContract, ReplacedOutputKeepsItsAttributes) {
 INSTANTIATE_TEST_SUITE_P(Layers, WindowsFileSystemContract,
                          ::testing::ValuesIn(FileSystemImplementations()), ImplementationName);
 
-TEST(WindowsFolderOfPath, KeepsRootsWhole) {
-  struct Case {
-    const char* path;
-    const char* folder;
-  };
-  const Case cases[] = {
-      {"C:\\data\\a.txt", "C:\\data"},
-      {"C:\\a.txt", "C:\\"},
-      {"C:/data/a.txt", "C:/data"},
-      {"\\\\server\\share\\a.txt", "\\\\server\\share\\"},
-      {"\\a.txt", "\\"},
-      {"a.txt", "."},
-      {"C:\\data/sub\\a.txt", "C:\\data/sub"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(FolderOfPath(c.path), c.folder) << c.path;
-}
-
 }  // namespace
 }  // namespace tailsweep

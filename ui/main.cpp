@@ -13,7 +13,8 @@
 #include "commands/program_arguments.h"
 #include "commands/program_files.h"
 #include "commands/startup.h"
-#include "engine/posix_file_system.h"
+#include "engine/native_file_system.h"
+#include "engine/program_folder.h"
 #include "ui/app_icon.h"
 #include "ui/main_window.h"
 #include "ui/main_window_wiring.h"
@@ -64,7 +65,7 @@ int main(int argc, char* argv[]) {
   // Ties the window to its menu entry (the desktop file's name, without ".desktop").
   QGuiApplication::setDesktopFileName("org.example.quillmark.Tailsweep");
 
-  tailsweep::PosixFileSystem disk;
+  tailsweep::NativeFileSystem disk;
   tailsweep::QtSettingsStore settings;
   tailsweep::MainWindow form;
   tailsweep::QtHost host(form);

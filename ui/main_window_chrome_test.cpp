@@ -10,6 +10,7 @@
 
 #include "commands/startup.h"
 #include "engine/platform_error.h"
+#include "engine/program_folder.h"
 #include "testsupport/temp_dir.h"
 #include "ui/list_view.h"
 #include "ui/main_window.h"
