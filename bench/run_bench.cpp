@@ -24,7 +24,7 @@
 #include "commands/file_list.h"
 #include "commands/headless_host.h"
 #include "commands/removal_run.h"
-#include "engine/posix_file_system.h"
+#include "engine/posix/posix_file_system.h"
 #include "engine/run_ledger.h"
 
 namespace {

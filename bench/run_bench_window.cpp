@@ -19,7 +19,7 @@
 #include "commands/file_list.h"
 #include "commands/headless_host.h"
 #include "commands/removal_run.h"
-#include "engine/posix_file_system.h"
+#include "engine/posix/posix_file_system.h"
 #include "ui/list_view.h"
 #include "ui/main_window.h"
 #include "ui/progress_bar.h"

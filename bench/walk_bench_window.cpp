@@ -12,7 +12,7 @@
 #include "bench/walk_tree.h"
 #include "commands/file_list.h"
 #include "commands/window_walk.h"
-#include "engine/posix_file_system.h"
+#include "engine/posix/posix_file_system.h"
 #include "ui/list_view.h"
 
 using namespace tailsweep;

@@ -9,7 +9,7 @@
 
 #include <cstdio>
 
-#include "engine/wide_text.h"
+#include "engine/windows/wide_text.h"
 #endif
 
 namespace tailsweep::cli {

@@ -19,8 +19,8 @@
 #include "commands/window_walk.h"
 #include "engine/file_trimming.h"
 #include "engine/output_folder.h"
-#include "engine/path_rules.h"
-#include "engine/platform_error.h"
+#include "engine/port/path_rules.h"
+#include "engine/port/platform_error.h"
 #include "engine/run_ledger.h"
 
 namespace tailsweep::cli {

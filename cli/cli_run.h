@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "cli/options.h"
-#include "engine/file_system.h"
+#include "engine/port/file_system.h"
 
 namespace tailsweep::cli {
 

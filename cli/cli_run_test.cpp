@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "cli/interruption.h"
-#include "engine/posix_file_system.h"
+#include "engine/posix/posix_file_system.h"
 #include "testsupport/faulty_file_system.h"
 #include "testsupport/temp_dir.h"
 

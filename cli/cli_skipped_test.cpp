@@ -14,7 +14,7 @@
 
 #include "cli/cli_run.h"
 #include "cli/interruption.h"
-#include "engine/posix_file_system.h"
+#include "engine/posix/posix_file_system.h"
 #include "testsupport/cli_process.h"
 #include "testsupport/faulty_file_system.h"
 #include "testsupport/long_paths.h"

@@ -1,6 +1,6 @@
 #include "cli/output_paths.h"
 
-#include "engine/path_rules.h"
+#include "engine/port/path_rules.h"
 
 namespace tailsweep::cli {
 

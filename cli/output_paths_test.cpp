@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "engine/file_system.h"
 #include "engine/native_file_system.h"
+#include "engine/port/file_system.h"
 #include "testsupport/temp_dir.h"
 
 namespace tailsweep::cli {

@@ -1,7 +1,7 @@
 # Test files left out of the Windows build whole: each is built around facts
 # only POSIX has (the reason stands beside it), which its cases need to
 # compile. Elsewhere a POSIX-only case is left out one by one beside the
-# case. The Windows counterparts are the tables in engine/windows_*_test.cpp.
+# case. The Windows counterparts are the tables in engine/windows/windows_*_test.cpp.
 function(tailsweep_leave_out_on_windows target file reason)
   get_target_property(sources ${target} SOURCES)
   list(REMOVE_ITEM sources ${file})

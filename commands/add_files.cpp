@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "commands/error_report.h"
-#include "engine/path_rules.h"
-#include "engine/platform_error.h"
+#include "engine/port/path_rules.h"
+#include "engine/port/platform_error.h"
 
 namespace tailsweep {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/platform_error.h"
+#include "engine/port/platform_error.h"
 #include "engine/small_file.h"
 
 namespace tailsweep {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "commands/error_report.h"
-#include "engine/file_system.h"
+#include "engine/port/file_system.h"
 
 namespace tailsweep {
 

@@ -6,7 +6,7 @@
 
 #include "commands/file_list.h"
 #include "commands/host.h"
-#include "engine/file_system.h"
+#include "engine/port/file_system.h"
 
 namespace tailsweep {
 

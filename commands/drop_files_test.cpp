@@ -5,8 +5,8 @@
 #include <unistd.h>
 #endif
 
-#include "engine/folder_entries.h"
 #include "engine/native_file_system.h"
+#include "engine/port/folder_entries.h"
 #include "testsupport/faulty_file_system.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"

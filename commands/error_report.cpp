@@ -1,6 +1,6 @@
 #include "commands/error_report.h"
 
-#include "engine/platform_error.h"
+#include "engine/port/platform_error.h"
 
 namespace tailsweep {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "commands/error_report.h"
-#include "engine/platform_error.h"
+#include "engine/port/platform_error.h"
 #include "testsupport/scripted_host.h"
 
 namespace tailsweep {

@@ -7,7 +7,7 @@
 
 #include "commands/error_report.h"
 #include "engine/file_trimming.h"
-#include "engine/path_rules.h"
+#include "engine/port/path_rules.h"
 #include "engine/run_ledger.h"
 
 namespace tailsweep {

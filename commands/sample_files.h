@@ -11,7 +11,7 @@
 #include "commands/host.h"
 #include "commands/sample_copies.h"
 #include "commands/settings_store.h"
-#include "engine/file_system.h"
+#include "engine/port/file_system.h"
 
 namespace tailsweep {
 

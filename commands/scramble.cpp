@@ -1,6 +1,6 @@
 #include "commands/scramble.h"
 
-#include "engine/platform_error.h"
+#include "engine/port/platform_error.h"
 
 namespace tailsweep {
 

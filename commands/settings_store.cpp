@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "engine/platform_error.h"
+#include "engine/port/platform_error.h"
 
 namespace tailsweep {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform_error.h"
+#include "engine/port/platform_error.h"
 
 namespace tailsweep {
 namespace {

@@ -1,6 +1,6 @@
 #include "commands/skin_engine.h"
 
-#include "engine/platform_error.h"
+#include "engine/port/platform_error.h"
 #include "engine/small_file.h"
 
 namespace tailsweep {

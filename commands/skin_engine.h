@@ -6,7 +6,7 @@
 #include <string>
 
 #include "commands/window_skin.h"
-#include "engine/file_system.h"
+#include "engine/port/file_system.h"
 
 namespace tailsweep {
 

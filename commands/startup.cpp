@@ -3,7 +3,7 @@
 #include <ctime>
 #include <random>
 
-#include "engine/platform_error.h"
+#include "engine/port/platform_error.h"
 
 namespace tailsweep {
 

@@ -8,7 +8,7 @@
 #include "commands/error_report.h"
 #include "commands/host.h"
 #include "commands/settings_store.h"
-#include "engine/file_system.h"
+#include "engine/port/file_system.h"
 
 namespace tailsweep {
 

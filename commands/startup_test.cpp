@@ -8,8 +8,8 @@
 #include <stdexcept>
 
 #include "engine/native_file_system.h"
-#include "engine/platform_error.h"
-#include "engine/program_folder.h"
+#include "engine/port/platform_error.h"
+#include "engine/port/program_folder.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"
 

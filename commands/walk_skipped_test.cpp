@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "commands/window_walk.h"
-#include "engine/folder_entries.h"
-#include "engine/posix_file_system.h"
+#include "engine/port/folder_entries.h"
+#include "engine/posix/posix_file_system.h"
 #include "testsupport/faulty_file_system.h"
 #include "testsupport/long_paths.h"
 #include "testsupport/scripted_host.h"

@@ -1,7 +1,7 @@
 #include "commands/window_skin.h"
 
-#include "engine/file_system.h"
-#include "engine/path_rules.h"
+#include "engine/port/file_system.h"
+#include "engine/port/path_rules.h"
 
 namespace tailsweep {
 

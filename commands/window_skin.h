@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/file_system.h"
+#include "engine/port/file_system.h"
 
 namespace tailsweep {
 

@@ -13,7 +13,7 @@
 #include "commands/error_report.h"
 #include "commands/skin_engine.h"
 #include "engine/native_file_system.h"
-#include "engine/platform_error.h"
+#include "engine/port/platform_error.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"
 

@@ -6,7 +6,7 @@
 
 #include "commands/file_list.h"
 #include "commands/host.h"
-#include "engine/file_system.h"
+#include "engine/port/file_system.h"
 #include "scan/folder_tree.h"
 #include "scan/sub_folders.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/file_system.h"
+#include "engine/port/file_system.h"
 #include "engine/trailing_breaks.h"
 
 namespace tailsweep {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/path_rules.h"
+#include "engine/port/path_rules.h"
 
 namespace tailsweep {
 

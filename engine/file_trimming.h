@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/file_system.h"
 #include "engine/file_tail.h"
+#include "engine/port/file_system.h"
 #include "engine/run_ledger.h"
 
 namespace tailsweep {

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/file_system.h"
+#include "engine/port/file_system.h"
 
 namespace tailsweep {
 

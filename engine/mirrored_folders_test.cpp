@@ -4,7 +4,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "engine/windows_paths.h"
+#include "engine/windows/windows_paths.h"
 #else
 #include <sys/stat.h>
 #include <unistd.h>

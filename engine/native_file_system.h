@@ -3,9 +3,9 @@
 #pragma once
 
 #ifdef _WIN32
-#include "engine/windows_file_system.h"
+#include "engine/windows/windows_file_system.h"
 #else
-#include "engine/posix_file_system.h"
+#include "engine/posix/posix_file_system.h"
 #endif
 
 namespace tailsweep {

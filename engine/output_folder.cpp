@@ -1,6 +1,6 @@
 #include "engine/output_folder.h"
 
-#include "engine/path_rules.h"
+#include "engine/port/path_rules.h"
 
 namespace tailsweep {
 

@@ -19,11 +19,11 @@
 
 #include "engine/file_trimming.h"
 #include "engine/native_file_system.h"
-#include "engine/path_rules.h"
+#include "engine/port/path_rules.h"
 #include "testsupport/faulty_file_system.h"
 #include "testsupport/temp_dir.h"
 #ifndef _WIN32
-#include "engine/posix_file_system.h"
+#include "engine/posix/posix_file_system.h"
 #include "testsupport/test_privileges.h"
 #endif
 

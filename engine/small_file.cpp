@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/platform_error.h"
+#include "engine/port/platform_error.h"
 
 namespace tailsweep {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/file_system.h"
+#include "engine/port/file_system.h"
 
 namespace tailsweep {
 

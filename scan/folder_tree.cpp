@@ -1,7 +1,7 @@
 #include "scan/folder_tree.h"
 
-#include "engine/path_rules.h"
-#include "engine/platform_error.h"
+#include "engine/port/path_rules.h"
+#include "engine/port/platform_error.h"
 #include "scan/list_files.h"
 #include "scan/sub_folders.h"
 

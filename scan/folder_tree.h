@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/file_system.h"
+#include "engine/port/file_system.h"
 #include "scan/walk_host.h"
 #include "scan/walk_options.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/file_system.h"
+#include "engine/port/file_system.h"
 #include "scan/walk_options.h"
 
 namespace tailsweep {

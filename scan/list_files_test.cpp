@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "engine/native_file_system.h"
-#include "engine/platform_error.h"
+#include "engine/port/platform_error.h"
 #include "testsupport/links.h"
 #include "testsupport/temp_dir.h"
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <utility>
 
-#include "engine/platform_error.h"
+#include "engine/port/platform_error.h"
 #include "scan/name_rules.h"
 
 namespace tailsweep {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/file_system.h"
+#include "engine/port/file_system.h"
 #include "scan/walk_host.h"
 #include "scan/walk_options.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <set>
 
-#include "engine/path_rules.h"
+#include "engine/port/path_rules.h"
 
 namespace tailsweep {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform_error.h"
+#include "engine/port/platform_error.h"
 
 namespace tailsweep {
 

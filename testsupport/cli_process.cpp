@@ -10,7 +10,7 @@
 
 #include "testsupport/temp_dir.h"
 #ifdef _WIN32
-#include "engine/wide_text.h"
+#include "engine/windows/wide_text.h"
 #endif
 
 namespace tailsweep {

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/file_system.h"
+#include "engine/port/file_system.h"
 
 namespace tailsweep {
 

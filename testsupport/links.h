@@ -10,8 +10,8 @@
 // windows.h spells MessageBox as a macro; the host's MessageBox is a member.
 #undef MessageBox
 
-#include "engine/file_system.h"
-#include "engine/windows_paths.h"
+#include "engine/port/file_system.h"
+#include "engine/windows/windows_paths.h"
 #else
 #include <unistd.h>
 #endif

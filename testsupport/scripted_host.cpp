@@ -1,7 +1,7 @@
 #include "testsupport/scripted_host.h"
 
 #include "commands/error_report.h"
-#include "engine/platform_error.h"
+#include "engine/port/platform_error.h"
 
 namespace tailsweep {
 

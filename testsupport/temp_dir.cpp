@@ -16,7 +16,7 @@
 #include <system_error>
 
 #ifdef _WIN32
-#include "engine/wide_text.h"
+#include "engine/windows/wide_text.h"
 #else
 #include "testsupport/long_paths.h"
 #endif

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "engine/path_rules.h"
+#include "engine/port/path_rules.h"
 
 namespace tailsweep {
 

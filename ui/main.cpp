@@ -14,7 +14,7 @@
 #include "commands/program_files.h"
 #include "commands/startup.h"
 #include "engine/native_file_system.h"
-#include "engine/program_folder.h"
+#include "engine/port/program_folder.h"
 #include "ui/app_icon.h"
 #include "ui/main_window.h"
 #include "ui/main_window_wiring.h"

@@ -15,7 +15,7 @@
 #include <QStyleFactory>
 #include <stdexcept>
 
-#include "engine/platform_error.h"
+#include "engine/port/platform_error.h"
 #include "ui/list_view.h"
 #include "ui/main_window.h"
 #include "ui/qt_host.h"

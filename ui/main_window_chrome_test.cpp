@@ -9,8 +9,8 @@
 #include <QRadioButton>
 
 #include "commands/startup.h"
-#include "engine/platform_error.h"
-#include "engine/program_folder.h"
+#include "engine/port/platform_error.h"
+#include "engine/port/program_folder.h"
 #include "testsupport/temp_dir.h"
 #include "ui/list_view.h"
 #include "ui/main_window.h"

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "commands/removal_run.h"
-#include "engine/posix_file_system.h"
+#include "engine/posix/posix_file_system.h"
 #include "testsupport/ui/wired_form.h"
 #include "ui/list_view.h"
 

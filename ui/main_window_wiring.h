@@ -13,7 +13,7 @@
 #include "commands/settings_store.h"
 #include "commands/skin_engine.h"
 #include "commands/startup.h"
-#include "engine/file_system.h"
+#include "engine/port/file_system.h"
 #include "ui/main_window_chrome.h"
 
 namespace tailsweep {

@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "engine/platform_error.h"
+#include "engine/port/platform_error.h"
 #include "ui/main_window.h"
 #include "ui/progress_bar.h"
 

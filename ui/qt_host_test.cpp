@@ -12,7 +12,7 @@
 #include <QMessageBox>
 #include <QTest>
 
-#include "engine/platform_error.h"
+#include "engine/port/platform_error.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/ui/modal_driver.h"
 #include "ui/main_window.h"

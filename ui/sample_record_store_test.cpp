@@ -8,7 +8,7 @@
 #include "commands/file_list.h"
 #include "commands/sample_files.h"
 #include "commands/scramble.h"
-#include "engine/posix_file_system.h"
+#include "engine/posix/posix_file_system.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"
 #include "ui/qt_settings_store.h"

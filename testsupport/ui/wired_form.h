@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/posix_file_system.h"
+#include "engine/posix/posix_file_system.h"
 #include "testsupport/faulty_file_system.h"
 #include "testsupport/temp_dir.h"
 #include "ui/list_view.h"

@@ -1,0 +1,34 @@
+#include "engine/port/file_system.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace tailsweep {
+
+bool FileSystem::IsFolder(const std::string& path) { return IdentityOfFolder(path).has_value(); }
+
+bool FileSystem::PathExists(const std::string& path) {
+  // The wildcard characters never name a file where the rule comes from.
+  if (path.empty() || path.find_first_of("*?") != std::string::npos) return false;
+  return Stat(path).has_value();
+}
+
+void CopyByReading(File& from, std::uint64_t offset, std::uint64_t length, File& to) {
+  std::vector<char> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(length, 1u << 18)));
+  std::uint64_t position = offset;
+  std::uint64_t left = length;
+  while (left > 0) {
+    std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size()));
+    std::size_t got = from.ReadAt(position, buffer.data(), want);
+    if (got == 0)
+      throw FileError(
+          error_number::kPathFileAccessError,
+          "Cannot read \"" + from.path() + "\": the file became shorter while it was read.",
+          FileStage::kRead);
+    to.Write(std::string_view(buffer.data(), got));
+    position += got;
+    left -= got;
+  }
+}
+
+}  // namespace tailsweep

@@ -1,0 +1,57 @@
+// The file-system layer's default output folder: each name joined to the
+// folder's path and handed to the calls by path, which keep every check of
+// theirs but resolve the path again each time. Layers that can hold a folder
+// open (engine/posix_output_folder.h) replace it.
+#include "engine/port/file_system.h"
+#include "engine/port/path_rules.h"
+
+namespace tailsweep {
+
+namespace {
+
+class OutputFolderByPath : public OutputFolder {
+ public:
+  OutputFolderByPath(FileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {}
+
+  const std::string& path() const override { return path_; }
+  std::optional<FileInfo> Stat(const std::string& name) override { return fs_.Stat(PathOf(name)); }
+  std::unique_ptr<File> OpenExistingForWriting(const std::string& name) override {
+    return fs_.OpenExistingForWriting(PathOf(name));
+  }
+  std::unique_ptr<File> CreateResultFile(const std::string& name, const FileInfo* like,
+                                         std::uint32_t permissions) override {
+    return fs_.CreateResultFile(PathOf(name), like, permissions);
+  }
+  bool CreateFolder(const std::string& name, std::uint32_t permissions) override {
+    return fs_.CreateFolder(PathOf(name), permissions);
+  }
+  std::unique_ptr<OutputFolder> OpenSubFolder(const std::string& name) override {
+    std::optional<FileInfo> there = fs_.Stat(PathOf(name));
+    if (!there || there->is_link || there->kind != FileKind::kFolder) return nullptr;
+    return std::make_unique<OutputFolderByPath>(fs_, PathOf(name));
+  }
+
+ private:
+  FileSystem& fs_;
+  std::string path_;
+};
+
+}  // namespace
+
+std::string OutputFolder::PathOf(const std::string& name) const {
+  const std::string& folder = path();
+  bool ends_with_separator =
+      !folder.empty() && (folder.back() == '/' || folder.back() == kNativeSeparator);
+  return ends_with_separator ? folder + name : folder + kNativeSeparator + name;
+}
+
+std::unique_ptr<OutputFolder> FileSystem::OpenOutputFolder(const std::string& path) {
+  if (!IsFolder(path))
+    throw FileError(error_number::kPathNotFound,
+                    "Cannot write into \"" + path + "\": " +
+                        (Stat(path) ? "it is not a folder." : "the folder does not exist."),
+                    FileStage::kWrite);
+  return std::make_unique<OutputFolderByPath>(*this, path);
+}
+
+}  // namespace tailsweep

@@ -1,0 +1,107 @@
+#include "engine/port/path_rules.h"
+
+#include <array>
+
+namespace tailsweep {
+
+namespace {
+
+// One pass over non-overlapping pairs of separators, each becoming one.
+std::string CollapsePairs(const std::string& text, char separator) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    out.push_back(text[i]);
+    if (text[i] == separator && i + 1 < text.size() && text[i + 1] == separator) ++i;
+  }
+  return out;
+}
+
+// The characters that separate names: Windows takes "/" as well as "\".
+std::string_view SeparatorsFor(char separator) { return separator == '\\' ? "\\/" : "/"; }
+
+bool IsSeparator(char c, char separator) {
+  return SeparatorsFor(separator).find(c) != std::string_view::npos;
+}
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string NormalizePath(const std::string& path, char separator) {
+  if (path.empty() || path[0] != separator) return CollapsePairs(path, separator);
+  size_t rest = path.find_first_not_of(separator);
+  if (rest == std::string::npos) rest = path.size();
+  std::string prefix = separator == '\\' ? std::string(2, '\\') : std::string(1, separator);
+  return prefix + CollapsePairs(path.substr(rest), separator);
+}
+
+std::string WithoutFinalSeparators(std::string path, char separator) {
+  while (path.size() > 1 && IsSeparator(path.back(), separator)) {
+    if (separator == '\\' && IsRootPath(path, separator)) break;
+    path.pop_back();
+  }
+  return path;
+}
+
+std::string FolderOfPath(const std::string& path, char separator) {
+  std::size_t last = path.find_last_of(SeparatorsFor(separator));
+  if (last == std::string::npos) return ".";
+  std::string folder = path.substr(0, last + 1);
+  // A root keeps its final separator ("/", "C:\\", "\\"); any other folder loses it.
+  if (IsRootPath(folder, separator)) return folder;
+  return path.substr(0, last);
+}
+
+std::string FileNameOfPath(const std::string& path, char separator) {
+  size_t last = path.find_last_of(SeparatorsFor(separator));
+  return last == std::string::npos ? path : path.substr(last + 1);
+}
+
+bool IsRootPath(std::string_view path, char separator) {
+  std::string_view separators = SeparatorsFor(separator);
+  auto all_separators = [&](std::string_view text) {
+    return !text.empty() && text.find_first_not_of(separators) == std::string_view::npos;
+  };
+  if (separator != '\\') return all_separators(path);
+  bool drive = path.size() >= 2 && path[1] == ':' && Upper(path[0]) >= 'A' && Upper(path[0]) <= 'Z';
+  if (drive) return all_separators(path.substr(2));
+  if (path.size() == 1) return IsSeparator(path[0], separator);
+  // "\\server\share" with at most final separators after it.
+  if (path.size() < 2 || !IsSeparator(path[0], separator) || !IsSeparator(path[1], separator))
+    return false;
+  size_t server_end = path.find_first_of(separators, 2);
+  if (server_end == 2 || server_end == std::string_view::npos) return false;
+  size_t share_end = path.find_first_of(separators, server_end + 1);
+  if (share_end == server_end + 1) return false;
+  return share_end == std::string_view::npos || all_separators(path.substr(share_end));
+}
+
+bool NamesAWindowsDevice(std::string_view path, char separator) {
+  if (separator != '\\') return false;
+  if (path.size() >= 4 && IsSeparator(path[0], separator) && IsSeparator(path[1], separator) &&
+      path[2] == '.' && IsSeparator(path[3], separator))
+    return true;
+  size_t last = path.find_last_of(SeparatorsFor(separator));
+  std::string_view name = last == std::string_view::npos ? path : path.substr(last + 1);
+  // "C:NUL" is the device too: a drive prefix does not make it a file.
+  if (last == std::string_view::npos && name.size() > 2 && name[1] == ':') name.remove_prefix(2);
+  name = name.substr(0, name.find('.'));
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  static constexpr std::array<std::string_view, 4> kPlain = {"CON", "PRN", "AUX", "NUL"};
+  for (std::string_view device : kPlain)
+    if (EqualsIgnoringCase(name, device)) return true;
+  bool numbered = name.size() == 4 && name[3] >= '1' && name[3] <= '9' &&
+                  (EqualsIgnoringCase(name.substr(0, 3), "COM") ||
+                   EqualsIgnoringCase(name.substr(0, 3), "LPT"));
+  return numbered;
+}
+
+}  // namespace tailsweep

@@ -1,0 +1,153 @@
+#include "engine/port/path_rules.h"
+
+#include <gtest/gtest.h>
+
+namespace tailsweep {
+namespace {
+
+struct PathCase {
+  const char* in;
+  const char* out;
+};
+
+TEST(NormalizePath, WindowsSeparators) {
+  const PathCase cases[] = {
+      {"C:\\\\Docs\\\\a.txt", "C:\\Docs\\a.txt"},
+      {"C:\\a\\\\\\b", "C:\\a\\\\b"},    // a run of three becomes two
+      {"C:\\a\\\\\\\\b", "C:\\a\\\\b"},  // a run of four becomes two
+      {"\\server\\share\\a.txt", "\\\\server\\share\\a.txt"},
+      {"\\\\\\\\server\\share", "\\\\server\\share"},
+      {"\\\\server\\share\\\\a.txt", "\\\\server\\share\\a.txt"},
+      {"", ""},
+      {"\\", "\\\\"},
+      {"\\\\", "\\\\"},
+      {"C:\\plain\\a.txt", "C:\\plain\\a.txt"},
+      {"C://a//b", "C://a//b"},  // forward slashes are not separators here
+      {"C:\\\\", "C:\\"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NormalizePath(c.in, '\\'), c.out) << c.in;
+}
+
+TEST(NormalizePath, LinuxSeparators) {
+  const PathCase cases[] = {
+      {"/home//me//a.txt", "/home/me/a.txt"},
+      {"//a.txt", "/a.txt"},  // the root joined with "/" and a name
+      {"////srv/x", "/srv/x"},
+      {"/", "/"},
+      {"", ""},
+      {"rel//a", "rel/a"},
+      {"/a///b", "/a//b"},
+      {"/a\\\\b", "/a\\\\b"},  // backslashes are ordinary characters here
+  };
+  for (const auto& c : cases) EXPECT_EQ(NormalizePath(c.in, '/'), c.out) << c.in;
+}
+
+TEST(FileNameOfPath, TakesTheTextAfterTheLastSeparator) {
+  EXPECT_EQ(FileNameOfPath("D:\\src\\a.txt", '\\'), "a.txt");
+  EXPECT_EQ(FileNameOfPath("a.txt", '\\'), "a.txt");
+  EXPECT_EQ(FileNameOfPath("D:\\src\\", '\\'), "");
+  EXPECT_EQ(FileNameOfPath("D:\\src/sub/a.txt", '\\'), "a.txt");  // Windows takes "/" too
+  EXPECT_EQ(FileNameOfPath("/src/a.txt", '/'), "a.txt");
+  EXPECT_EQ(FileNameOfPath("/src/", '/'), "");
+  EXPECT_EQ(FileNameOfPath("a\\b.txt", '/'), "a\\b.txt");
+}
+
+// Both separators' rules, on every platform: a root keeps its separator.
+TEST(FolderOfPath, KeepsRootsWhole) {
+  struct Case {
+    const char* path;
+    char separator;
+    const char* folder;
+  };
+  const Case cases[] = {
+      {"/a/b.txt", '/', "/a"},
+      {"/b.txt", '/', "/"},
+      {"b.txt", '/', "."},
+      {"/a/", '/', "/a"},
+      {"C:\\data\\a.txt", '\\', "C:\\data"},
+      {"C:\\a.txt", '\\', "C:\\"},
+      {"C:/data/a.txt", '\\', "C:/data"},
+      {"\\\\server\\share\\a.txt", '\\', "\\\\server\\share\\"},
+      {"\\a.txt", '\\', "\\"},
+      {"a.txt", '\\', "."},
+      {"C:\\data/sub\\a.txt", '\\', "C:\\data/sub"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FolderOfPath(c.path, c.separator), c.folder) << c.path << " with " << c.separator;
+}
+
+TEST(WithoutFinalSeparators, KeepsRoots) {
+  struct Case {
+    const char* path;
+    char separator;
+    const char* trimmed;
+  };
+  const Case cases[] = {
+      {"/tmp/x///", '/', "/tmp/x"},
+      {"/", '/', "/"},
+      {"//", '/', "/"},
+      {"x", '/', "x"},
+      {"C:\\src\\", '\\', "C:\\src"},
+      {"C:\\", '\\', "C:\\"},
+      {"C:/src/", '\\', "C:/src"},
+      {"\\\\srv\\share\\", '\\', "\\\\srv\\share\\"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WithoutFinalSeparators(c.path, c.separator), c.trimmed);
+}
+
+TEST(IsRootPath, DriveNetworkAndLinuxRoots) {
+  struct Case {
+    const char* path;
+    char separator;
+    bool root;
+  };
+  const Case cases[] = {
+      {"C:\\", '\\', true},
+      {"c:/", '\\', true},
+      {"C:", '\\', false},  // the drive's current folder, not its root
+      {"C:\\Windows", '\\', false},
+      {"\\", '\\', true},
+      {"\\\\server\\share", '\\', true},
+      {"\\\\server\\share\\", '\\', true},
+      {"//server/share/", '\\', true},
+      {"\\\\server\\share\\docs", '\\', false},
+      {"\\\\server", '\\', false},
+      {"\\\\\\share", '\\', false},
+      {"docs", '\\', false},
+      {"", '\\', false},
+      {"/", '/', true},
+      {"///", '/', true},
+      {"/home", '/', false},
+      {"C:/", '/', false},
+      {"", '/', false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsRootPath(c.path, c.separator), c.root) << c.path;
+}
+
+TEST(NamesAWindowsDevice, ReservedNamesInAnyCaseWithAnyExtension) {
+  struct Case {
+    const char* path;
+    bool device;
+  };
+  const Case cases[] = {
+      {"CON", true},
+      {"C:\\data\\nul", true},
+      {"C:\\data\\Nul.txt", true},
+      {"C:\\data\\aux .log", true},
+      {"C:/data/com1", true},
+      {"LPT9.txt", true},
+      {"C:PRN", true},
+      {"\\\\.\\PhysicalDrive0", true},
+      {"COM0", false},
+      {"COM10", false},
+      {"CONSOLE.txt", false},
+      {"C:\\NUL\\file.txt", false},  // only the last name decides
+      {"nullable.txt", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NamesAWindowsDevice(c.path, '\\'), c.device) << c.path;
+  EXPECT_FALSE(NamesAWindowsDevice("/tmp/CON", '/'));  // an ordinary name on Linux
+}
+
+}  // namespace
+}  // namespace tailsweep

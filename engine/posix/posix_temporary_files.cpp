@@ -1,0 +1,89 @@
+#include "engine/posix/posix_temporary_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+
+#include "engine/port/file_system.h"
+#include "engine/port/path_rules.h"
+#include "engine/port/temporary_names.h"
+
+namespace tailsweep {
+
+namespace {
+
+constexpr auto kLookAgainAfter = std::chrono::minutes(1);
+constexpr std::size_t kMostFoldersKept = 4096;
+
+// Only a process that is gone, in this system's view, has ended its run.
+bool ProcessHasEnded(std::uint64_t process) {
+  if (process > static_cast<std::uint64_t>(INT_MAX) ||
+      process == static_cast<std::uint64_t>(getpid()))
+    return false;
+  return kill(static_cast<pid_t>(process), 0) == -1 && errno == ESRCH;
+}
+
+}  // namespace
+
+TemporaryNameFolders::FolderState* TemporaryNameFolders::Look(int folder_fd,
+                                                              const std::string& folder) {
+  auto now = std::chrono::steady_clock::now();
+  auto known = folders_.find(folder);
+  if (known != folders_.end() && now - known->second.looked < kLookAgainAfter)
+    return &known->second;
+  // Listing needs the right to read the folder, which writing results does not.
+  int fd = openat(folder_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  FolderState state;
+  state.looked = now;
+  int flags = 0;
+  state.append_only = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_APPEND_FL) != 0;
+  DIR* listing = fdopendir(fd);
+  if (!listing) {
+    close(fd);
+    return nullptr;
+  }
+  while (dirent* entry = readdir(listing)) {
+    std::string_view name = entry->d_name;
+    if (name.size() > 1 && name[0] == '.' && name.find(".tailsweep-") != std::string_view::npos)
+      state.temporary_names.emplace_back(name);
+  }
+  closedir(listing);
+  if (folders_.size() >= kMostFoldersKept) folders_.clear();
+  return &(folders_[folder] = std::move(state));
+}
+
+void TemporaryNameFolders::RemoveLeftovers(int folder_fd, FolderState& state,
+                                           const std::string& name) {
+  std::erase_if(state.temporary_names, [&](const std::string& entry) {
+    std::optional<std::uint64_t> process = ProcessOfTemporaryName(entry, name);
+    if (!process || !ProcessHasEnded(*process)) return false;
+    struct stat st;
+    if (fstatat(folder_fd, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        st.st_uid == geteuid())
+      unlinkat(folder_fd, entry.c_str(), 0);
+    return true;  // gone, or never ours to remove
+  });
+}
+
+void TemporaryNameFolders::Prepare(int folder_fd, const std::string& folder,
+                                   const std::string& output_path) {
+  FolderState* state = Look(folder_fd, folder);
+  if (!state) return;
+  if (state->append_only)
+    throw FileError(error_number::kPermissionDenied,
+                    "Cannot write \"" + output_path + "\": the folder \"" + folder +
+                        "\" is append-only, so a temporary file could not be removed from it.",
+                    FileStage::kWrite);
+  if (!state->temporary_names.empty())
+    RemoveLeftovers(folder_fd, *state, FileNameOfPath(output_path, '/'));
+}
+
+}  // namespace tailsweep

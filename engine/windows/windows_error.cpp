@@ -1,0 +1,64 @@
+#include "engine/windows/windows_error.h"
+
+#include <windows.h>
+
+#include "engine/windows/wide_text.h"
+
+namespace tailsweep {
+
+int ErrorNumberOfWindowsCode(unsigned long code) {
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+      return error_number::kFileNotFound;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_DIRECTORY:
+      return error_number::kPathNotFound;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+    case ERROR_NETWORK_ACCESS_DENIED:
+    case ERROR_PRIVILEGE_NOT_HELD:
+    case ERROR_USER_MAPPED_FILE:
+      return error_number::kPermissionDenied;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_NOT_ENOUGH_QUOTA:
+    case ERROR_FILE_TOO_LARGE:
+      return error_number::kDiskFull;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return error_number::kFileAlreadyExists;
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_INVALID_PARAMETER:
+      return error_number::kInvalidProcedureCall;
+    default:
+      return error_number::kPathFileAccessError;
+  }
+}
+
+std::string WindowsMessage(unsigned long code) {
+  wchar_t* text = nullptr;
+  DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string message = length > 0 ? Utf8FromWide(std::wstring_view(text, length)) : "";
+  if (text) LocalFree(text);
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                              message.back() == ' ' || message.back() == '.'))
+    message.pop_back();
+  if (message.empty()) message = "Windows error " + std::to_string(code);
+  return message;
+}
+
+PlatformError ErrorFromWindowsCode(unsigned long code, const std::string& action,
+                                   const std::string& path) {
+  std::string reason = WindowsMessage(code);
+  return PlatformError(ErrorNumberOfWindowsCode(code),
+                       "Cannot " + action + " \"" + path + "\": " + reason + ".", reason);
+}
+
+}  // namespace tailsweep

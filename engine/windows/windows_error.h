@@ -1,0 +1,23 @@
+// Windows error codes translated once into the program's error numbers, with
+// a description that names the path (the Windows side of platform_error.h).
+#pragma once
+
+#include <string>
+
+#include "engine/port/platform_error.h"
+
+namespace tailsweep {
+
+// The error number for a Windows error code (ERROR_FILE_NOT_FOUND 53,
+// ERROR_PATH_NOT_FOUND 76, ERROR_ACCESS_DENIED and ERROR_SHARING_VIOLATION 70,
+// ERROR_DISK_FULL 61, ERROR_FILE_EXISTS 58, ...; 75 otherwise).
+int ErrorNumberOfWindowsCode(unsigned long code);
+
+// The system's own words for a code, without the final period.
+std::string WindowsMessage(unsigned long code);
+
+// "Cannot <action> "<path>": <the system's words>."
+PlatformError ErrorFromWindowsCode(unsigned long code, const std::string& action,
+                                   const std::string& path);
+
+}  // namespace tailsweep

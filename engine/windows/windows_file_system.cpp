@@ -1,0 +1,270 @@
+#include "engine/windows/windows_file_system.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/port/path_rules.h"
+#include "engine/port/temporary_names.h"
+#include "engine/windows/wide_text.h"
+#include "engine/windows/windows_error.h"
+#include "engine/windows/windows_file.h"
+#include "engine/windows/windows_paths.h"
+
+namespace tailsweep {
+
+namespace {
+
+FileError Fail(DWORD code, const std::string& action, const std::string& path, FileStage stage) {
+  return FileError(ErrorFromWindowsCode(code, action, path), stage);
+}
+
+const char* Verb(FileStage stage) { return stage == FileStage::kRead ? "read" : "write"; }
+
+std::wstring WidePath(const std::string& path, FileStage stage) {
+  std::optional<std::wstring> wide = SystemPath(path);
+  if (!wide)
+    throw FileError(error_number::kPathFileAccessError,
+                    std::string("Cannot ") + Verb(stage) + " \"" + path +
+                        "\": the name is not valid UTF-8, so no Windows file can have it.",
+                    stage);
+  return *wide;
+}
+
+FileError NotAFile(const std::string& path, FileStage stage, const char* what) {
+  return FileError(error_number::kPathFileAccessError,
+                   std::string("Cannot ") + Verb(stage) + " \"" + path + "\": it is " + what +
+                       ", not a regular file.",
+                   stage);
+}
+
+FileError AFolder(const std::string& path, FileStage stage) {
+  return FileError(
+      stage == FileStage::kRead ? error_number::kFileNotFound : error_number::kPathFileAccessError,
+      std::string("Cannot ") + Verb(stage) + " \"" + path + "\" as a file: it is a folder.", stage);
+}
+
+// Refuses anything but an existing regular file before opening it: devices
+// are never opened, and a folder is told apart from a missing file.
+void CheckRegularFile(const std::string& path, const std::wstring& wide, FileStage stage) {
+  if (NamesAWindowsDevice(path, '\\')) throw NotAFile(path, stage, "a device");
+  DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) throw Fail(GetLastError(), "open", path, stage);
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) throw AFolder(path, stage);
+}
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+HANDLE Open(const std::wstring& wide, DWORD access, DWORD share) {
+  return CreateFileW(wide.c_str(), access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                     nullptr);
+}
+
+// Wraps an open handle, making sure it reached a regular file on a disk.
+std::unique_ptr<WindowsFile> Checked(HANDLE handle, const std::string& path, FileStage stage) {
+  auto file = std::make_unique<WindowsFile>(handle, path);
+  std::optional<FileInfo> info = InfoOfHandle(handle);
+  if (!info) throw Fail(GetLastError(), "query", path, stage);
+  if (info->kind == FileKind::kFolder) throw AFolder(path, stage);
+  if (info->kind != FileKind::kRegular) throw NotAFile(path, stage, "a device");
+  file->KeepInfo(*info);
+  return file;
+}
+
+bool IsRefusal(DWORD code) {
+  return code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION ||
+         code == ERROR_LOCK_VIOLATION || code == ERROR_WRITE_PROTECT;
+}
+
+// Why a file that can be read cannot be written, in words that name it.
+FileError CannotWrite(DWORD code, const std::string& path, const std::wstring& wide) {
+  DWORD attributes = GetFileAttributesW(wide.c_str());
+  bool read_only = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+  if (code == ERROR_ACCESS_DENIED && read_only)
+    return FileError(error_number::kPermissionDenied,
+                     "Cannot write \"" + path + "\": it is read-only.", FileStage::kWrite);
+  return Fail(code, "write", path, FileStage::kWrite);
+}
+
+FileError MissingFolder(const std::string& path) {
+  return FileError(
+      error_number::kPathNotFound,
+      "Cannot create \"" + path + "\": the folder \"" + FolderOfPath(path) + "\" does not exist.",
+      FileStage::kWrite);
+}
+
+FileError CreateFailure(DWORD code, const std::string& output_path) {
+  if (code == ERROR_PATH_NOT_FOUND || code == ERROR_DIRECTORY) return MissingFolder(output_path);
+  return Fail(code, "create", output_path, FileStage::kWrite);
+}
+
+// A hidden name beside `output_path`, with this process's id in it.
+std::string TemporaryPathBeside(const std::string& output_path) {
+  std::string folder = FolderOfPath(output_path);
+  std::string joined = folder == "." ? "" : folder;
+  if (!joined.empty() && joined.back() != '\\' && joined.back() != '/') joined += '\\';
+  return joined + FreshTemporaryNameFor(FileNameOfPath(output_path, '\\'), GetCurrentProcessId());
+}
+
+WindowsFile& Windows(File& file) {
+  auto* windows = dynamic_cast<WindowsFile*>(&file);
+  if (!windows) throw std::logic_error("WindowsFileSystem was handed a file it did not open.");
+  return *windows;
+}
+
+}  // namespace
+
+std::optional<FileInfo> WindowsFileSystem::Stat(const std::string& path) {
+  std::optional<std::wstring> wide = SystemPath(path);
+  if (!wide || NamesAWindowsDevice(path, '\\')) return std::nullopt;
+  DWORD own = GetFileAttributesW(wide->c_str());
+  if (own == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+  // No access asked for: only the facts, following links; folders too.
+  HANDLE handle = CreateFileW(wide->c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES, kShareAll,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE)
+    handle = CreateFileW(wide->c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::optional<FileInfo> info = InfoOfHandle(handle);
+  if (info) {
+    info->is_link = own & FILE_ATTRIBUTE_REPARSE_POINT;
+    info->owned_by_runner = OwnedByRunner(handle);
+  }
+  CloseHandle(handle);
+  return info;
+}
+
+std::unique_ptr<File> WindowsFileSystem::OpenForReading(const std::string& path) {
+  std::wstring wide = WidePath(path, FileStage::kRead);
+  CheckRegularFile(path, wide, FileStage::kRead);
+  HANDLE handle = Open(wide, GENERIC_READ, kShareAll);
+  if (handle == INVALID_HANDLE_VALUE) throw Fail(GetLastError(), "open", path, FileStage::kRead);
+  return Checked(handle, path, FileStage::kRead);
+}
+
+std::unique_ptr<File> WindowsFileSystem::OpenForUpdate(const std::string& path) {
+  std::wstring wide = WidePath(path, FileStage::kRead);
+  CheckRegularFile(path, wide, FileStage::kRead);
+  // Others may go on reading, but nobody writes while the file is shortened.
+  HANDLE handle = Open(wide, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ);
+  if (handle != INVALID_HANDLE_VALUE) return Checked(handle, path, FileStage::kRead);
+  DWORD write_code = GetLastError();
+  if (!IsRefusal(write_code)) throw Fail(write_code, "open", path, FileStage::kRead);
+  // Readable but not writable is a write failure; unreadable is a read failure.
+  HANDLE reader = Open(wide, GENERIC_READ, kShareAll);
+  if (reader == INVALID_HANDLE_VALUE) throw Fail(GetLastError(), "open", path, FileStage::kRead);
+  CloseHandle(reader);
+  throw CannotWrite(write_code, path, wide);
+}
+
+std::unique_ptr<File> WindowsFileSystem::OpenExistingForWriting(const std::string& path) {
+  std::wstring wide = WidePath(path, FileStage::kWrite);
+  if (NamesAWindowsDevice(path, '\\')) throw NotAFile(path, FileStage::kWrite, "a device");
+  DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES)
+    throw Fail(GetLastError(), "write", path, FileStage::kWrite);
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) throw AFolder(path, FileStage::kWrite);
+  // Opening changes nothing (no truncation): it asks whether this user may
+  // write this file, through its read-only attribute and its access rules.
+  // It stays open while a complete result replaces it, so it shares everything.
+  HANDLE handle = Open(wide, GENERIC_WRITE | READ_CONTROL, kShareAll);
+  if (handle == INVALID_HANDLE_VALUE) throw CannotWrite(GetLastError(), path, wide);
+  auto file = Checked(handle, path, FileStage::kWrite);
+  FileInfo info = file->Info();
+  info.owned_by_runner = OwnedByRunner(handle);
+  file->KeepInfo(info);
+  return file;
+}
+
+std::unique_ptr<File> WindowsFileSystem::CreateResultFile(const std::string& output_path,
+                                                          const FileInfo*, std::uint32_t) {
+  // Windows has no nameless files: the result is written under a temporary
+  // name beside the output, removed unless it gets the output's name. Others
+  // may read it; renaming it while it is open needs delete sharing.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::wstring temp = WidePath(TemporaryPathBeside(output_path), FileStage::kWrite);
+    HANDLE handle = CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                                FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      DWORD code = GetLastError();
+      if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) continue;
+      throw CreateFailure(code, output_path);
+    }
+    auto file = std::make_unique<WindowsFile>(handle, output_path);
+    file->SetTempName(temp);
+    return file;
+  }
+  throw FileError(error_number::kPathFileAccessError,
+                  "Cannot create \"" + output_path + "\": every temporary name tried was taken.",
+                  FileStage::kWrite);
+}
+
+void WindowsFileSystem::NameResultFile(File& result, NameMode mode) {
+  WindowsFile& file = Windows(result);
+  const std::string& path = file.path();
+  std::wstring output = WidePath(path, FileStage::kWrite);
+  const std::wstring temp = file.temp_name();
+  if (mode == NameMode::kNew) {
+    // A rename keeps the file's identity; asked again through a renamed
+    // handle, some systems (wine) no longer tell its volume.
+    FileInfo info = file.Info();
+    if (!MoveFileExW(temp.c_str(), output.c_str(), MOVEFILE_WRITE_THROUGH)) {
+      DWORD code = GetLastError();
+      if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS)
+        throw FileError(
+            error_number::kFileAlreadyExists,
+            "Cannot create \"" + path +
+                "\": a file or link of that name appeared while the result was written.",
+            FileStage::kWrite);
+      throw CreateFailure(code, path);
+    }
+    file.SetTempName(L"");
+    file.KeepInfo(info);
+    return;
+  }
+  // ReplaceFileW keeps the replaced file's access rules, and needs the
+  // complete result closed. Where it cannot (another file system, a system
+  // that refuses), a replacing rename does the same in one step without them.
+  // Either way the result takes the replaced file's attributes (hidden,
+  // system ...), as a replacement on Linux takes the replaced file's mode.
+  DWORD attributes = GetFileAttributesW(output.c_str());
+  file.CloseForNaming();
+  if (!ReplaceFileW(output.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                    nullptr) &&
+      !MoveFileExW(temp.c_str(), output.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    throw CreateFailure(GetLastError(), path);
+  file.SetTempName(L"");
+  constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                          FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  if (attributes != INVALID_FILE_ATTRIBUTES)
+    SetFileAttributesW(output.c_str(),
+                       (attributes & kKept) ? (attributes & kKept) : FILE_ATTRIBUTE_NORMAL);
+  // The file now at the output's name is the result: keep a handle on it.
+  HANDLE handle = Open(output, GENERIC_READ, kShareAll);
+  if (handle == INVALID_HANDLE_VALUE) throw Fail(GetLastError(), "open", path, FileStage::kWrite);
+  file.TakeHandle(handle);
+  file.Changed();
+}
+
+bool WindowsFileSystem::CreateFolder(const std::string& path, std::uint32_t) {
+  std::wstring wide = WidePath(path, FileStage::kWrite);
+  if (CreateDirectoryW(wide.c_str(), nullptr)) return true;
+  DWORD code = GetLastError();
+  if (code == ERROR_ALREADY_EXISTS) return false;
+  if (code == ERROR_PATH_NOT_FOUND) throw MissingFolder(path);
+  throw Fail(code, "create", path, FileStage::kWrite);
+}
+
+void WindowsFileSystem::CopyRange(File& from, std::uint64_t offset, std::uint64_t length,
+                                  File& to) {
+  WindowsFile& in = Windows(from);
+  WindowsFile& out = Windows(to);
+  out.Changed();
+  CopyByReading(in, offset, length, out);
+}
+
+}  // namespace tailsweep

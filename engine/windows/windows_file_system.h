@@ -1,0 +1,36 @@
+// The file-system layer over the Windows wide calls: names cross as UTF-8 and
+// reach the system as UTF-16, long paths with the "\\?\" prefix, identity is
+// the volume serial number and the file index, and failures carry the
+// program's error numbers (engine/windows_error.h).
+//
+// Files are opened with sharing that lets others read: a file that another
+// program holds open against that is a failure naming it (70), never a
+// partial result. A result written into a folder is complete under a
+// temporary name beside the output before it takes the output's name.
+#pragma once
+
+#include "engine/port/file_system.h"
+
+namespace tailsweep {
+
+class WindowsFileSystem : public FileSystem {
+ public:
+  std::optional<FileInfo> Stat(const std::string& path) override;
+  std::unique_ptr<File> OpenForReading(const std::string& path) override;
+  std::unique_ptr<File> OpenForUpdate(const std::string& path) override;
+  std::unique_ptr<File> OpenExistingForWriting(const std::string& path) override;
+  std::unique_ptr<File> CreateResultFile(const std::string& output_path, const FileInfo* like,
+                                         std::uint32_t permissions = 0666) override;
+  void NameResultFile(File& result, NameMode mode) override;
+  bool CreateFolder(const std::string& path, std::uint32_t permissions) override;
+  void CopyRange(File& from, std::uint64_t offset, std::uint64_t length, File& to) override;
+
+  // Folders: windows_folder.cpp; path questions: windows_path_queries.cpp.
+  std::unique_ptr<Folder> OpenFolder(const std::string& path) override;
+  std::optional<FolderIdentity> IdentityOfFolder(const std::string& path) override;
+  std::string WhyNotAFolder(const std::string& path) override;
+  int AttributesOfPath(const std::string& path) override;
+  bool CanOpenAsFile(const std::string& path) override;
+};
+
+}  // namespace tailsweep
