@@ -8,8 +8,6 @@ function(tailsweep_leave_out_on_windows target file reason)
   set_property(TARGET ${target} PROPERTY SOURCES ${sources})
 endfunction()
 
-tailsweep_leave_out_on_windows(engine_tests posix_pseudo_file_systems_test.cpp
-  "kernel pseudo file systems, which Windows has not")
 tailsweep_leave_out_on_windows(engine_tests interrupted_write_test.cpp "fork and kill")
 tailsweep_leave_out_on_windows(commands_tests walk_skipped_test.cpp
   "setresuid and permission bits")

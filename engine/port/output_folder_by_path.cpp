@@ -40,9 +40,10 @@ class OutputFolderByPath : public OutputFolder {
 
 std::string OutputFolder::PathOf(const std::string& name) const {
   const std::string& folder = path();
+  // "/" as the run has always joined them; Windows takes it as a separator too.
   bool ends_with_separator =
       !folder.empty() && (folder.back() == '/' || folder.back() == kNativeSeparator);
-  return ends_with_separator ? folder + name : folder + kNativeSeparator + name;
+  return ends_with_separator ? folder + name : folder + "/" + name;
 }
 
 std::unique_ptr<OutputFolder> FileSystem::OpenOutputFolder(const std::string& path) {

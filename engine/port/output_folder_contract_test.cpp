@@ -6,7 +6,6 @@
 
 #include <filesystem>
 
-#include "engine/port/path_rules.h"
 #include "testsupport/file_system_contract.h"
 #include "testsupport/links.h"
 
@@ -53,7 +52,7 @@ TEST_P(OutputFolderContract, OpeningFailsNamingTheFolder) {
 TEST_P(OutputFolderContract, ResultsAndFoldersGoInByName) {
   std::string out = dir_.MakeFolder("out");
   auto folder = fs_->OpenOutputFolder(out);
-  EXPECT_EQ(folder->PathOf("a.txt"), out + kNativeSeparator + "a.txt");
+  EXPECT_EQ(folder->PathOf("a.txt"), out + "/a.txt");
 
   EXPECT_TRUE(folder->CreateFolder("sub", 0755));
   EXPECT_FALSE(folder->CreateFolder("sub", 0755)) << "there already";
