@@ -52,6 +52,17 @@ TEST(FileNameOfPath, TakesTheTextAfterTheLastSeparator) {
   EXPECT_EQ(FileNameOfPath("a\\b.txt", '/'), "a\\b.txt");
 }
 
+TEST(OutputPathInFolder, JoinsAndNormalises) {
+#ifdef _WIN32
+  GTEST_SKIP() << "The cases spell Linux paths and how they normalise; Windows paths normalise "
+                  "by the \"\\\" rules (NormalizePath.WindowsSeparators).";
+#endif
+  EXPECT_EQ(OutputPathInFolder("/out/", "/src/a.txt"), "/out/a.txt");
+  EXPECT_EQ(OutputPathInFolder("/out", "/src/a.txt"), "/out/a.txt");
+  EXPECT_EQ(OutputPathInFolder("/", "/src/a.txt"), "/a.txt");
+  EXPECT_EQ(OutputPathInFolder("/out", "a.txt"), "/out/a.txt");
+}
+
 TEST(WithoutFinalSeparators, KeepsRoots) {
   struct Case {
     const char* path;
