@@ -9,19 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli_host.h"
+#include "cli/cli_walk_host.h"
 #include "cli/interruption.h"
 #include "cli/name_escaping.h"
 #include "cli/output_paths.h"
 #include "cli/text_rule.h"
-#include "commands/file_list.h"
-#include "commands/removal_run.h"
-#include "commands/window_walk.h"
 #include "engine/file_trimming.h"
 #include "engine/output_folder.h"
 #include "engine/port/path_rules.h"
 #include "engine/port/platform_error.h"
 #include "engine/run_ledger.h"
+#include "scan/folder_tree.h"
 
 namespace tailsweep::cli {
 
@@ -70,8 +68,9 @@ class Progress {
 // The files named by the arguments, in order: a folder contributes its tree.
 // `folder_of` gets, for each file, the index of the folder argument it was
 // found in within `folders`, or -1 for a file argument.
-void CollectFiles(CliHost& host, FileSystem& fs, FileList& files, const Options& options,
-                  std::vector<std::string>& folders, std::vector<int>& folder_of) {
+void CollectFiles(CliWalkHost& host, FileSystem& fs, std::vector<std::string>& files,
+                  const Options& options, std::vector<std::string>& folders,
+                  std::vector<int>& folder_of) {
   const std::string pattern = "*." + options.extension;
   // Every name is a name here, and every path left out unasked is told.
   WalkOptions walk;
@@ -84,18 +83,21 @@ void CollectFiles(CliHost& host, FileSystem& fs, FileList& files, const Options&
   for (const std::string& path : options.paths) {
     if (StopRequestedBy() != 0) return;
     if (!fs.IsFolder(path)) {
-      files.AppendEntry(path);
+      files.push_back(path);
       folder_of.push_back(-1);
       continue;
     }
     std::string folder = WithoutFinalSeparators(path);
     try {
-      AddFilesInFolderTree(host, fs, files, folder, pattern, {}, walk);
+      // `walk.skipped` also hears what changed under the walk: no other report.
+      ForEachFileInTree(
+          host, fs, folder, pattern, [&files](const std::string& file) { files.push_back(file); },
+          {}, walk);
     } catch (const PlatformError& e) {
-      host.MessageBox(e.description(), msgbox::kOkOnly, "");
+      host.Failed(e.description());
     }
     folders.push_back(folder);
-    folder_of.resize(files.EntryCount(), static_cast<int>(folders.size()) - 1);
+    folder_of.resize(files.size(), static_cast<int>(folders.size()) - 1);
   }
 }
 
@@ -175,25 +177,21 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
       return 1;
     }
   }
-  CliHost host(errors);
-  VectorFileList files;
+  CliWalkHost host(errors);
+  std::vector<std::string> files;
   std::vector<std::string> folders;
   std::vector<int> folder_of;
   CollectFiles(host, fs, files, options, folders, folder_of);
 
   // Results never replace a file of the run, nor an earlier result.
-  RunLedger ledger(fs, [&files] {
-    std::vector<std::string> paths;
-    for (int i = 1; i <= files.EntryCount(); ++i) paths.push_back(files.EntryAt(i));
-    return paths;
-  });
+  RunLedger ledger(fs, [&files] { return files; });
   Tally tally;
   Progress progress(errors);
-  const int total = files.EntryCount();
-  for (int i = 1; i <= total && StopRequestedBy() == 0; ++i) {
-    const std::string path = files.EntryAt(i);
-    const int folder = folder_of[i - 1];
-    progress.Show(i, total, FileNameOfPath(path));
+  const int total = static_cast<int>(files.size());
+  for (int i = 0; i < total && StopRequestedBy() == 0; ++i) {
+    const std::string& path = files[i];
+    const int folder = folder_of[i];
+    progress.Show(i + 1, total, FileNameOfPath(path));
     ++tally.files;
     try {
       std::optional<std::uint64_t> processed =

@@ -1,13 +1,13 @@
 // Where --to writes each result, as a recursive copy does: a file given
 // directly goes to OUT/name; a file found in a folder argument goes to the
 // same relative path below OUT, whose folders are created as they are
-// needed (engine/mirrored_folders.h).
+// needed (cli/mirrored_folders.h).
 #pragma once
 
 #include <optional>
 #include <string>
 
-#include "engine/mirrored_folders.h"
+#include "cli/mirrored_folders.h"
 
 namespace tailsweep::cli {
 

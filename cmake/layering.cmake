@@ -6,14 +6,15 @@
 #   engine                 -
 #   scan                   engine
 #   commands               engine scan
-#   ui, cli                engine scan commands (not each other)
+#   ui                     engine scan commands
+#   cli                    engine scan (its own walk host, its own file list)
 #   testsupport            everything (never linked into the programs)
 set(tailsweep_layers engine scan commands ui cli)
 set(tailsweep_below_engine "")
 set(tailsweep_below_scan engine)
 set(tailsweep_below_commands engine scan)
 set(tailsweep_below_ui engine scan commands)
-set(tailsweep_below_cli engine scan commands)
+set(tailsweep_below_cli engine scan)
 
 function(tailsweep_check_layering)
   foreach(layer IN LISTS tailsweep_layers)

@@ -1,6 +1,6 @@
 // The file list: the ordered, 1-based list of paths that a run processes.
 // The window implements it over its list control (the control is the only
-// store); tests and the command line use VectorFileList.
+// store); tests and the benchmarks use VectorFileList.
 #pragma once
 
 #include <cstdint>

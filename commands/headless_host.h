@@ -1,6 +1,6 @@
-// A host without a window, for the command line and the benchmarks: dialogs
-// answer "cancel", messages answer OK, yields do nothing. The output target and
-// the pointer are plain values.
+// A host without a window, for the benchmarks: dialogs answer "cancel",
+// messages answer OK, yields do nothing. The output target and the pointer
+// are plain values.
 #pragma once
 
 #include <string>

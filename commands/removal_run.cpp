@@ -141,10 +141,6 @@ std::optional<std::uint64_t> TrimEntry(Trap& trap, Host& host, FileSystem& fs, F
 
 }  // namespace
 
-std::string OutputPathInFolder(const std::string& folder_text, const std::string& entry_path) {
-  return NormalizePath(folder_text + "/" + FileNameOfPath(entry_path));
-}
-
 RunSummary StartRemoving(Host& host, FileSystem& fs, FileList& list) {
   Trap trap(host, label::kStartRemoving);
   RunSummary summary;

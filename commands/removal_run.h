@@ -28,10 +28,6 @@ struct RunSummary {
   std::uint64_t bytes_removed = 0;
 };
 
-// Where folder mode writes the result of `entry_path`: the folder text, "/",
-// the entry's file name, the whole passed through NormalizePath.
-std::string OutputPathInFolder(const std::string& folder_text, const std::string& entry_path);
-
 // The run. Reads the save mode and folder text from the host when it uses
 // them; entries that events remove while it runs are never addressed.
 RunSummary StartRemoving(Host& host, FileSystem& fs, FileList& list);

@@ -542,16 +542,5 @@ TEST_F(RemovalRun, EntriesRemovedWhileEventsRun) {
   }
 }
 
-TEST(OutputPathInFolder, JoinsAndNormalises) {
-#ifdef _WIN32
-  GTEST_SKIP() << "The cases spell Linux paths and how they normalise; Windows paths normalise "
-                  "by the \"\\\" rules (engine/path_rules_test.cpp).";
-#endif
-  EXPECT_EQ(OutputPathInFolder("/out/", "/src/a.txt"), "/out/a.txt");
-  EXPECT_EQ(OutputPathInFolder("/out", "/src/a.txt"), "/out/a.txt");
-  EXPECT_EQ(OutputPathInFolder("/", "/src/a.txt"), "/a.txt");
-  EXPECT_EQ(OutputPathInFolder("/out", "a.txt"), "/out/a.txt");
-}
-
 }  // namespace
 }  // namespace tailsweep

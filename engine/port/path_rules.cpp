@@ -65,6 +65,10 @@ std::string FileNameOfPath(const std::string& path, char separator) {
   return last == std::string::npos ? path : path.substr(last + 1);
 }
 
+std::string OutputPathInFolder(const std::string& folder_text, const std::string& entry_path) {
+  return NormalizePath(folder_text + "/" + FileNameOfPath(entry_path));
+}
+
 bool IsRootPath(std::string_view path, char separator) {
   std::string_view separators = SeparatorsFor(separator);
   auto all_separators = [&](std::string_view text) {

@@ -32,6 +32,10 @@ std::string FolderOfPath(const std::string& path, char separator = kNativeSepara
 // empty text when the path ends with a separator.
 std::string FileNameOfPath(const std::string& path, char separator = kNativeSeparator);
 
+// Where a result goes in an output folder: `folder_text`, "/", the file name
+// of `entry_path`, the whole passed through NormalizePath.
+std::string OutputPathInFolder(const std::string& folder_text, const std::string& entry_path);
+
 // True for a root folder: a run of "/" on Linux; with "\" a drive root
 // ("C:\"), the root of the current drive ("\") or a network share's root
 // ("\\server\share\"), "/" allowed wherever "\" is.

@@ -76,6 +76,17 @@ TEST(FolderOfPath, KeepsRootsWhole) {
     EXPECT_EQ(FolderOfPath(c.path, c.separator), c.folder) << c.path << " with " << c.separator;
 }
 
+TEST(OutputPathInFolder, JoinsAndNormalises) {
+#ifdef _WIN32
+  GTEST_SKIP() << "The cases spell Linux paths and how they normalise; Windows paths normalise "
+                  "by the \"\\\" rules (NormalizePath.WindowsSeparators).";
+#endif
+  EXPECT_EQ(OutputPathInFolder("/out/", "/src/a.txt"), "/out/a.txt");
+  EXPECT_EQ(OutputPathInFolder("/out", "/src/a.txt"), "/out/a.txt");
+  EXPECT_EQ(OutputPathInFolder("/", "/src/a.txt"), "/a.txt");
+  EXPECT_EQ(OutputPathInFolder("/out", "a.txt"), "/out/a.txt");
+}
+
 TEST(WithoutFinalSeparators, KeepsRoots) {
   struct Case {
     const char* path;

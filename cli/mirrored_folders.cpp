@@ -1,6 +1,6 @@
-#include "engine/mirrored_folders.h"
+#include "cli/mirrored_folders.h"
 
-namespace tailsweep {
+namespace tailsweep::cli {
 
 namespace {
 
@@ -58,4 +58,4 @@ std::string FolderOfRelativePath(const std::string& relative) {
   return slash == std::string::npos ? "" : relative.substr(0, slash);
 }
 
-}  // namespace tailsweep
+}  // namespace tailsweep::cli

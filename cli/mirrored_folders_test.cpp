@@ -1,4 +1,4 @@
-#include "engine/mirrored_folders.h"
+#include "cli/mirrored_folders.h"
 
 #include <gtest/gtest.h>
 #ifdef _WIN32
@@ -16,7 +16,7 @@
 #include "testsupport/links.h"
 #include "testsupport/temp_dir.h"
 
-namespace tailsweep {
+namespace tailsweep::cli {
 namespace {
 
 using testing_support::kNoSymbolicLinks;
@@ -141,4 +141,4 @@ TEST(FolderOfRelativePath, Forms) {
 }
 
 }  // namespace
-}  // namespace tailsweep
+}  // namespace tailsweep::cli

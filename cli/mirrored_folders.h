@@ -14,7 +14,7 @@
 
 #include "engine/port/file_system.h"
 
-namespace tailsweep {
+namespace tailsweep::cli {
 
 class MirroredFolders {
  public:
@@ -48,4 +48,4 @@ class MirroredFolders {
 // `relative` split at its last "/": the folder part ("" when there is none).
 std::string FolderOfRelativePath(const std::string& relative);
 
-}  // namespace tailsweep
+}  // namespace tailsweep::cli

@@ -1,0 +1,39 @@
+#include "cli/cli_walk_host.h"
+
+#include <exception>
+#include <new>
+
+#include "cli/name_escaping.h"
+#include "engine/port/platform_error.h"
+
+namespace tailsweep::cli {
+
+bool CliWalkHost::Step(int, const std::function<void()>& step) {
+  try {
+    step();
+    return true;
+  } catch (const PlatformError& e) {
+    Failed(e.description());
+  } catch (const std::bad_alloc&) {
+    Failed("Out of memory.");
+  } catch (const std::exception& e) {
+    Failed(e.what());
+  } catch (...) {
+    Failed("Unknown failure.");
+  }
+  return false;
+}
+
+void CliWalkHost::Failed(const std::string& description) {
+  ++messages_;
+  std::string line = description.substr(0, description.find_first_of("\r\n"));
+  std::fprintf(errors_, "tailsweep-cli: %s\n", line.c_str());
+}
+
+void CliWalkHost::Skipped(const std::string& path, const std::string& reason) {
+  ++messages_;
+  std::fprintf(errors_, "tailsweep-cli: skipped \"%s\": %s.\n", EscapeName(path).c_str(),
+               reason.c_str());
+}
+
+}  // namespace tailsweep::cli
