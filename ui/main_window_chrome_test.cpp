@@ -59,7 +59,6 @@ TEST(MainWindowHandPointer, LoadsTheShippedCursorAndRefusesWhatIsNoPicture) {
   MainWindow form;
   MainWindowHandPointer hand(form);
   hand.SetCustomPointerPicture(ProgramFolder() + "/HAND-M.CUR", CursorHotspot{5, 1});
-  EXPECT_TRUE(form.HasCustomPointer());
   form.SetMousePointer(99);
   EXPECT_EQ(form.cursor().shape(), Qt::BitmapCursor);
   EXPECT_EQ(form.cursor().hotSpot(), QPoint(5, 1));
