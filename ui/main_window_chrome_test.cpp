@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "commands/cursor_file.h"
 #include "commands/startup.h"
 #include "engine/platform_error.h"
 #include "testsupport/temp_dir.h"
@@ -70,7 +71,7 @@ TEST(MainWindowHandPointer, LoadsTheShippedCursorAndRefusesWhatIsNoPicture) {
     broken.SetCustomPointerPicture(dir.WriteFile("HAND-M.CUR", "not a picture"), {});
     ADD_FAILURE() << "accepted";
   } catch (const PlatformError& e) {
-    EXPECT_EQ(e.number(), 481);
+    EXPECT_EQ(e.number(), kInvalidPictureError);
   }
   other.SetMousePointer(99);
   EXPECT_EQ(other.cursor().shape(), Qt::ArrowCursor);
