@@ -9,7 +9,7 @@ function(tailsweep_leave_out_on_windows target file reason)
 endfunction()
 
 tailsweep_leave_out_on_windows(engine_tests interrupted_write_test.cpp "fork and kill")
-tailsweep_leave_out_on_windows(commands_tests walk_skipped_test.cpp
+tailsweep_leave_out_on_windows(scan_tests walk_skipped_test.cpp
   "setresuid and permission bits")
 tailsweep_leave_out_on_windows(cli_tests cli_run_test.cpp "open_memstream")
 tailsweep_leave_out_on_windows(cli_tests output_closing_test.cpp "open_memstream")

@@ -56,7 +56,6 @@ class DragReorder {
   // stays: a later press that hits no entry carries on with it.
   void ReleaseOnList(int button, int shift, int x, int y);
 
-  bool ButtonIsDown() const { return button_is_down_; }
   // The index of the entry holding the dragged text; none once it is removed.
   std::optional<int> DragItem() const;
 

@@ -127,7 +127,6 @@ TEST_F(DragReorderTest, NothingMovesWithoutTheButtonDown) {
   Release();
   MoveOver(2);
   EXPECT_EQ(list_.Texts(), (Texts{"1", "2", "3", "4", "5"}));
-  EXPECT_FALSE(drag_.ButtonIsDown());
 }
 
 TEST_F(DragReorderTest, DragPointerFromTheClickToTheRelease) {

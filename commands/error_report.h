@@ -60,7 +60,6 @@ class Trap {
   // Reports a failure at the last step reached (0 when none was).
   void Report(const std::exception_ptr& failure);
 
-  int last_step() const { return last_step_; }
   int failures() const { return failures_; }
 
  private:

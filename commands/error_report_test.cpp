@@ -31,7 +31,7 @@ TEST(Trap, ReportsEachFailedStepAndGoesOn) {
   ScriptedHost host;
   Trap trap(host, label::kAddAllFiles);
   bool last_step_ran = false;
-  trap.Step(100, [] { throw PlatformError(53, "File not found: /a."); });
+  trap.Step(100, [] { throw PlatformError(error_number::kFileNotFound, "File not found: /a."); });
   trap.Step(102, [] {});
   trap.Step(104, [] { throw std::runtime_error("Second failure."); });
   trap.Step(106, [&] { last_step_ran = true; });
@@ -49,7 +49,8 @@ TEST(Trap, ReportsEachFailedStepAndGoesOn) {
 TEST(Trap, FailureBeforeAnyStepReportsZero) {
   ScriptedHost host;
   Trap trap(host, label::kFormLoad);
-  trap.Report(std::make_exception_ptr(PlatformError(5, "Invalid procedure call.")));
+  trap.Report(std::make_exception_ptr(
+      PlatformError(error_number::kInvalidProcedureCall, "Invalid procedure call.")));
   ASSERT_EQ(host.Reports().size(), 1u);
   EXPECT_NE(host.Reports()[0].find("Form_Load at line 0\r\r"), std::string::npos);
 }

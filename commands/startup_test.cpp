@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "commands/cursor_file.h"
 #include "engine/native_file_system.h"
 #include "engine/port/platform_error.h"
 #include "engine/port/program_folder.h"
@@ -200,7 +201,7 @@ TEST(SetUpAtStart, ServicesRunInOrderAndAFailureIsReportedWithItsStepAndTheStart
   };
   services.load_hand_cursor = [&](Trap& trap) {
     order.push_back("cursor");
-    trap.Step(106, [] { throw PlatformError(481, "Invalid picture."); });
+    trap.Step(106, [] { throw PlatformError(kInvalidPictureError, "Invalid picture."); });
   };
   services.record_samples = [&](Trap&) { order.push_back("samples"); };
   SetUpAtStart(host, disk, settings, window, services);
@@ -269,7 +270,7 @@ TEST(DesktopFolderPath, TheDesktopWhenItIsAFolderElseHomeWithOneFinalSlash) {
       EXPECT_EQ(DesktopFolderPath(disk, c.desktop, c.home), c.expected);
     } catch (const PlatformError& e) {
       EXPECT_EQ(c.expected, "!");
-      EXPECT_EQ(e.number(), 5);
+      EXPECT_EQ(e.number(), error_number::kInvalidProcedureCall);
     }
   }
 }

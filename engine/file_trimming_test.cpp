@@ -17,6 +17,7 @@
 #include "testsupport/faulty_file_system.h"
 #include "testsupport/temp_dir.h"
 #ifndef _WIN32
+#include "engine/port/platform_error.h"
 #include "testsupport/test_privileges.h"
 #endif
 
@@ -354,7 +355,7 @@ TEST(FileTrimming, ImmutableFileInPlaceIsAWriteFailureAndUnchanged) {
     return 2;
   };
   int result = immutable.ok() ? attempt() : testing_support::RunUnprivileged(attempt);
-  EXPECT_EQ(result, 70);
+  EXPECT_EQ(result, error_number::kPermissionDenied);
   EXPECT_EQ(MeasureTrailingBreaks(disk, file), 2u);
 }
 #endif

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/port/platform_error.h"
+
 namespace tailsweep {
 namespace {
 
@@ -37,7 +39,7 @@ TEST(RunLedger, RefusesOnlyTheResultsThisRunWrote) {
       ledger.CheckReplace(c.existing, "/out/a.txt", "/y/a.txt", second_source);
     } catch (const FileError& e) {
       refused = true;
-      EXPECT_EQ(e.number(), 58);
+      EXPECT_EQ(e.number(), error_number::kFileAlreadyExists);
       EXPECT_NE(e.description().find("\"/x/a.txt\""), std::string::npos);
     }
     EXPECT_EQ(refused, c.refused);

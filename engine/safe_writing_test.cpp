@@ -20,6 +20,7 @@
 #include "engine/file_trimming.h"
 #include "engine/native_file_system.h"
 #include "engine/port/path_rules.h"
+#include "engine/port/platform_error.h"
 #include "testsupport/faulty_file_system.h"
 #include "testsupport/temp_dir.h"
 #ifndef _WIN32
@@ -107,7 +108,8 @@ TEST_F(SafeWriting, OutputTheUserMayNotWriteKeepsItsContent) {
     ASSERT_EQ(chown(output.c_str(), c.file_owner, c.file_owner), 0);
     ASSERT_EQ(chmod(output.c_str(), c.file_mode), 0);
 
-    EXPECT_EQ(WriteFailureAsRunner([&] { TrimFileInto(disk_, source_, output); }), 70);
+    EXPECT_EQ(WriteFailureAsRunner([&] { TrimFileInto(disk_, source_, output); }),
+              error_number::kPermissionDenied);
     EXPECT_EQ(ReadWholeFile(output), "former");
     EXPECT_EQ(OwnerOf(output), c.file_owner);
     EXPECT_EQ(NamesIn(out), std::vector<std::string>{"a.txt"});
@@ -153,14 +155,19 @@ TEST_F(SafeWriting, OnlyTheRunnersOwnLinksAreFollowed) {
     int expected;  // what LinkFailureAsRunner gives
   };
   const Case cases[] = {
-      {"stranger's folder without sticky bit", "clean", kStranger, victim, kStranger, source_, 70},
-      {"root's world-writable folder", "rootopen", 0, victim, kStranger, source_, 70},
+      {"stranger's folder without sticky bit", "clean", kStranger, victim, kStranger, source_,
+       error_number::kPermissionDenied},
+      {"root's world-writable folder", "rootopen", 0, victim, kStranger, source_,
+       error_number::kPermissionDenied},
       {"stranger's folder inside a sticky one", "sticky/sub", kStranger, victim, kStranger, source_,
-       70},
-      {"sticky folder", "sticky", 0, victim, kStranger, source_, 70},
-      {"dangling", "dangling", kStranger, home + "/new.txt", kStranger, source_, 70},
-      {"to the runner's own source", "self", kStranger, own_source, kStranger, own_source, 70},
-      {"root's link, runner not root", "rootlink", 0, victim, 0, source_, 70},
+       error_number::kPermissionDenied},
+      {"sticky folder", "sticky", 0, victim, kStranger, source_, error_number::kPermissionDenied},
+      {"dangling", "dangling", kStranger, home + "/new.txt", kStranger, source_,
+       error_number::kPermissionDenied},
+      {"to the runner's own source", "self", kStranger, own_source, kStranger, own_source,
+       error_number::kPermissionDenied},
+      {"root's link, runner not root", "rootlink", 0, victim, 0, source_,
+       error_number::kPermissionDenied},
       {"the runner's own link", "ownlink", kStranger, victim, kRunner, source_, 0},
   };
   for (const auto& c : cases) {

@@ -7,8 +7,10 @@
 
 #ifdef _WIN32
 #include <windows.h>
-// windows.h spells MessageBox as a macro; the host's MessageBox is a member.
+// windows.h spells MessageBox and Yield as macros; the host's MessageBox and
+// the walk host's Yield are members.
 #undef MessageBox
+#undef Yield
 
 #include "engine/port/file_system.h"
 #include "engine/windows/windows_paths.h"

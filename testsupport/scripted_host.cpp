@@ -16,32 +16,23 @@ HostEvent Event(HostEvent::Kind kind, const std::string& text, int style = 0,
   e.value = value;
   return e;
 }
-
-template <typename T>
-T Pop(std::deque<T>& queue, T fallback) {
-  if (queue.empty()) return fallback;
-  T value = queue.front();
-  queue.pop_front();
-  return value;
-}
 }  // namespace
 
 int ScriptedHost::MessageBox(const std::string& prompt, int style, const std::string& title) {
   events.push_back(Event(HostEvent::kMessage, prompt, style, title));
-  int fallback = (style & 7) == msgbox::kYesNo ? msgbox::kYes : msgbox::kOk;
-  return Pop(message_answers, fallback);
+  return NextMessageAnswer(style);
 }
 
 std::string ScriptedHost::InputBox(const std::string& prompt, const std::string& default_text) {
   events.push_back(Event(HostEvent::kInput, prompt));
   last_input_default = default_text;
-  return Pop(input_answers, std::string());
+  return Next(input_answers);
 }
 
 std::string ScriptedHost::OpenFileDialog(const OpenFileRequest& request) {
   events.push_back(Event(HostEvent::kOpenFile, request.title));
   last_open_file_request = request;
-  std::string answer = Pop(open_file_answers, std::string());
+  std::string answer = Next(open_file_answers);
   if (answer == "!too-many")
     throw PlatformError(error_number::kSelectionTooLarge,
                         "The selected file names do not fit the dialog's buffer.");
@@ -52,7 +43,7 @@ std::string ScriptedHost::BrowseForFolder(const std::string& prompt,
                                           const std::string& initial_folder) {
   events.push_back(Event(HostEvent::kBrowse, prompt));
   last_browse_initial = initial_folder;
-  return Pop(folder_answers, std::string());
+  return Next(folder_answers);
 }
 
 void ScriptedHost::SetMousePointer(int shape) {

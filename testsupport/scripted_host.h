@@ -2,12 +2,12 @@
 // everything the user would see (messages, reports, pointer and progress changes).
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "commands/host.h"
+#include "testsupport/dialog_answers.h"
 
 namespace tailsweep {
 
@@ -30,14 +30,10 @@ struct HostEvent {
   double value = 0;   // progress position or pointer shape
 };
 
-class ScriptedHost : public Host {
+// Dialogs are answered from the queues of DialogAnswers; the open-file answer
+// "!too-many" throws error_number::kSelectionTooLarge.
+class ScriptedHost : public Host, public DialogAnswers {
  public:
-  // Queued answers; an empty queue answers OK / "" (cancel).
-  std::deque<int> message_answers;
-  std::deque<std::string> input_answers;
-  std::deque<std::string> open_file_answers;  // "!too-many" throws error 20476
-  std::deque<std::string> folder_answers;
-
   bool overwrite = false;
   std::string output_folder;
   int pointer_shape = 0;

@@ -81,7 +81,6 @@ class ListView : public QTreeView, public FileList, public ReorderView {
   int ListPointer() const { return list_pointer_; }
 
   ListViewHandlers& handlers() { return handlers_; }
-  EntryModel& model_of_entries() { return model_; }
 
   // The local file paths a drag carries, in order; none for anything else.
   static std::vector<std::string> LocalPathsOf(const QMimeData* data);

@@ -57,7 +57,6 @@ class MainWindow : public QWidget {
   int MousePointer() const { return pointer_shape_; }
   void SetMousePointer(int shape);
   void SetCustomPointer(const QCursor& cursor);
-  bool HasCustomPointer() const { return has_custom_pointer_; }
 
   // Places the window in the middle of its screen's free area.
   void CenterOnScreen();

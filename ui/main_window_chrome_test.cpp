@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "commands/cursor_file.h"
 #include "commands/startup.h"
 #include "engine/port/platform_error.h"
 #include "engine/port/program_folder.h"
@@ -60,7 +61,6 @@ TEST(MainWindowHandPointer, LoadsTheShippedCursorAndRefusesWhatIsNoPicture) {
   MainWindow form;
   MainWindowHandPointer hand(form);
   hand.SetCustomPointerPicture(ProgramFolder() + "/HAND-M.CUR", CursorHotspot{5, 1});
-  EXPECT_TRUE(form.HasCustomPointer());
   form.SetMousePointer(99);
   EXPECT_EQ(form.cursor().shape(), Qt::BitmapCursor);
   EXPECT_EQ(form.cursor().hotSpot(), QPoint(5, 1));
@@ -72,7 +72,7 @@ TEST(MainWindowHandPointer, LoadsTheShippedCursorAndRefusesWhatIsNoPicture) {
     broken.SetCustomPointerPicture(dir.WriteFile("HAND-M.CUR", "not a picture"), {});
     ADD_FAILURE() << "accepted";
   } catch (const PlatformError& e) {
-    EXPECT_EQ(e.number(), 481);
+    EXPECT_EQ(e.number(), kInvalidPictureError);
   }
   other.SetMousePointer(99);
   EXPECT_EQ(other.cursor().shape(), Qt::ArrowCursor);

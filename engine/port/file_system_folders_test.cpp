@@ -66,7 +66,9 @@ TEST_P(FolderContract, AttributesOfRealPaths) {
     std::string path;
     int number;
   };
-  const Failure failures[] = {{dir_ / "missing", 53}, {dir_ / "missing/", 76}, {"", 76}};
+  const Failure failures[] = {{dir_ / "missing", error_number::kFileNotFound},
+                              {dir_ / "missing/", error_number::kPathNotFound},
+                              {"", error_number::kPathNotFound}};
   for (const auto& f : failures) {
     try {
       fs_->AttributesOfPath(f.path);

@@ -13,6 +13,7 @@
 #include "testsupport/file_system_contract.h"
 #include "testsupport/links.h"
 #ifndef _WIN32
+#include "engine/port/platform_error.h"
 #include "testsupport/test_privileges.h"
 #endif
 
@@ -51,39 +52,41 @@ TEST_P(FileSystemContract, RefusalsCarryNumberStageAndPath) {
     std::string mentions;
   };
   std::vector<Case> cases = {
-      {"read missing", [&] { fs_->OpenForReading(dir_ / "none"); }, 53, FileStage::kRead,
-       dir_ / "none", kNoSuchFile},
-      {"read folder", [&] { fs_->OpenForReading(folder); }, 53, FileStage::kRead, folder,
-       "it is a folder"},
-      {"read below a file", [&] { fs_->OpenForReading(file + "/x"); }, 76, FileStage::kRead,
-       file + "/x", kNotAFolder},
+      {"read missing", [&] { fs_->OpenForReading(dir_ / "none"); }, error_number::kFileNotFound,
+       FileStage::kRead, dir_ / "none", kNoSuchFile},
+      {"read folder", [&] { fs_->OpenForReading(folder); }, error_number::kFileNotFound,
+       FileStage::kRead, folder, "it is a folder"},
+      {"read below a file", [&] { fs_->OpenForReading(file + "/x"); }, error_number::kPathNotFound,
+       FileStage::kRead, file + "/x", kNotAFolder},
       {"result file in missing folder", [&] { fs_->CreateResultFile(dir_ / "none/a", nullptr); },
-       76, FileStage::kWrite, dir_ / "none", "does not exist"},
-      {"folder in missing folder", [&] { fs_->CreateFolder(dir_ / "none/sub", 0755); }, 76,
-       FileStage::kWrite, dir_ / "none", "does not exist"},
-      {"existing output missing", [&] { fs_->OpenExistingForWriting(dir_ / "none"); }, 53,
-       FileStage::kWrite, dir_ / "none", kNoSuchFile},
-      {"existing output a folder", [&] { fs_->OpenExistingForWriting(folder); }, 75,
-       FileStage::kWrite, folder, "it is a folder"},
+       error_number::kPathNotFound, FileStage::kWrite, dir_ / "none", "does not exist"},
+      {"folder in missing folder", [&] { fs_->CreateFolder(dir_ / "none/sub", 0755); },
+       error_number::kPathNotFound, FileStage::kWrite, dir_ / "none", "does not exist"},
+      {"existing output missing", [&] { fs_->OpenExistingForWriting(dir_ / "none"); },
+       error_number::kFileNotFound, FileStage::kWrite, dir_ / "none", kNoSuchFile},
+      {"existing output a folder", [&] { fs_->OpenExistingForWriting(folder); },
+       error_number::kPathFileAccessError, FileStage::kWrite, folder, "it is a folder"},
   };
 #ifndef _WIN32
   // POSIX only: FIFOs, /dev and /proc. Windows devices (NUL, CON ...) are in
   // engine/windows_file_system_test.cpp.
   std::string pipe = dir_ / "pipe";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
-  cases.insert(cases.end(),
-               {
-                   {"read pipe", [&] { fs_->OpenForReading(pipe); }, 75, FileStage::kRead, pipe,
-                    "it is a pipe"},
-                   {"update pipe", [&] { fs_->OpenForUpdate(pipe); }, 75, FileStage::kRead, pipe,
-                    "it is a pipe"},
-                   {"read device", [&] { fs_->OpenForReading("/dev/null"); }, 75, FileStage::kRead,
-                    "/dev/null", "it is a device"},
-                   {"read pseudo file", [&] { fs_->OpenForReading("/proc/self/status"); }, 75,
-                    FileStage::kRead, "/proc/self/status", "pseudo file system"},
-                   {"existing output a pipe", [&] { fs_->OpenExistingForWriting(pipe); }, 75,
-                    FileStage::kWrite, pipe, "it is a pipe"},
-               });
+  cases.insert(
+      cases.end(),
+      {
+          {"read pipe", [&] { fs_->OpenForReading(pipe); }, error_number::kPathFileAccessError,
+           FileStage::kRead, pipe, "it is a pipe"},
+          {"update pipe", [&] { fs_->OpenForUpdate(pipe); }, error_number::kPathFileAccessError,
+           FileStage::kRead, pipe, "it is a pipe"},
+          {"read device", [&] { fs_->OpenForReading("/dev/null"); },
+           error_number::kPathFileAccessError, FileStage::kRead, "/dev/null", "it is a device"},
+          {"read pseudo file", [&] { fs_->OpenForReading("/proc/self/status"); },
+           error_number::kPathFileAccessError, FileStage::kRead, "/proc/self/status",
+           "pseudo file system"},
+          {"existing output a pipe", [&] { fs_->OpenExistingForWriting(pipe); },
+           error_number::kPathFileAccessError, FileStage::kWrite, pipe, "it is a pipe"},
+      });
 #endif
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -109,7 +112,7 @@ TEST_P(FileSystemContract, NoReadPermissionIsRealFailure70) {
     if (!failure || failure->stage() != FileStage::kRead) return 1;
     return failure->number();
   });
-  EXPECT_EQ(number, 70);
+  EXPECT_EQ(number, error_number::kPermissionDenied);
 }
 
 TEST_P(FileSystemContract, UpdateOfUnwritableFileIsWriteStage) {
@@ -121,7 +124,7 @@ TEST_P(FileSystemContract, UpdateOfUnwritableFileIsWriteStage) {
     if (!failure) return 1;
     return failure->stage() == FileStage::kWrite ? failure->number() : 2;
   });
-  EXPECT_EQ(result, 70);
+  EXPECT_EQ(result, error_number::kPermissionDenied);
 }
 #endif
 
@@ -192,7 +195,7 @@ TEST_P(FileSystemContract, ResultFileCarriesANameOnlyWhenComplete) {
   dir_.WriteFile("late.txt", "theirs");
   auto failure = FailureOf([&] { fs_->NameResultFile(*late, FileSystem::NameMode::kNew); });
   ASSERT_TRUE(failure.has_value());
-  EXPECT_EQ(failure->number(), 58);
+  EXPECT_EQ(failure->number(), error_number::kFileAlreadyExists);
   EXPECT_NE(failure->description().find(dir_ / "late.txt"), std::string::npos);
   late.reset();
   EXPECT_EQ(ReadWholeFile(dir_ / "late.txt"), "theirs");
@@ -218,7 +221,7 @@ TEST_P(FileSystemContract, ExistingOutputOpensUnchangedAndOnlyAsTheUserMay) {
     if (!failure || failure->stage() != FileStage::kWrite) return 1;
     return failure->number();
   });
-  EXPECT_EQ(number, 70);
+  EXPECT_EQ(number, error_number::kPermissionDenied);
 #endif
 }
 
@@ -254,7 +257,7 @@ TEST_P(FileSystemContract, CreateFolderMakesOnlyNewFolders) {
     if (!failure || failure->stage() != FileStage::kWrite) return 1;
     return failure->number();
   });
-  EXPECT_EQ(number, 70);
+  EXPECT_EQ(number, error_number::kPermissionDenied);
 #endif
 }
 
@@ -308,7 +311,7 @@ TEST_P(FileSystemContract, AnotherUsersLinkIsRefusedInAnyFolder) {
           "Cannot write \"" + link + "\": it is a link that another user placed.";
       return failure->description() == expected ? failure->number() : 1;
     });
-    EXPECT_EQ(outcome, c.refused ? 70 : 0);
+    EXPECT_EQ(outcome, c.refused ? error_number::kPermissionDenied : 0);
   }
   EXPECT_EQ(ReadWholeFile(elsewhere), "precious\n");
 }
@@ -366,7 +369,7 @@ TEST_P(FileSystemContract, FileSizeLimitIsDiskFull61) {
 
   for (const auto& failure : {write_failure, result_failure}) {
     ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->number(), 61);
+    EXPECT_EQ(failure->number(), error_number::kDiskFull);
     EXPECT_EQ(failure->stage(), FileStage::kWrite);
   }
   // The report names the output the user knows, never a temporary name.

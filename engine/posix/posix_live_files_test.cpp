@@ -13,6 +13,7 @@
 
 #include "engine/file_trimming.h"
 #include "engine/native_file_system.h"
+#include "engine/port/platform_error.h"
 #include "testsupport/faulty_file_system.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/test_privileges.h"
@@ -57,7 +58,7 @@ TEST(LiveFiles, FileOpenElsewhereIsLeftUncut) {
         ADD_FAILURE() << "a file open elsewhere was cut";
       } catch (const FileError& e) {
         EXPECT_EQ(e.stage(), FileStage::kWrite);
-        EXPECT_EQ(e.number(), 70);
+        EXPECT_EQ(e.number(), error_number::kPermissionDenied);
         EXPECT_EQ(e.description(), "Cannot shorten \"" + path + "\": another program has it open.");
       }
       close(other);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "engine/file_trimming.h"
+#include "engine/port/platform_error.h"
 #include "engine/port/temporary_names.h"
 #include "engine/posix/posix_file_system.h"
 #include "testsupport/temp_dir.h"
@@ -88,7 +89,8 @@ TEST_F(TemporaryFiles, AppendOnlyFolderGetsNoHiddenName) {
     testing_support::AppendOnlyFolder append_only(out);
     if (!append_only.ok()) GTEST_SKIP() << "no append-only folders on this file system";
     bool needs_hidden_name = c.replacing || !c.unnamed;
-    EXPECT_EQ(TrimAsRunner(c, source_, out + "/a.txt"), needs_hidden_name ? 70 : 0);
+    EXPECT_EQ(TrimAsRunner(c, source_, out + "/a.txt"),
+              needs_hidden_name ? error_number::kPermissionDenied : 0);
     if (needs_hidden_name && !c.replacing) {
       EXPECT_EQ(NamesIn(out), std::vector<std::string>{});
       continue;

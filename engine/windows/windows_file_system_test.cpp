@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "engine/file_trimming.h"
+#include "engine/port/platform_error.h"
 #include "engine/run_ledger.h"
 #include "engine/windows/wide_text.h"
 #include "engine/windows/windows_paths.h"
@@ -54,28 +55,28 @@ TEST_P(WindowsFileSystemContract, RefusalsCarryNumberStageAndPath) {
     std::string mentions;
   };
   const Case cases[] = {
-      {"read missing", [&] { fs_->OpenForReading(dir_ / "none"); }, 53, FileStage::kRead,
-       dir_ / "none", ""},
-      {"read in a missing folder", [&] { fs_->OpenForReading(dir_ / "none/a.txt"); }, 76,
-       FileStage::kRead, dir_ / "none/a.txt", ""},
-      {"read folder", [&] { fs_->OpenForReading(folder); }, 53, FileStage::kRead, folder,
-       "it is a folder"},
-      {"read device", [&] { fs_->OpenForReading(dir_ / "NUL"); }, 75, FileStage::kRead,
-       dir_ / "NUL", "it is a device"},
-      {"update device", [&] { fs_->OpenForUpdate(dir_ / "com1.txt"); }, 75, FileStage::kRead,
-       dir_ / "com1.txt", "it is a device"},
-      {"existing output a device", [&] { fs_->OpenExistingForWriting(dir_ / "Con"); }, 75,
-       FileStage::kWrite, dir_ / "Con", "it is a device"},
+      {"read missing", [&] { fs_->OpenForReading(dir_ / "none"); }, error_number::kFileNotFound,
+       FileStage::kRead, dir_ / "none", ""},
+      {"read in a missing folder", [&] { fs_->OpenForReading(dir_ / "none/a.txt"); },
+       error_number::kPathNotFound, FileStage::kRead, dir_ / "none/a.txt", ""},
+      {"read folder", [&] { fs_->OpenForReading(folder); }, error_number::kFileNotFound,
+       FileStage::kRead, folder, "it is a folder"},
+      {"read device", [&] { fs_->OpenForReading(dir_ / "NUL"); },
+       error_number::kPathFileAccessError, FileStage::kRead, dir_ / "NUL", "it is a device"},
+      {"update device", [&] { fs_->OpenForUpdate(dir_ / "com1.txt"); },
+       error_number::kPathFileAccessError, FileStage::kRead, dir_ / "com1.txt", "it is a device"},
+      {"existing output a device", [&] { fs_->OpenExistingForWriting(dir_ / "Con"); },
+       error_number::kPathFileAccessError, FileStage::kWrite, dir_ / "Con", "it is a device"},
       {"result file in missing folder", [&] { fs_->CreateResultFile(dir_ / "none/a", nullptr); },
-       76, FileStage::kWrite, dir_ / "none", "does not exist"},
-      {"folder in missing folder", [&] { fs_->CreateFolder(dir_ / "none/sub", 0755); }, 76,
-       FileStage::kWrite, dir_ / "none", "does not exist"},
-      {"existing output missing", [&] { fs_->OpenExistingForWriting(dir_ / "none"); }, 53,
-       FileStage::kWrite, dir_ / "none", ""},
-      {"existing output a folder", [&] { fs_->OpenExistingForWriting(folder); }, 75,
-       FileStage::kWrite, folder, "it is a folder"},
-      {"name that is not UTF-8", [&] { fs_->OpenForReading(dir_ / "\xff.txt"); }, 75,
-       FileStage::kRead, dir_ / "\xff.txt", "not valid UTF-8"},
+       error_number::kPathNotFound, FileStage::kWrite, dir_ / "none", "does not exist"},
+      {"folder in missing folder", [&] { fs_->CreateFolder(dir_ / "none/sub", 0755); },
+       error_number::kPathNotFound, FileStage::kWrite, dir_ / "none", "does not exist"},
+      {"existing output missing", [&] { fs_->OpenExistingForWriting(dir_ / "none"); },
+       error_number::kFileNotFound, FileStage::kWrite, dir_ / "none", ""},
+      {"existing output a folder", [&] { fs_->OpenExistingForWriting(folder); },
+       error_number::kPathFileAccessError, FileStage::kWrite, folder, "it is a folder"},
+      {"name that is not UTF-8", [&] { fs_->OpenForReading(dir_ / "\xff.txt"); },
+       error_number::kPathFileAccessError, FileStage::kRead, dir_ / "\xff.txt", "not valid UTF-8"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -98,7 +99,7 @@ TEST_P(WindowsFileSystemContract, FileHeldByAnotherProgramIsAFailureNamingIt) {
     ASSERT_TRUE(other.ok());
     auto failure = FailureOf([&] { fs_->OpenForReading(source); });
     ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->number(), 70);
+    EXPECT_EQ(failure->number(), error_number::kPermissionDenied);
     EXPECT_EQ(failure->stage(), FileStage::kRead);
     EXPECT_NE(failure->description().find(source), std::string::npos);
     EXPECT_TRUE(FailureOf([&] { TrimFileInPlace(*fs_, source); }).has_value());
@@ -108,7 +109,7 @@ TEST_P(WindowsFileSystemContract, FileHeldByAnotherProgramIsAFailureNamingIt) {
     ASSERT_TRUE(other.ok());
     auto failure = FailureOf([&] { TrimFileInto(*fs_, source, output); });
     ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->number(), 70);
+    EXPECT_EQ(failure->number(), error_number::kPermissionDenied);
     EXPECT_EQ(failure->stage(), FileStage::kWrite);
     EXPECT_NE(failure->description().find(output), std::string::npos);
   }
@@ -128,7 +129,7 @@ TEST_P(WindowsFileSystemContract, ReadOnlyFileIsAWriteFailureAndKeepsItsContent)
   if (!update && !output) GTEST_SKIP() << "wine as root writes read-only files";
   for (const auto& failure : {update, output}) {
     ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->number(), 70);
+    EXPECT_EQ(failure->number(), error_number::kPermissionDenied);
     EXPECT_EQ(failure->stage(), FileStage::kWrite);
     EXPECT_NE(failure->description().find("read-only"), std::string::npos);
   }
@@ -154,7 +155,7 @@ TEST_P(WindowsFileSystemContract, ResultFileCarriesANameOnlyWhenComplete) {
   late->Write("late");
   auto failure = FailureOf([&] { fs_->NameResultFile(*late, FileSystem::NameMode::kNew); });
   ASSERT_TRUE(failure.has_value()) << "something appeared at the name meanwhile";
-  EXPECT_EQ(failure->number(), 58);
+  EXPECT_EQ(failure->number(), error_number::kFileAlreadyExists);
   late.reset();
   EXPECT_EQ(ReadWholeFile(output), "new");
 
@@ -202,7 +203,7 @@ TEST_P(WindowsFileSystemContract, LongNonLatinAndCaseOnlyDifferentNames) {
   RunLedger ledger(*fs_, [&] { return std::vector<std::string>{source, other}; });
   auto failure = FailureOf([&] { TrimFileInto(*fs_, source, dir_ / "OTHER.txt", &ledger); });
   ASSERT_TRUE(failure.has_value());
-  EXPECT_EQ(failure->number(), 58);
+  EXPECT_EQ(failure->number(), error_number::kFileAlreadyExists);
   EXPECT_EQ(ReadWholeFile(other), "b\r\n");
 }
 

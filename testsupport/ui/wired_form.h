@@ -4,13 +4,13 @@
 // queues (the window's own parts, pointer, progress bar and options, stay real).
 #pragma once
 
-#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/posix/posix_file_system.h"
+#include "testsupport/dialog_answers.h"
 #include "testsupport/faulty_file_system.h"
 #include "testsupport/temp_dir.h"
 #include "ui/list_view.h"
@@ -21,7 +21,9 @@
 
 namespace tailsweep {
 
-class ScriptedDialogsHost : public QtHost {
+// The window's own host with its dialogs answered from the queues of
+// DialogAnswers, recording what they showed.
+class ScriptedDialogsHost : public QtHost, public DialogAnswers {
  public:
   using QtHost::QtHost;
 
@@ -30,44 +32,31 @@ class ScriptedDialogsHost : public QtHost {
     int style;
     std::string title;  // as shown: "" became the application title
   };
-  std::deque<int> message_answers;
-  std::deque<std::string> input_answers, open_file_answers, folder_answers;
   std::vector<Message> messages;
   std::vector<std::string> prompts;  // input boxes and folder choosers
   bool real_file_dialog = false;     // show Qt's own file dialog instead of the queue
 
   int MessageBox(const std::string& prompt, int style, const std::string& title) override {
     messages.push_back({prompt, style, title.empty() ? ApplicationTitle() : title});
-    if (message_answers.empty()) return (style & 7) == msgbox::kYesNo ? msgbox::kYes : msgbox::kOk;
-    int answer = message_answers.front();
-    message_answers.pop_front();
-    return answer;
+    return NextMessageAnswer(style);
   }
   std::string InputBox(const std::string& prompt, const std::string& default_text) override {
     prompts.push_back(prompt + " [" + default_text + "]");
-    return Pop(input_answers);
+    return Next(input_answers);
   }
   std::string OpenFileDialog(const OpenFileRequest& request) override {
     if (real_file_dialog) return QtHost::OpenFileDialog(request);
-    return Pop(open_file_answers);
+    return Next(open_file_answers);
   }
   std::string BrowseForFolder(const std::string& prompt, const std::string& initial) override {
     prompts.push_back(prompt + " [" + initial + "]");
-    return Pop(folder_answers);
+    return Next(folder_answers);
   }
 
   std::vector<std::string> Prompts() const {
     std::vector<std::string> out;
     for (const auto& m : messages) out.push_back(m.prompt);
     return out;
-  }
-
- private:
-  static std::string Pop(std::deque<std::string>& queue) {
-    if (queue.empty()) return "";
-    std::string value = queue.front();
-    queue.pop_front();
-    return value;
   }
 };
 

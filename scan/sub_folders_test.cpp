@@ -1,3 +1,5 @@
+#include "scan/sub_folders.h"
+
 #include <gtest/gtest.h>
 #ifndef _WIN32
 #include <unistd.h>
@@ -6,10 +8,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "commands/window_walk.h"
 #include "engine/native_file_system.h"
 #include "testsupport/links.h"
-#include "testsupport/scripted_host.h"
+#include "testsupport/scripted_walk_host.h"
 #include "testsupport/temp_dir.h"
 
 namespace tailsweep {
@@ -46,7 +47,7 @@ struct Tree {
 TEST(CollectSubFolders, BreadthFirstInListingOrder) {
   NativeFileSystem disk;
   Tree tree;
-  ScriptedHost host;
+  ScriptedWalkHost host;
   FolderList folders = {tree.t};
   CollectSubFolders(host, disk, folders, true);
   FolderList expected = tree.BreadthFirst();
@@ -66,12 +67,12 @@ TEST(CollectSubFolders, YieldsOncePerFolderAndSubFolder) {
   TempDir dir;
   dir.MakeFolder("T/A/A1");
   dir.MakeFolder("T/B");
-  ScriptedHost host;
+  ScriptedWalkHost host;
   FolderList folders = {dir / "T/"};
   CollectSubFolders(host, disk, folders, true);
   // T, A, B, A1 examined (4); A, B, A1 seen (3); found again on the way up:
   // A1 once, then A, B, A1 (4).
-  EXPECT_EQ(host.EventsOf(HostEvent::kDoEvents).size(), 11u);
+  EXPECT_EQ(host.yields, 11);
 }
 
 #ifndef _WIN32
@@ -94,12 +95,12 @@ TEST(CollectSubFolders, LeavesOutSystemFoldersOddNamesAndRepeats) {
   ASSERT_EQ(symlink("loop", (dir / "T/loop").c_str()), 0);
   ASSERT_EQ(symlink("missing", (dir / "T/broken").c_str()), 0);
 
-  ScriptedHost host;
+  ScriptedWalkHost host;
   FolderList folders = {t, "/sys/kernel/"};
   CollectSubFolders(host, disk, folders, true);
   std::sort(folders.begin() + 2, folders.end());
   EXPECT_EQ(folders, (FolderList{t, "/sys/kernel/", t + ".dot/", t + ".dot/inner/", t + "A/"}));
-  EXPECT_TRUE(host.Reports().empty());
+  EXPECT_TRUE(host.failed_steps.empty());
 }
 #endif
 
@@ -115,7 +116,7 @@ TEST(CollectSubFolders, FolderNameOf255BytesIsWalked) {
   dir.MakeFolder("T/" + longest + "/inner");
   std::error_code too_long;
   EXPECT_FALSE(std::filesystem::create_directory(t + longest + "n", too_long));
-  ScriptedHost host;
+  ScriptedWalkHost host;
   std::vector<std::string> skipped;
   WalkOptions options;
   options.skipped = [&](const std::string& path, const std::string&) { skipped.push_back(path); };
@@ -144,7 +145,7 @@ TEST(CollectSubFolders, FoldersOf260CharactersOrMoreAreNotListed) {
     make(folder);
     make(folder + "inner/");
   }
-  ScriptedHost host;
+  ScriptedWalkHost host;
   FolderList folders = {t};
   std::vector<std::string> skipped;
   WalkOptions options;
@@ -175,47 +176,12 @@ TEST(CollectSubFolders, NamesAreMeasuredInCharacters) {
       GTEST_SKIP() << "wine keeps names on a Linux file system, which stops at 255 bytes";
     FAIL() << e.description();
   }
-  ScriptedHost host;
+  ScriptedWalkHost host;
   FolderList folders = {t};
   CollectSubFolders(host, disk, folders, true);
   EXPECT_EQ(folders, (FolderList{t, t + greek + "/"}));
 }
 #endif
-
-TEST(CollectSubFolders, FolderVanishingMidWalk) {
-  NativeFileSystem disk;
-  // Removed while the walk yields, before its attributes are read: reported
-  // loudly when it is the first folder, and dropped.
-  TempDir dir;
-  dir.MakeFolder("T/A");
-  ScriptedHost host;
-  host.on_do_events = [&] { std::filesystem::remove_all(dir / "T"); };
-  FolderList folders = {dir / "T/"};
-  CollectSubFolders(host, disk, folders, true);
-  EXPECT_TRUE(folders.empty());
-  ASSERT_EQ(host.Reports().size(), 1u);
-  EXPECT_NE(host.Reports()[0].find(dir / "T/"), std::string::npos);
-  EXPECT_NE(host.Reports()[0].find("AddFolder.GetSubDirectories2016 at line 106"),
-            std::string::npos);
-
-  // Found folders removed during the final yields are reported and left out.
-  TempDir other;
-  other.MakeFolder("T/A");
-  other.MakeFolder("T/B");
-  ScriptedHost second;
-  int yields = 0;
-  second.on_do_events = [&] {
-    if (++yields == 6) {
-      std::filesystem::remove_all(other / "T/A");
-      std::filesystem::remove_all(other / "T/B");
-    }
-  };
-  FolderList found = {other / "T/"};
-  CollectSubFolders(second, disk, found, true);
-  EXPECT_EQ(found, FolderList{other / "T/"});
-  ASSERT_EQ(second.Reports().size(), 1u);
-  EXPECT_NE(second.Reports()[0].find("at line 114"), std::string::npos);
-}
 
 }  // namespace
 }  // namespace tailsweep

@@ -1,3 +1,5 @@
+#include "scan/folder_tree.h"
+
 #include <gtest/gtest.h>
 #ifndef _WIN32
 #include <sys/socket.h>
@@ -10,15 +12,12 @@
 #include <cstring>
 #include <iostream>
 
-#include "commands/window_walk.h"
 #include "engine/native_file_system.h"
-#include "testsupport/faulty_file_system.h"
-#include "testsupport/scripted_host.h"
+#include "testsupport/scripted_walk_host.h"
 #include "testsupport/temp_dir.h"
 #ifndef _WIN32
 #include "testsupport/test_privileges.h"
 #endif
-#include "testsupport/walk_changes.h"
 
 namespace tailsweep {
 namespace {
@@ -30,11 +29,13 @@ using Texts = std::vector<std::string>;
 // /proc and /sys, and dot-names hidden by their form.
 Texts Walk(const std::string& folder, const std::string& pattern) {
   NativeFileSystem disk;
-  ScriptedHost host;
-  VectorFileList list;
-  AddFilesInFolderTree(host, disk, list, folder, pattern);
-  EXPECT_TRUE(host.Reports().empty());
-  return list.Texts();
+  ScriptedWalkHost host;
+  Texts found;
+  ForEachFileInTree(
+      host, disk, folder, pattern, [&found](const std::string& path) { found.push_back(path); },
+      [](const std::exception_ptr&) {});
+  EXPECT_TRUE(host.failed_steps.empty());
+  return found;
 }
 
 // The files of one folder, which the walk keeps together in listing order:
@@ -50,7 +51,7 @@ Texts SortedWithinRuns(Texts texts) {
   return texts;
 }
 
-TEST(AddFilesInFolderTree, FolderByFolderWithFilters) {
+TEST(ForEachFileInTree, FolderByFolderWithFilters) {
   TempDir dir;
   std::string t = dir.MakeFolder("T");
   dir.WriteFile("T/a.txt", "");
@@ -83,7 +84,7 @@ TEST(AddFilesInFolderTree, FolderByFolderWithFilters) {
 
 #ifndef _WIN32
 // POSIX only: FIFOs and sockets.
-TEST(AddFilesInFolderTree, PipesAndSocketsAreNeverFiles) {
+TEST(ForEachFileInTree, PipesAndSocketsAreNeverFiles) {
   TempDir dir;
   std::string t = dir.MakeFolder("T");
   dir.WriteFile("T/real", "");
@@ -101,7 +102,7 @@ TEST(AddFilesInFolderTree, PipesAndSocketsAreNeverFiles) {
 
 #ifndef _WIN32
 // POSIX only: "/" as the root and the Linux path forms.
-TEST(AddFilesInFolderTree, SingleSeparatorsFromTheRoot) {
+TEST(ForEachFileInTree, SingleSeparatorsFromTheRoot) {
   struct Case {
     std::string folder, name, path;
   };
@@ -123,7 +124,7 @@ TEST(AddFilesInFolderTree, SingleSeparatorsFromTheRoot) {
 
 #ifndef _WIN32
 // POSIX only: permission bits and an unprivileged user.
-TEST(AddFilesInFolderTree, UnreadableFolderIsDroppedAndTheWalkGoesOn) {
+TEST(ForEachFileInTree, UnreadableFolderIsDroppedAndTheWalkGoesOn) {
   TempDir dir;
   std::string t = dir.MakeFolder("T");
   for (const char* file : {"T/a.txt", "T/L/secret.txt", "T/L/S/deeper.txt", "T/M/m.txt"})
@@ -151,7 +152,7 @@ TEST(AddFilesInFolderTree, UnreadableFolderIsDroppedAndTheWalkGoesOn) {
 // POSIX only: permission bits, as an unprivileged user. Only a writable
 // dot-file is left out; a read-only one is walked. Root may write every file,
 // so only a user the permission bits bind sees the rule.
-TEST(AddFilesInFolderTree, ReadOnlyDotFilesAreWalked) {
+TEST(ForEachFileInTree, ReadOnlyDotFilesAreWalked) {
   TempDir dir;
   std::string t = dir.MakeFolder("T");
   std::string read_only = dir.WriteFile("T/.read-only.txt", "");
@@ -173,87 +174,6 @@ TEST(AddFilesInFolderTree, ReadOnlyDotFilesAreWalked) {
   EXPECT_EQ(code, 0) << "250 means the child could not drop root";
 }
 #endif
-
-// The list holds each of `files` (relative to `dir`) but the `lost` ones, in any order.
-void ExpectEveryFileBut(const VectorFileList& list, const TempDir& dir, const Texts& files,
-                        const Texts& lost) {
-  Texts expected;
-  for (const std::string& file : files)
-    if (std::find(lost.begin(), lost.end(), file) == lost.end()) expected.push_back(dir / file);
-  Texts got = list.Texts();
-  std::sort(got.begin(), got.end());
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(got, expected);
-}
-
-// A tree B, A, C with A/AA, where one thing vanishes after the folders were
-// collected: everything else is appended and the loss is told once, by name.
-TEST(AddFilesInFolderTree, WhatVanishesUnderTheWalkIsToldOnceAndTheRestIsAppended) {
-  NativeFileSystem real;
-  struct Case {
-    std::string vanishing_folder;  // removed after it was collected, before its files are listed
-    std::string vanishing_file;    // removed right before its attribute word is read
-    std::string named;             // what the one message names
-    Texts lost;
-  };
-  const Case cases[] = {
-      {"T/B", "", "T/B/", {"T/B/b.txt"}},
-      {"", ".gone", "T/A/.gone", {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.named);
-    TempDir dir;
-    std::string t = dir.MakeFolder("T");
-    const Texts files = {"T/t.txt", "T/B/b.txt", "T/A/a.txt", "T/C/c.txt", "T/A/AA/aa.txt"};
-    for (const std::string& file : files) dir.WriteFile(file, "");
-    dir.WriteFile("T/A/.gone", "");  // a writable dot-file: 34 while it exists
-
-    ScriptedHost host;
-    FaultyFileSystem disk(real);
-    if (!c.vanishing_folder.empty())
-      disk.before_open_folder = RemoveFolderBeforeItsFilesAreListed(dir / c.vanishing_folder);
-    if (!c.vanishing_file.empty()) disk.before_file_attributes = RemoveFileNamed(c.vanishing_file);
-    VectorFileList list;
-    AddFilesInFolderTree(host, disk, list, t, "*.*");
-
-    ExpectEveryFileBut(list, dir, files, c.lost);
-    ASSERT_EQ(host.Messages().size(), 1u);
-    EXPECT_NE(host.Messages()[0].find(dir / c.named), std::string::npos) << host.Messages()[0];
-  }
-}
-
-// A folder listing that fails in the middle of the walk, as a disk error
-// would: the walk goes on with the rest of the tree, and the one folder whose
-// files it could not list is told, by name and with the system's words.
-TEST(AddFilesInFolderTree, AListingThatFailsMidWalkIsToldOnceAndTheRestIsAppended) {
-  struct Case {
-    std::string failing_folder;  // its second listing, the one of its files, fails
-    Texts lost;
-  };
-  // B is one of the three folders of the first level; AA is listed last.
-  const Case cases[] = {{"T/B/", {"T/B/b.txt"}}, {"T/A/AA/", {"T/A/AA/aa.txt"}}};
-  NativeFileSystem real;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.failing_folder);
-    TempDir dir;
-    std::string t = dir.MakeFolder("T");
-    const Texts files = {"T/t.txt", "T/B/b.txt", "T/A/a.txt", "T/C/c.txt", "T/A/AA/aa.txt"};
-    for (const std::string& file : files) dir.WriteFile(file, "");
-
-    FaultyFileSystem disk(real);
-    disk.only_path = dir / c.failing_folder;
-    disk.fail_listing_at = 2;  // the first is the collection's
-    ScriptedHost host;
-    VectorFileList list;
-    AddFilesInFolderTree(host, disk, list, t, "*.*");
-
-    ExpectEveryFileBut(list, dir, files, c.lost);
-    ASSERT_EQ(host.Messages().size(), 1u);
-    EXPECT_NE(host.Messages()[0].find("\"" + dir / c.failing_folder + "\": Input/output error"),
-              std::string::npos)
-        << host.Messages()[0];
-  }
-}
 
 }  // namespace
 }  // namespace tailsweep

@@ -9,12 +9,12 @@
 #include <sstream>
 #include <utility>
 
-#include "commands/window_walk.h"
 #include "engine/port/folder_entries.h"
 #include "engine/posix/posix_file_system.h"
+#include "scan/folder_tree.h"
 #include "testsupport/faulty_file_system.h"
 #include "testsupport/long_paths.h"
-#include "testsupport/scripted_host.h"
+#include "testsupport/scripted_walk_host.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/test_privileges.h"
 #include "testsupport/walk_changes.h"
@@ -28,10 +28,10 @@ using Told = std::vector<std::pair<std::string, std::string>>;  // path, reason
 struct WalkResult {
   Texts files;  // sorted
   Told told;
-  std::vector<std::string> messages;
+  std::vector<std::string> messages;  // failed steps and changes told without the observer
 };
 
-WalkResult WalkTelling(ScriptedHost& host, FileSystem& disk, const std::string& folder,
+WalkResult WalkTelling(ScriptedWalkHost& host, FileSystem& disk, const std::string& folder,
                        bool names_as_bytes) {
   WalkResult result;
   WalkOptions options;
@@ -39,16 +39,17 @@ WalkResult WalkTelling(ScriptedHost& host, FileSystem& disk, const std::string& 
   options.skipped = [&](const std::string& path, const std::string& reason) {
     result.told.emplace_back(path, reason);
   };
-  VectorFileList list;
-  AddFilesInFolderTree(host, disk, list, folder, "*.*", {}, options);
-  result.files = list.Texts();
+  ForEachFileInTree(
+      host, disk, folder, "*.*", [&](const std::string& path) { result.files.push_back(path); },
+      host.RecordChanges(), options);
   std::sort(result.files.begin(), result.files.end());
-  result.messages = host.Messages();
+  for (const FailedStep& step : host.failed_steps) result.messages.push_back(step.description);
+  result.messages.insert(result.messages.end(), host.changes.begin(), host.changes.end());
   return result;
 }
 
 WalkResult WalkTelling(const std::string& folder, bool names_as_bytes) {
-  ScriptedHost host;
+  ScriptedWalkHost host;
   PosixFileSystem disk;
   return WalkTelling(host, disk, folder, names_as_bytes);
 }
@@ -145,13 +146,14 @@ TEST(WalkObserver, PathsPastTheLimitAreTold) {
     }
     EXPECT_TRUE(r.messages.empty());
 
-    ScriptedHost window;
-    VectorFileList list;
-    AddFilesInFolderTree(window, disk, list, t, "*.*");
-    Texts listed = list.Texts();
+    ScriptedWalkHost window;
+    Texts listed;
+    ForEachFileInTree(
+        window, disk, t, "*.*", [&](const std::string& path) { listed.push_back(path); },
+        window.RecordChanges());
     EXPECT_EQ(Sorted(listed), Sorted(walked));
-    EXPECT_TRUE(window.Messages().empty());
-    EXPECT_TRUE(window.Reports().empty());
+    EXPECT_TRUE(window.changes.empty());
+    EXPECT_TRUE(window.failed_steps.empty());
   }
 }
 
@@ -199,7 +201,7 @@ TEST(WalkObserver, WhatVanishesIsToldOnceWithWhy) {
     for (const char* file : {"T/t.txt", "T/B/b.txt", "T/A/a.txt", "T/A/.gone"})
       dir.WriteFile(file, "");
 
-    ScriptedHost host;
+    ScriptedWalkHost host;
     FaultyFileSystem disk(real);
     if (!c.vanishing_folder.empty())
       disk.before_open_folder = RemoveFolderBeforeItsFilesAreListed(dir / c.vanishing_folder);
