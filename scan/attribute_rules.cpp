@@ -7,8 +7,8 @@ bool IsHiddenSystemFolder(const AttributeFacts& facts) {
 }
 
 bool IsPlainHiddenFile(const AttributeFacts& facts) {
-  return facts.archive && facts.hidden && !facts.read_only && !facts.system &&
-         !facts.directory && !facts.reparse_point;
+  return facts.archive && facts.hidden && !facts.read_only && !facts.system && !facts.directory &&
+         !facts.reparse_point;
 }
 
 }  // namespace tailsweep

@@ -29,8 +29,7 @@ TEST(AttributeRules, HiddenSystemFolderIsWord22Or1046) {
 
 // The tree has always left out the files whose word is 34 exactly.
 TEST(AttributeRules, PlainHiddenFileIsWord34) {
-  for (int word : EveryWord())
-    EXPECT_EQ(IsPlainHiddenFile(FactsOfWord(word)), word == 34) << word;
+  for (int word : EveryWord()) EXPECT_EQ(IsPlainHiddenFile(FactsOfWord(word)), word == 34) << word;
 }
 
 }  // namespace
