@@ -38,11 +38,11 @@ std::string ScriptedHost::InputBox(const std::string& prompt, const std::string&
   return Pop(input_answers, std::string());
 }
 
-std::string ScriptedHost::OpenFileDialog(const OpenFileRequest& request) {
+std::vector<std::string> ScriptedHost::OpenFileDialog(const OpenFileRequest& request) {
   events.push_back(Event(HostEvent::kOpenFile, request.title));
   last_open_file_request = request;
-  std::string answer = Pop(open_file_answers, std::string());
-  if (answer == "!too-many")
+  std::vector<std::string> answer = Pop(open_file_answers, std::vector<std::string>());
+  if (answer == std::vector<std::string>{"!too-many"})
     throw PlatformError(error_number::kSelectionTooLarge,
                         "The selected file names do not fit the dialog's buffer.");
   return answer;

@@ -35,7 +35,7 @@ class ScriptedHost : public Host {
   // Queued answers; an empty queue answers OK / "" (cancel).
   std::deque<int> message_answers;
   std::deque<std::string> input_answers;
-  std::deque<std::string> open_file_answers;  // "!too-many" throws error 20476
+  std::deque<std::vector<std::string>> open_file_answers;  // {"!too-many"} throws error 20476
   std::deque<std::string> folder_answers;
 
   bool overwrite = false;
@@ -49,7 +49,7 @@ class ScriptedHost : public Host {
 
   int MessageBox(const std::string& prompt, int style, const std::string& title) override;
   std::string InputBox(const std::string& prompt, const std::string& default_text) override;
-  std::string OpenFileDialog(const OpenFileRequest& request) override;
+  std::vector<std::string> OpenFileDialog(const OpenFileRequest& request) override;
   std::string BrowseForFolder(const std::string& prompt,
                               const std::string& initial_folder) override;
   int MousePointer() const override { return pointer_shape; }

@@ -31,7 +31,8 @@ class ScriptedDialogsHost : public QtHost {
     std::string title;  // as shown: "" became the application title
   };
   std::deque<int> message_answers;
-  std::deque<std::string> input_answers, open_file_answers, folder_answers;
+  std::deque<std::string> input_answers, folder_answers;
+  std::deque<std::vector<std::string>> open_file_answers;
   std::vector<Message> messages;
   std::vector<std::string> prompts;  // input boxes and folder choosers
   bool real_file_dialog = false;     // show Qt's own file dialog instead of the queue
@@ -47,7 +48,7 @@ class ScriptedDialogsHost : public QtHost {
     prompts.push_back(prompt + " [" + default_text + "]");
     return Pop(input_answers);
   }
-  std::string OpenFileDialog(const OpenFileRequest& request) override {
+  std::vector<std::string> OpenFileDialog(const OpenFileRequest& request) override {
     if (real_file_dialog) return QtHost::OpenFileDialog(request);
     return Pop(open_file_answers);
   }
@@ -63,9 +64,10 @@ class ScriptedDialogsHost : public QtHost {
   }
 
  private:
-  static std::string Pop(std::deque<std::string>& queue) {
-    if (queue.empty()) return "";
-    std::string value = queue.front();
+  template <typename T>
+  static T Pop(std::deque<T>& queue) {
+    if (queue.empty()) return T();
+    T value = queue.front();
     queue.pop_front();
     return value;
   }
