@@ -13,9 +13,8 @@ inline constexpr int kAddFilesCapacity = 30000;
 inline constexpr char kTooManyFilesMessage[] =
     "You've selected too many files to add.\r\rPlease try adding via the \"Add All\" button.";
 
-// Shows the file-open dialog and appends the selection: one file as returned,
-// several as NormalizePath(folder + "/" + name) in the returned order. A
-// selection too large for the dialog appends nothing and says so; any other
+// Shows the file-open dialog and appends the chosen paths in the returned
+// order. A selection too large for the dialog appends nothing and says so; any other
 // failed step is reported under label::kAddFiles and the command goes on.
 void AddFiles(Dialogs& host, FileList& list);
 

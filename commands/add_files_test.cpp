@@ -8,7 +8,6 @@ namespace tailsweep {
 namespace {
 
 using Texts = std::vector<std::string>;
-using namespace std::string_literals;
 
 // A list whose appends fail for one text, to show that only that file is lost.
 class FailingList : public VectorFileList {
@@ -21,21 +20,16 @@ class FailingList : public VectorFileList {
 };
 
 TEST(AddFiles, AppendsTheSelection) {
-#ifdef _WIN32
-  GTEST_SKIP() << "The cases spell Linux paths and how they normalise; Windows paths normalise "
-                  "by the \"\\\" rules (engine/path_rules_test.cpp).";
-#endif
   struct Case {
-    std::string selection;
+    Texts selection;
     Texts entries;
   };
   const Case cases[] = {
-      {"", {}},                                                  // cancel
-      {"/data/one.txt", {"/data/one.txt"}},                      // one file: unchanged
-      {"/data//odd.txt", {"/data//odd.txt"}},                    // ... not even normalised
-      {"/data\0b.txt\0a.txt"s, {"/data/b.txt", "/data/a.txt"}},  // returned order
-      {"/\0x.txt\0y.txt"s, {"/x.txt", "/y.txt"}},                // the root: single separators
-      {"/data\0one.txt\0one.txt"s, {"/data/one.txt", "/data/one.txt"}},
+      {{}, {}},                                                          // cancel
+      {{"/data/one.txt"}, {"/data/one.txt"}},                            // one file: unchanged
+      {{"/data//odd.txt"}, {"/data//odd.txt"}},                          // ... as given
+      {{"/data/b.txt", "/data/a.txt"}, {"/data/b.txt", "/data/a.txt"}},  // returned order
+      {{"/data/one.txt", "/data/one.txt"}, {"/data/one.txt", "/data/one.txt"}},
   };
   for (const auto& c : cases) {
     ScriptedHost host;
@@ -44,7 +38,7 @@ TEST(AddFiles, AppendsTheSelection) {
     AddFiles(host, list);
     Texts want = {"/already.txt"};
     want.insert(want.end(), c.entries.begin(), c.entries.end());
-    EXPECT_EQ(list.Texts(), want) << c.selection;
+    EXPECT_EQ(list.Texts(), want) << (c.selection.empty() ? "" : c.selection[0]);
     EXPECT_TRUE(host.Messages().empty());
     const OpenFileRequest& request = host.last_open_file_request;
     EXPECT_EQ(request.title, "Add File(s) - Hold Ctrl to select multiple files");
@@ -57,7 +51,7 @@ TEST(AddFiles, AppendsTheSelection) {
 TEST(AddFiles, TooManyFilesAppendsNothing) {
   ScriptedHost host;
   VectorFileList list({"/kept.txt"});
-  host.open_file_answers.push_back("!too-many");
+  host.open_file_answers.push_back({"!too-many"});
   AddFiles(host, list);
   EXPECT_EQ(list.Texts(), Texts{"/kept.txt"});
   ASSERT_EQ(host.events.size(), 2u);
@@ -74,7 +68,7 @@ TEST(AddFiles, FailedAppendLosesOnlyThatFile) {
   ScriptedHost host;
   FailingList list;
   list.refused = "/data/b.txt";
-  host.open_file_answers.push_back("/data\0a.txt\0b.txt\0c.txt"s);
+  host.open_file_answers.push_back({"/data/a.txt", "/data/b.txt", "/data/c.txt"});
   AddFiles(host, list);
   EXPECT_EQ(list.Texts(), (Texts{"/data/a.txt", "/data/c.txt"}));
   ASSERT_EQ(host.Reports().size(), 1u);

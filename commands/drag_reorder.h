@@ -7,18 +7,13 @@
 #include <optional>
 #include <string>
 
+#include "commands/classic_drag_scroll.h"
 #include "commands/file_list.h"
 #include "commands/host.h"
 
 namespace tailsweep {
 
 inline constexpr char kDragIconFileName[] = "drag.ico";
-
-// Screen rows (pixels from the top of the screen) outside which an exchange
-// scrolls the list one entry further: above kScrollUpBelow, and from
-// kScrollDownFrom on.
-inline constexpr int kScrollUpBelow = 305;
-inline constexpr int kScrollDownFrom = 365;
 
 // The list control's view side, as the reordering needs it.
 class ReorderView {

@@ -9,13 +9,13 @@ namespace tailsweep {
 
 namespace {
 
-constexpr int kHiddenOrSystem = attribute::kHidden | attribute::kSystem;
+bool IsHiddenOrSystem(const AttributeFacts& facts) { return facts.hidden || facts.system; }
 
 // Whether the folder holds an entry that is neither hidden nor system.
 bool HoldsPlainEntry(FileSystem& fs, const std::string& folder) {
   for (const DirectoryEntry& entry : fs.OpenFolder(folder)->Entries()) {
     try {
-      if ((fs.AttributesOfPath(folder + entry.name) & kHiddenOrSystem) == 0) return true;
+      if (!IsHiddenOrSystem(FactsOfWord(fs.AttributesOfPath(folder + entry.name)))) return true;
     } catch (...) {
       // Gone or unreadable: look at the next one.
     }
@@ -34,10 +34,10 @@ int DropEffectFor(bool offers_file_list, int allowed_effects) {
 
 bool IsDroppedFolder(FileSystem& fs, const std::string& path) {
   try {
-    int word = fs.AttributesOfPath(path);
-    if ((word & attribute::kDirectory) == 0) return false;
+    AttributeFacts facts = FactsOfWord(fs.AttributesOfPath(path));
+    if (!facts.directory) return false;
     if (IsRootFolder(path)) return HoldsPlainEntry(fs, path);
-    return (word & kHiddenOrSystem) == 0;
+    return !IsHiddenOrSystem(facts);
   } catch (...) {
     return false;
   }

@@ -13,7 +13,7 @@ class HeadlessHost : public Host {
  public:
   int MessageBox(const std::string&, int, const std::string&) override { return msgbox::kOk; }
   std::string InputBox(const std::string&, const std::string&) override { return ""; }
-  std::string OpenFileDialog(const OpenFileRequest&) override { return ""; }
+  std::vector<std::string> OpenFileDialog(const OpenFileRequest&) override { return {}; }
   std::string BrowseForFolder(const std::string&, const std::string&) override { return ""; }
   int MousePointer() const override { return pointer; }
   void SetMousePointer(int shape) override { pointer = shape; }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tailsweep {
 
@@ -35,7 +36,7 @@ struct OpenFileRequest {
   std::string title;
   std::string filter;         // "Name (pattern)|pattern|" pairs
   long flags = 0;             // multi-select is flag 0x200
-  int max_file_size = 30000;  // capacity of the returned selection, in characters
+  int max_file_size = 30000;  // capacity of the selection in its one-string form, in characters
 };
 
 // The host is made of small pieces, one per kind of thing a command needs
@@ -54,10 +55,11 @@ class Dialogs {
   // the empty text on cancel.
   virtual std::string InputBox(const std::string& prompt, const std::string& default_text) = 0;
 
-  // Modal file-open dialog. Returns "" on cancel, one full path for one file,
-  // or folder NUL name NUL name ... for several. Throws PlatformError 20476
-  // when the selection does not fit request.max_file_size characters.
-  virtual std::string OpenFileDialog(const OpenFileRequest& request) = 0;
+  // Modal file-open dialog. Returns the chosen files' paths in the dialog's
+  // order (none on cancel): one file as the dialog gives it, several each
+  // normalised. Throws PlatformError 20476 when the old program's one-string
+  // form of the selection does not fit request.max_file_size characters.
+  virtual std::vector<std::string> OpenFileDialog(const OpenFileRequest& request) = 0;
 
   // Modal folder chooser opening at `initial_folder`. Returns an absolute
   // folder path (no final separator except the root) or "" on cancel.

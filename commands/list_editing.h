@@ -4,12 +4,11 @@
 // vanish. No question, no message, no undo.
 #pragma once
 
+#include "commands/classic_key_codes.h"
 #include "commands/file_list.h"
 #include "commands/host.h"
 
 namespace tailsweep {
-
-inline constexpr int kDeleteKeyCode = 46;
 
 // Double-click anywhere in the list: removes the current entry, if any.
 void RemoveOnDoubleClick(WindowPointer& host, FileList& list);

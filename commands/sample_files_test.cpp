@@ -7,8 +7,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "commands/classic_scramble.h"
 #include "commands/removal_run.h"
-#include "commands/scramble.h"
 #include "commands/startup.h"
 #include "engine/native_file_system.h"
 #include "engine/port/platform_error.h"

@@ -7,12 +7,6 @@
 
 namespace tailsweep {
 
-void OpenHomePageSometimes(Desktop& host, const std::function<double()>& random) {
-  if (!random) return;
-  int drawn = static_cast<int>(random() * 100) + 1;
-  if (drawn == 7) host.OpenWithDesktop(kHomePageAddress);
-}
-
 std::string AppTitleOf(const std::string& product_name) {
   std::string title = product_name;
   bool cut = false;

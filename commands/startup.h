@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "commands/classic_home_page.h"
 #include "commands/error_report.h"
 #include "commands/host.h"
 #include "commands/settings_store.h"
@@ -13,7 +14,6 @@
 namespace tailsweep {
 
 inline constexpr char kProductName[] = "Tailsweep";
-inline constexpr char kHomePageAddress[] = "https://quillmark.example/";
 inline constexpr char kListColumnHeader[] = "File(s)";
 inline constexpr int kListColumnWidthTwips = 7000;
 inline constexpr int kAppTitleLimit = 40;
@@ -58,10 +58,6 @@ struct StartupServices {
 // Runs the start-up steps 1 to 12 under the trap labelled label::kFormLoad.
 void SetUpAtStart(Host& host, FileSystem& fs, SettingsStore& settings, StartupWindow& window,
                   const StartupServices& services);
-
-// On one start in a hundred (the drawn integer 1..100 is 7), hands the home
-// page to the desktop. The result of that request is not examined.
-void OpenHomePageSometimes(Desktop& host, const std::function<double()>& random);
 
 // The application title from the product name: cut at the last blank once,
 // then again while longer than the limit. A name without a blank is kept

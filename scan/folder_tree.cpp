@@ -2,16 +2,11 @@
 
 #include "engine/port/path_rules.h"
 #include "engine/port/platform_error.h"
+#include "scan/attribute_rules.h"
 #include "scan/list_files.h"
 #include "scan/sub_folders.h"
 
 namespace tailsweep {
-
-namespace {
-
-constexpr int kHiddenArchiveFile = 34;
-
-}  // namespace
 
 std::string FilePathInFolder(const std::string& folder, const std::string& name) {
   return NormalizePath(folder + "/" + name);
@@ -38,7 +33,7 @@ void ForEachFileInTree(WalkHost& host, FileSystem& fs, const std::string& folder
           fs, path, pattern,
           [&](Folder& listing, const DirectoryEntry& file) {
             if (file.name.front() == '~') return;
-            // Only a hidden name can make the word 34; the others need no question.
+            // Only a hidden name can be a plain hidden file; the others need no question.
             if (IsHiddenName(file.name)) {
               int word = 0;
               try {
@@ -47,7 +42,7 @@ void ForEachFileInTree(WalkHost& host, FileSystem& fs, const std::string& folder
                 tell(e, "file", FilePathInFolder(path, file.name));
                 return;
               }
-              if (word == kHiddenArchiveFile) return;
+              if (IsPlainHiddenFile(FactsOfWord(word))) return;
             }
             found(FilePathInFolder(path, file.name));
           },

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/port/platform_error.h"
+#include "scan/attribute_rules.h"
 #include "scan/name_rules.h"
 
 namespace tailsweep {
@@ -31,9 +32,6 @@ constexpr int kYieldFound = 112;
 constexpr int kAppendFound = 114;
 }  // namespace step
 
-constexpr int kHiddenSystemFolder = 22;
-constexpr int kHiddenSystemLinkedFolder = 1046;
-
 // Whether the attribute rule leaves `folder` out. A collected folder that is
 // still the same folder keeps the word its parent's listing gave it.
 bool IsLeftOut(const std::string& folder, const WalkMemory& memory) {
@@ -44,7 +42,7 @@ bool IsLeftOut(const std::string& folder, const WalkMemory& memory) {
     word = known->second.attributes;
   else
     word = memory.fs.AttributesOfPath(folder);
-  return word == kHiddenSystemFolder || word == kHiddenSystemLinkedFolder;
+  return IsHiddenSystemFolder(FactsOfWord(word));
 }
 
 // A folder whose listing failed: a missing or forbidden one leaves the list.

@@ -18,9 +18,9 @@ using FolderList = std::vector<std::string>;
 // two levels down ...; within a level grouped by parent, each group in the file
 // system's order); without it only the direct sub-folders.
 //
-// Left out, with everything below: hidden-and-system folders (attribute word
-// 22 or 1046, such as those of kernel pseudo file systems; the root folder is
-// never left out), names that HasUnsupportedNameChars rejects or that are too
+// Left out, with everything below: hidden-and-system folders
+// (IsHiddenSystemFolder, such as those of kernel pseudo file systems; the root
+// folder is never left out), names that HasUnsupportedNameChars rejects or that are too
 // long, and a folder already collected (a link back to it is not followed
 // again). A folder that cannot be listed because it is missing or access is
 // denied is removed from `folders` and the walk goes on. Yields through

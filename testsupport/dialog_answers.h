@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "commands/host.h"
 
@@ -14,7 +15,7 @@ namespace tailsweep {
 struct DialogAnswers {
   std::deque<int> message_answers;
   std::deque<std::string> input_answers;
-  std::deque<std::string> open_file_answers;
+  std::deque<std::vector<std::string>> open_file_answers;  // {"!too-many"}: error 20476
   std::deque<std::string> folder_answers;
 
   // The answer to a message box of `style`.
@@ -25,9 +26,10 @@ struct DialogAnswers {
     return answer;
   }
   // The answer to an input box, a file dialog or a folder chooser.
-  static std::string Next(std::deque<std::string>& answers) {
-    if (answers.empty()) return "";
-    std::string answer = answers.front();
+  template <typename Answer>
+  static Answer Next(std::deque<Answer>& answers) {
+    if (answers.empty()) return Answer();
+    Answer answer = answers.front();
     answers.pop_front();
     return answer;
   }

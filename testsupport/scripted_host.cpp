@@ -29,11 +29,11 @@ std::string ScriptedHost::InputBox(const std::string& prompt, const std::string&
   return Next(input_answers);
 }
 
-std::string ScriptedHost::OpenFileDialog(const OpenFileRequest& request) {
+std::vector<std::string> ScriptedHost::OpenFileDialog(const OpenFileRequest& request) {
   events.push_back(Event(HostEvent::kOpenFile, request.title));
   last_open_file_request = request;
-  std::string answer = Next(open_file_answers);
-  if (answer == "!too-many")
+  std::vector<std::string> answer = Next(open_file_answers);
+  if (answer == std::vector<std::string>{"!too-many"})
     throw PlatformError(error_number::kSelectionTooLarge,
                         "The selected file names do not fit the dialog's buffer.");
   return answer;

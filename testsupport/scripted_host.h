@@ -45,7 +45,7 @@ class ScriptedHost : public Host, public DialogAnswers {
 
   int MessageBox(const std::string& prompt, int style, const std::string& title) override;
   std::string InputBox(const std::string& prompt, const std::string& default_text) override;
-  std::string OpenFileDialog(const OpenFileRequest& request) override;
+  std::vector<std::string> OpenFileDialog(const OpenFileRequest& request) override;
   std::string BrowseForFolder(const std::string& prompt,
                               const std::string& initial_folder) override;
   int MousePointer() const override { return pointer_shape; }

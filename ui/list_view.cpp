@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "commands/drop_files.h"
+#include "ui/classic_twips.h"
 
 namespace tailsweep {
 
@@ -115,7 +116,7 @@ void ListView::AddColumnHeader(const std::string& text) {
 void ListView::SetColumnWidthTwips(int column, int twips) {
   if (column < 1 || column > model_.columnCount())
     throw std::out_of_range("The list has no column " + std::to_string(column) + ".");
-  setColumnWidth(column - 1, (twips + 7) / 15);
+  setColumnWidth(column - 1, Px(twips));
 }
 
 std::optional<int> ListView::EntryAtPoint(QPoint position) const {

@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+#include "ui/classic_twips.h"
+
 class QButtonGroup;
 class QGroupBox;
 class QLineEdit;
@@ -18,9 +20,6 @@ namespace tailsweep {
 
 class CaptionedProgressBar;
 class ListView;
-
-// Twips to pixels at 96 dpi.
-constexpr int Px(int twips) { return (twips + 7) / 15; }
 
 class MainWindow : public QWidget {
   Q_OBJECT

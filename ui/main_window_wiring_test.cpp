@@ -230,7 +230,7 @@ TEST_F(MainWindowCommands, AddingCommandsAppendToTheListInOrder) {
   std::string a = files_.WriteFile("in/a.txt", "a");
   files_.WriteFile("in/b.doc", "b");
   files_.WriteFile("in/sub/c.txt", "c");
-  w_.host.open_file_answers = {a, files_.path() + "/in\0a.txt\0b.doc"s};
+  w_.host.open_file_answers = {{a}, {files_ / "in/a.txt", files_ / "in/b.doc"}};
   Click(w_.form.PushButton1());
   Click(w_.form.PushButton1());
   w_.host.input_answers = {"txt"};

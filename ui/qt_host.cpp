@@ -15,7 +15,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "engine/port/path_rules.h"
 #include "engine/port/platform_error.h"
+#include "ui/classic_file_selection.h"
 #include "ui/main_window.h"
 #include "ui/progress_bar.h"
 
@@ -30,8 +32,6 @@ std::string ToBytes(const QString& text) {
   return std::string(utf8.constData(), static_cast<size_t>(utf8.size()));
 }
 
-namespace {
-
 std::string PathBytes(const QString& path) {
   QByteArray bytes = QFile::encodeName(path);
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
@@ -41,6 +41,8 @@ QString FolderWithoutFinalSlash(const QString& folder) {
   QString clean = QDir::cleanPath(QDir(folder).absolutePath());
   return clean;  // cleanPath keeps "/" for the root and drops every other final "/"
 }
+
+namespace {
 
 QMessageBox::Icon IconOf(int style) {
   switch (style & 0x70) {
@@ -85,17 +87,17 @@ QStringList NameFiltersOf(const std::string& filter) {
   return filters;
 }
 
-std::string SelectionText(const QStringList& files) {
-  if (files.isEmpty()) return "";
-  if (files.size() == 1) return PathBytes(QFileInfo(files[0]).absoluteFilePath());
+std::vector<std::string> SelectedPaths(const QStringList& files) {
+  if (files.isEmpty()) return {};
+  if (files.size() == 1) return {PathBytes(QFileInfo(files[0]).absoluteFilePath())};
   QDir folder(QFileInfo(files[0]).absolutePath());
-  std::string text = PathBytes(FolderWithoutFinalSlash(folder.path()));
+  std::string folder_text = PathBytes(FolderWithoutFinalSlash(folder.path()));
+  std::vector<std::string> paths;
   for (const QString& file : files) {
-    text.push_back('\0');
-    // A name from another folder is given relative to the first one's.
-    text += PathBytes(folder.relativeFilePath(QFileInfo(file).absoluteFilePath()));
+    std::string name = PathBytes(folder.relativeFilePath(QFileInfo(file).absoluteFilePath()));
+    paths.push_back(NormalizePath(folder_text + "/" + name));
   }
-  return text;
+  return paths;
 }
 
 namespace {
@@ -205,7 +207,7 @@ std::string QtHost::InputBox(const std::string& prompt, const std::string& defau
   return ToBytes(box.textValue());
 }
 
-std::string QtHost::OpenFileDialog(const OpenFileRequest& request) {
+std::vector<std::string> QtHost::OpenFileDialog(const OpenFileRequest& request) {
   FileOpenDialog dialog(&form_, FromBytes(request.title));
   if (!dialog_sheet_.isEmpty()) dialog.setStyleSheet(dialog_sheet_);
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -215,18 +217,10 @@ std::string QtHost::OpenFileDialog(const OpenFileRequest& request) {
   dialog.setOption(QFileDialog::HideNameFilterDetails, true);
   dialog.setNameFilters(NameFiltersOf(request.filter));
   dialog.selectFile(QString());  // the name box opens empty
-  if (dialog.exec() != QDialog::Accepted) return "";
+  if (dialog.exec() != QDialog::Accepted) return {};
   QStringList picked = dialog.PickedFiles();
-  std::string selection = SelectionText(picked);
-  // The buffer also holds the terminating NULs (two after several names).
-  QString counted = QString::fromUtf8(selection.data(), static_cast<qsizetype>(selection.size()));
-  qsizetype needed = counted.size() + (picked.size() > 1 ? 2 : 1);
-  if (needed > request.max_file_size)
-    throw PlatformError(error_number::kSelectionTooLarge,
-                        "The selected file names (" + std::to_string(needed) +
-                            " characters) do not fit the dialog's buffer of " +
-                            std::to_string(request.max_file_size) + " characters.");
-  return selection;
+  CheckSelectionFits(picked, request.max_file_size);
+  return SelectedPaths(picked);
 }
 
 std::string QtHost::BrowseForFolder(const std::string& prompt, const std::string& initial_folder) {

@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "commands/host.h"
 
@@ -20,7 +21,7 @@ class QtHost : public Host {
 
   int MessageBox(const std::string& prompt, int style, const std::string& title) override;
   std::string InputBox(const std::string& prompt, const std::string& default_text) override;
-  std::string OpenFileDialog(const OpenFileRequest& request) override;
+  std::vector<std::string> OpenFileDialog(const OpenFileRequest& request) override;
   std::string BrowseForFolder(const std::string& prompt,
                               const std::string& initial_folder) override;
   int MousePointer() const override;
@@ -60,8 +61,13 @@ QString PromptText(const std::string& prompt);
 // each name as given ("All Files (*.*)"); the pattern *.* matches every file,
 // as it does on Windows, names without a dot included.
 QStringList NameFiltersOf(const std::string& filter);
-// The selection in one string: "" for none, the full path for one file, else
-// folder NUL name NUL name ...; folders carry no final "/" except the root.
-std::string SelectionText(const QStringList& files);
+// The files picked in the file dialog as the paths it answers: one file as
+// its full path, several each as the first one's folder joined with the
+// name relative to it, normalised.
+std::vector<std::string> SelectedPaths(const QStringList& files);
+// A path as the file system names it, and a folder's absolute path without a
+// final "/" (except the root).
+std::string PathBytes(const QString& path);
+QString FolderWithoutFinalSlash(const QString& folder);
 
 }  // namespace tailsweep

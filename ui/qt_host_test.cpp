@@ -15,6 +15,7 @@
 #include "engine/port/platform_error.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/ui/modal_driver.h"
+#include "ui/classic_file_selection.h"
 #include "ui/main_window.h"
 #include "ui/progress_bar.h"
 
@@ -40,21 +41,21 @@ TEST(QtHostTexts, FilterPairsBecomeQtNameFilters) {
   for (const Case& c : cases) EXPECT_EQ(NameFiltersOf(c.filter), c.expected) << c.filter;
 }
 
-TEST(QtHostTexts, SelectionIsOnePathOrFolderThenNames) {
-  using namespace std::string_literals;
+TEST(QtHostTexts, SelectedPathsAreTheFolderJoinedWithEachName) {
   struct Case {
     QStringList files;
-    std::string expected;
+    std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {{}, ""},
-      {{"/data/a.txt"}, "/data/a.txt"},
-      {{"/data/a.txt", "/data/b c.txt"}, "/data\0a.txt\0b c.txt"s},
-      {{"/a.txt", "/b.txt"}, "/\0a.txt\0b.txt"s},
-      {{"/data/a.txt", "/other/b.txt"}, "/data\0a.txt\0../other/b.txt"s},
+      {{}, {}},
+      {{"/data/a.txt"}, {"/data/a.txt"}},
+      {{"/data/a.txt", "/data/b c.txt"}, {"/data/a.txt", "/data/b c.txt"}},
+      {{"/a.txt", "/b.txt"}, {"/a.txt", "/b.txt"}},  // the root: single separators
+      // another folder's file: its way from the first one's, as the dialog gives it
+      {{"/data/a.txt", "/other/b.txt"}, {"/data/a.txt", "/data/../other/b.txt"}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(SelectionText(c.files), c.expected) << qPrintable(c.files.join(","));
+    EXPECT_EQ(SelectedPaths(c.files), c.expected) << qPrintable(c.files.join(","));
 }
 
 class QtHostDialogs : public ::testing::Test {
@@ -135,7 +136,9 @@ TEST_F(QtHostDialogs, InputBoxShowsPromptAndDefaultAndAnswersTheTextOrNothing) {
   }
 }
 
-TEST_F(QtHostDialogs, OpenFileDialogReturnsTheSelectionInOneString) {
+// The answers are spelled in the old one-string form (SelectionText) to
+// show the same files in the same order.
+TEST_F(QtHostDialogs, OpenFileDialogReturnsTheSelectedPaths) {
   using namespace std::string_literals;
   TempDir dir;
   dir.WriteFile("a.txt", "a");
@@ -195,7 +198,10 @@ TEST_F(QtHostDialogs, OpenFileDialogReturnsTheSelectionInOneString) {
     std::string answer;
     int error = 0;
     try {
-      answer = host_.OpenFileDialog(request);
+      QStringList paths;
+      for (const std::string& path : host_.OpenFileDialog(request))
+        paths << QString::fromStdString(path);
+      answer = SelectionText(paths);
     } catch (const PlatformError& e) {
       error = e.number();
     }

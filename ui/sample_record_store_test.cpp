@@ -5,9 +5,9 @@
 #include <QString>
 #include <algorithm>
 
+#include "commands/classic_scramble.h"
 #include "commands/file_list.h"
 #include "commands/sample_files.h"
-#include "commands/scramble.h"
 #include "engine/posix/posix_file_system.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"

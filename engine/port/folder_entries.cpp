@@ -4,20 +4,6 @@
 
 namespace tailsweep {
 
-int AttributeWord(const EntryFacts& facts) {
-  int word = 0;
-  if (facts.folder) word |= attribute::kDirectory;
-  if (facts.regular_file) word |= attribute::kArchive;
-  if (facts.symbolic_link) word |= attribute::kReparsePoint;
-  if (facts.hidden_name) word |= attribute::kHidden;
-  if (!facts.folder && !facts.writable) word |= attribute::kReadOnly;
-  if (facts.pseudo_file_system) {
-    word |= attribute::kSystem;
-    if (facts.folder) word |= attribute::kHidden;
-  }
-  return word;
-}
-
 #ifdef _WIN32
 // Hidden is an attribute of any entry on Windows, not a form of its name:
 // every name may be hidden, and only its attributes tell.

@@ -1,13 +1,6 @@
 // What the folder half of the file-system layer tells about entries: their
-// kind as listed, a folder's identity, and the attribute word, with the rule
-// that makes the word from plain facts. No platform calls here.
-//
-// The attribute word keeps the bit values the walk's rules compare against:
-// directory 16 for a folder, hidden 2 for a name that begins with ".",
-// read-only 1 for a file the user may not write (never for a folder), archive
-// 32 for a regular file, reparse point 1024 for a symbolic link, and system 4
-// for an entry on a kernel pseudo file system (proc, sysfs, devtmpfs ...);
-// a folder there is hidden as well, so it reads 22.
+// kind as listed, a folder's identity, and the attribute word
+// (engine/classic_attributes.h). No platform calls here.
 #pragma once
 
 #include <compare>
@@ -16,16 +9,9 @@
 #include <string>
 #include <string_view>
 
-namespace tailsweep {
+#include "engine/port/classic_attributes.h"
 
-namespace attribute {
-inline constexpr int kReadOnly = 1;
-inline constexpr int kHidden = 2;
-inline constexpr int kSystem = 4;
-inline constexpr int kDirectory = 16;
-inline constexpr int kArchive = 32;
-inline constexpr int kReparsePoint = 1024;
-}  // namespace attribute
+namespace tailsweep {
 
 // Longest usable path, counting everything but the terminating NUL byte.
 inline constexpr std::size_t kMaxPathLength = 4095;
@@ -46,17 +32,6 @@ inline constexpr std::size_t kMaxWalkedFolderLength = kMaxPathLength;
 inline constexpr const char* kWalkedFolderTooLongReason = kPathTooLongReason;
 #endif
 std::size_t WalkedLength(std::string_view path);
-
-// The facts the attribute word is made of.
-struct EntryFacts {
-  bool folder = false;
-  bool regular_file = false;
-  bool symbolic_link = false;
-  bool hidden_name = false;
-  bool writable = false;
-  bool pseudo_file_system = false;
-};
-int AttributeWord(const EntryFacts& facts);
 
 // True for a name that begins with "." (on Windows, where hidden is an
 // attribute, for every name: only the attributes tell).

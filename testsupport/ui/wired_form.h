@@ -44,7 +44,7 @@ class ScriptedDialogsHost : public QtHost, public DialogAnswers {
     prompts.push_back(prompt + " [" + default_text + "]");
     return Next(input_answers);
   }
-  std::string OpenFileDialog(const OpenFileRequest& request) override {
+  std::vector<std::string> OpenFileDialog(const OpenFileRequest& request) override {
     if (real_file_dialog) return QtHost::OpenFileDialog(request);
     return Next(open_file_answers);
   }

@@ -1,4 +1,4 @@
-#include "commands/scramble.h"
+#include "commands/classic_scramble.h"
 
 #include "engine/port/platform_error.h"
 

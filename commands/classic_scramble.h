@@ -1,5 +1,7 @@
-// The reversible scrambling of the sample record. The settings store keeps
-// values byte for byte, so the scrambled bytes are stored as they are.
+// The old program's reversible scrambling of the sample record, kept as it
+// was: a byte at a time, letting pending events run between bytes. The
+// settings store keeps values byte for byte, so the scrambled bytes are
+// stored as they are.
 #pragma once
 
 #include <string>

@@ -1,0 +1,11 @@
+#include "commands/classic_home_page.h"
+
+namespace tailsweep {
+
+void OpenHomePageSometimes(Desktop& host, const std::function<double()>& random) {
+  if (!random) return;
+  int drawn = static_cast<int>(random() * 100) + 1;
+  if (drawn == 7) host.OpenWithDesktop(kHomePageAddress);
+}
+
+}  // namespace tailsweep
