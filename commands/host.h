@@ -105,7 +105,7 @@ class Desktop {
   virtual void OpenWithDesktop(const std::string& folder_or_address) = 0;
 };
 
-// All of it: what the window (QtHost), the command line and tests implement.
+// All of it: what the window (QtHost), the benchmarks (HeadlessHost) and tests implement.
 class Host : public Dialogs,
              public WindowPointer,
              public ProgressDisplay,

@@ -21,7 +21,7 @@ inline constexpr char kDoneMessage[] = "Done.";
 inline constexpr char kIdleProgressCaption[] = "Progress Bar";
 inline constexpr char kProcessingCaption[] = "Processing: ";
 
-// What a run did; the window ignores it, the command line and benchmarks use it.
+// What a run did; the window ignores it, the benchmarks and tests use it.
 struct RunSummary {
   int entries_written = 0;  // entries whose result was written
   int reports = 0;          // error reports shown
