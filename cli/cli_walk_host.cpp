@@ -26,8 +26,11 @@ bool CliWalkHost::Step(int, const std::function<void()>& step) {
 
 void CliWalkHost::Failed(const std::string& description) {
   ++messages_;
-  std::string line = description.substr(0, description.find_first_of("\r\n"));
-  std::fprintf(errors_, "tailsweep-cli: %s\n", line.c_str());
+  // The first line only: a description's second line ("\r\n" and where) is
+  // for the window's report. The line is escaped as every name printed is, so
+  // a folder's name cannot move the terminal nor end the line early.
+  std::string line = description.substr(0, description.find("\r\n"));
+  std::fprintf(errors_, "tailsweep-cli: %s\n", EscapeName(line).c_str());
 }
 
 void CliWalkHost::Skipped(const std::string& path, const std::string& reason) {

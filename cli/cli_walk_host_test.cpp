@@ -22,7 +22,8 @@ TEST(CliWalkHost, AFailedStepOrASkippedPathIsOneLineEach) {
   CliWalkHost host(errors);
 
   EXPECT_TRUE(host.Step(104, [] {}));
-  // Only the first line of a description is printed.
+  // Only the first line of a description is printed; control characters,
+  // a lone line feed among them, are escaped as in names.
   EXPECT_FALSE(host.Step(106, [] {
     throw PlatformError(error_number::kPathNotFound, "Path not found.\r\nat \"/t/a\"");
   }));
@@ -30,8 +31,9 @@ TEST(CliWalkHost, AFailedStepOrASkippedPathIsOneLineEach) {
   EXPECT_FALSE(host.Step(114, [] { throw std::runtime_error("broken\nsecond line"); }));
   EXPECT_FALSE(host.Step(114, [] { throw 1; }));
   host.Failed("Permission denied: \"/t\".");
+  host.Failed("Cannot list \"/t/\x1b[2J\ta\nb\": Permission denied.");
   host.Skipped("/t/a\nb", "the folder cannot be read: Permission denied");
-  EXPECT_EQ(host.messages(), 6);
+  EXPECT_EQ(host.messages(), 7);
 
   std::rewind(errors);
   std::string printed;
@@ -41,9 +43,10 @@ TEST(CliWalkHost, AFailedStepOrASkippedPathIsOneLineEach) {
   EXPECT_EQ(printed,
             "tailsweep-cli: Path not found.\n"
             "tailsweep-cli: Out of memory.\n"
-            "tailsweep-cli: broken\n"
+            "tailsweep-cli: broken\\nsecond line\n"
             "tailsweep-cli: Unknown failure.\n"
             "tailsweep-cli: Permission denied: \"/t\".\n"
+            "tailsweep-cli: Cannot list \"/t/\\x1b[2J\\ta\\nb\": Permission denied.\n"
             "tailsweep-cli: skipped \"/t/a\\nb\": the folder cannot be read: Permission denied.\n");
 }
 
