@@ -35,6 +35,7 @@ InterruptionHandlers::InterruptionHandlers() {
 InterruptionHandlers::~InterruptionHandlers() {
   sigaction(SIGINT, &g_previous_int, nullptr);
   sigaction(SIGTERM, &g_previous_term, nullptr);
+  g_stop_signal = 0;
 }
 
 int StopRequestedBy() { return g_stop_signal; }

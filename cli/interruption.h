@@ -6,8 +6,9 @@
 
 namespace tailsweep::cli {
 
-// Installs the handlers for its lifetime and forgets any earlier request;
-// the previous handlers come back when it is destroyed.
+// Installs the handlers for its lifetime. A request lives as long as the
+// handlers: it is forgotten when they are installed and when they go, and
+// the previous handlers come back then.
 class InterruptionHandlers {
  public:
   InterruptionHandlers();

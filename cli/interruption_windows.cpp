@@ -26,7 +26,10 @@ InterruptionHandlers::InterruptionHandlers() {
   SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 }
 
-InterruptionHandlers::~InterruptionHandlers() { SetConsoleCtrlHandler(OnConsoleEvent, FALSE); }
+InterruptionHandlers::~InterruptionHandlers() {
+  SetConsoleCtrlHandler(OnConsoleEvent, FALSE);
+  InterlockedExchange(&g_stop_signal, 0);
+}
 
 int StopRequestedBy() { return static_cast<int>(InterlockedCompareExchange(&g_stop_signal, 0, 0)); }
 
