@@ -174,6 +174,10 @@ class OutputFolder {
   virtual std::unique_ptr<OutputFolder> OpenSubFolder(const std::string& name) = 0;
 };
 
+// Why the path given to FileSystem::OpenOutputFolder is no output folder:
+// nothing is there, or `something_else_there` (a file). Write stage, 76.
+FileError NoOutputFolderAt(const std::string& path, bool something_else_there);
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;

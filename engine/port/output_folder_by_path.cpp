@@ -46,12 +46,16 @@ std::string OutputFolder::PathOf(const std::string& name) const {
   return ends_with_separator ? folder + name : folder + "/" + name;
 }
 
+FileError NoOutputFolderAt(const std::string& path, bool something_else_there) {
+  return FileError(
+      error_number::kPathNotFound,
+      "Cannot write into \"" + path +
+          "\": " + (something_else_there ? "it is not a folder." : "the folder does not exist."),
+      FileStage::kWrite);
+}
+
 std::unique_ptr<OutputFolder> FileSystem::OpenOutputFolder(const std::string& path) {
-  if (!IsFolder(path))
-    throw FileError(error_number::kPathNotFound,
-                    "Cannot write into \"" + path + "\": " +
-                        (Stat(path) ? "it is not a folder." : "the folder does not exist."),
-                    FileStage::kWrite);
+  if (!IsFolder(path)) throw NoOutputFolderAt(path, Stat(path).has_value());
   return std::make_unique<OutputFolderByPath>(*this, path);
 }
 

@@ -69,13 +69,7 @@ std::unique_ptr<File> PosixFileSystem::OpenExistingForWriting(const std::string&
 std::unique_ptr<OutputFolder> PosixFileSystem::OpenOutputFolder(const std::string& path) {
   auto folder = PosixOutputFolder::Open(AT_FDCWD, path, path, true, options_, temporary_names_);
   if (folder) return folder;
-  if (errno == ENOENT)
-    throw FileError(error_number::kPathNotFound,
-                    "Cannot write into \"" + path + "\": the folder does not exist.",
-                    FileStage::kWrite);
-  if (errno == ENOTDIR)
-    throw FileError(error_number::kPathNotFound,
-                    "Cannot write into \"" + path + "\": it is not a folder.", FileStage::kWrite);
+  if (errno == ENOENT || errno == ENOTDIR) throw NoOutputFolderAt(path, errno == ENOTDIR);
   throw Fail(errno, "write into", path, FileStage::kWrite);
 }
 
