@@ -25,7 +25,7 @@ TEST(CliWalkHost, AFailedStepOrASkippedPathIsOneLineEach) {
   // Only the first line of a description is printed; control characters,
   // a lone line feed among them, are escaped as in names.
   EXPECT_FALSE(host.Step(106, [] {
-    throw PlatformError(error_number::kPathNotFound, "Path not found.\r\nat \"/t/a\"");
+    throw PlatformError(ErrorKind::kPathNotFound, "Path not found.\r\nat \"/t/a\"");
   }));
   EXPECT_FALSE(host.Step(114, [] { throw std::bad_alloc(); }));
   EXPECT_FALSE(host.Step(114, [] { throw std::runtime_error("broken\nsecond line"); }));

@@ -14,7 +14,7 @@ std::string Below(const std::string& root, const std::string& relative) {
 FileError NotAFolderOnTheWay(const std::string& output, const std::string& component,
                              bool is_link) {
   return FileError(
-      error_number::kPathFileAccessError,
+      ErrorKind::kOther,
       "Cannot write \"" + output + "\": \"" + component + "\" is " +
           (is_link ? "a link, and results are never written through one." : "not a folder."),
       FileStage::kWrite);

@@ -122,7 +122,7 @@ TEST_F(MirroredFoldersTest, RefusesLinksAndFilesOnTheWay) {
       folders.Prepare(source_, c.component + "/b", output);
       ADD_FAILURE() << "not refused";
     } catch (const FileError& e) {
-      EXPECT_EQ(e.number(), 75);
+      EXPECT_EQ(e.kind(), ErrorKind::kOther);
       EXPECT_EQ(e.stage(), FileStage::kWrite);
       EXPECT_NE(e.description().find("\"" + output + "\""), std::string::npos) << e.description();
       EXPECT_NE(e.description().find("\"" + at + "\" " + c.mentions), std::string::npos)

@@ -24,7 +24,7 @@ OutputPlace OutputPaths::ForFile(const std::string& path) {
 OutputPlace OutputPaths::ForFileInFolder(const std::string& folder, const std::string& path) {
   std::optional<std::string> relative = RelativePathBelow(folder, path);
   if (!relative)
-    throw FileError(error_number::kPathFileAccessError,
+    throw FileError(ErrorKind::kOther,
                     "Cannot place the result of \"" + path + "\": it is not below the folder \"" +
                         folder + "\".",
                     FileStage::kWrite);

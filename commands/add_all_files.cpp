@@ -19,7 +19,7 @@ constexpr int kDefaultPointer = 120;
 }  // namespace step
 
 void AddAllFilesInFolder(Host& host, FileSystem& fs, FileList& list, SettingsStore& settings) {
-  Trap trap(host, label::kAddAllFiles);
+  Trap trap(host, Command::kAddAllFiles);
   std::string previous, answer, last_folder, folder;
   trap.Step(step::kReadExtension,
             [&] { previous = settings.GetSetting(setting::kExtension, "*"); });

@@ -16,7 +16,7 @@ constexpr int kAppendEach = 108;
 }  // namespace step
 
 void AddFiles(Dialogs& host, FileList& list) {
-  Trap trap(host, label::kAddFiles);
+  Trap trap(host, Command::kAddFiles);
   OpenFileRequest request;
   request.title = kAddFilesTitle;
   request.filter = kAddFilesFilter;
@@ -29,7 +29,7 @@ void AddFiles(Dialogs& host, FileList& list) {
     try {
       paths = host.OpenFileDialog(request);
     } catch (const PlatformError& e) {
-      if (e.number() != error_number::kSelectionTooLarge) throw;
+      if (e.kind() != ErrorKind::kSelectionTooLarge) throw;
       too_many = true;
     }
   });

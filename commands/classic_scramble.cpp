@@ -11,11 +11,11 @@ enum class Direction { kScramble, kUnscramble };
 std::string Walk(EventPump& host, const std::string& text, const std::string& key,
                  Direction direction) {
   if (text.size() > kLongestScrambledText)
-    throw PlatformError(error_number::kOverflow,
-                        "Overflow: the sample record has " + std::to_string(text.size()) +
-                            " characters, more than the 32767 it can hold.");
+    throw PlatformError(ErrorKind::kOverflow, "Overflow: the sample record has " +
+                                                  std::to_string(text.size()) +
+                                                  " characters, more than the 32767 it can hold.");
   if (!text.empty() && key.empty())
-    throw PlatformError(error_number::kInvalidProcedureCall,
+    throw PlatformError(ErrorKind::kInvalidArgument,
                         "The sample record cannot be scrambled with an empty key.");
   std::string result;
   result.reserve(text.size());

@@ -68,7 +68,7 @@ TEST(ScrambleText, LongerThan32767CharactersOverflows) {
       walk(fresh, std::string(32768, 'a'), kSampleRecordKey);
       ADD_FAILURE() << "no overflow";
     } catch (const PlatformError& e) {
-      EXPECT_EQ(e.number(), error_number::kOverflow);
+      EXPECT_EQ(e.kind(), ErrorKind::kOverflow);
       EXPECT_NE(e.description().find("Overflow"), std::string::npos);
     }
     EXPECT_TRUE(fresh.events.empty()) << "fails before any work";

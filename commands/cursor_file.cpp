@@ -21,7 +21,7 @@ std::uint32_t DoubleWord(const std::string& bytes, std::size_t at) {
 }
 
 [[noreturn]] void NoCursor(const std::string& path, const std::string& why) {
-  throw PlatformError(kInvalidPictureError,
+  throw PlatformError(ErrorKind::kInvalidPicture,
                       "The cursor file \"" + path + "\" cannot be read: " + why + ".");
 }
 

@@ -9,9 +9,6 @@
 
 namespace tailsweep {
 
-// The number a picture that cannot be read is reported with.
-inline constexpr int kInvalidPictureError = 481;
-
 inline constexpr char kHandCursorFileName[] = "HAND-M.CUR";
 
 struct CursorHotspot {

@@ -69,7 +69,7 @@ TEST(ReadCursorHotspot, ABrokenFileIsAnInvalidPictureNamingIt) {
       ReadCursorHotspot(disk, path);
       ADD_FAILURE() << c.what << " was read";
     } catch (const PlatformError& e) {
-      EXPECT_EQ(e.number(), kInvalidPictureError) << c.what;
+      EXPECT_EQ(e.kind(), ErrorKind::kInvalidPicture) << c.what;
       EXPECT_NE(e.description().find(path), std::string::npos) << e.description();
     }
   }
@@ -77,14 +77,14 @@ TEST(ReadCursorHotspot, ABrokenFileIsAnInvalidPictureNamingIt) {
     ReadCursorHotspot(disk, dir / "missing.cur");
     ADD_FAILURE() << "a missing file was read";
   } catch (const PlatformError& e) {
-    EXPECT_EQ(e.number(), error_number::kFileNotFound);
+    EXPECT_EQ(e.kind(), ErrorKind::kNotFound);
   }
 }
 
 class FakeHolder : public CustomPointerHolder {
  public:
   void SetCustomPointerPicture(const std::string& path, CursorHotspot hotspot) override {
-    if (fail) throw PlatformError(kInvalidPictureError, "Invalid picture \"" + path + "\".");
+    if (fail) throw PlatformError(ErrorKind::kInvalidPicture, "Invalid picture \"" + path + "\".");
     loaded.push_back(path);
     last_hotspot = hotspot;
   }
@@ -112,7 +112,7 @@ TEST(LoadHandCursor, LoadsTheHandWhenItIsThereAndReportsABrokenOneAt106) {
     TempDir dir;
     if (!c.bytes.empty()) dir.WriteFile("HAND-M.CUR", c.bytes);
     ScriptedHost host;
-    Trap trap(host, label::kFormLoad);
+    Trap trap(host, Command::kFormLoad);
     FakeHolder window;
     window.fail = c.window_fails;
     LoadHandCursor(trap, disk, window, dir.path());

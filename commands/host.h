@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "commands/failure_record.h"
+
 namespace tailsweep {
 
 // Message-box styles and answers, with the platform's values.
@@ -65,6 +67,10 @@ class Dialogs {
   // folder path (no final separator except the root) or "" on cancel.
   virtual std::string BrowseForFolder(const std::string& prompt,
                                       const std::string& initial_folder) = 0;
+
+  // Shows the error report of `failure` as a modal message box: its text,
+  // exclamation icon, OK, "Application Error" (commands/error_report.cpp).
+  virtual void ShowErrorReport(const FailureRecord& failure);
 };
 
 // The main window's pointer shape (pointer:: values).
@@ -83,12 +89,20 @@ class ProgressDisplay {
   virtual void SetProgressCaption(const std::string& caption) = 0;
 };
 
+// Where results go, as the window showed it at one moment: over the
+// sources, or into the folder the folder box names.
+struct OutputTarget {
+  bool overwrite = false;
+  std::string folder_text;
+};
+
 // The output target as the window shows it right now.
 class ShownOutputTarget {
  public:
   virtual ~ShownOutputTarget() = default;
   virtual bool OverwriteSelected() const = 0;
   virtual std::string OutputFolderText() const = 0;
+  OutputTarget CurrentOutputTarget() const { return {OverwriteSelected(), OutputFolderText()}; }
 };
 
 // One pass of pending window events.

@@ -25,7 +25,7 @@ void RemoveOnDeleteKey(WindowPointer& host, FileList& list, int key_code, int /*
 constexpr int kClearStep = 100;
 
 void ClearList(Host& host, FileList& list) {
-  Trap trap(host, label::kClearList);
+  Trap trap(host, Command::kClearList);
   trap.Step(kClearStep, [&] {
     if (!Busy(host)) list.ClearEntries();
   });

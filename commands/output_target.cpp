@@ -33,7 +33,7 @@ constexpr int kSetRootFolder = 108;
 }  // namespace step
 
 void ChooseOutputFolder(Dialogs& host, SettingsStore& settings, OutputTargetView& view) {
-  Trap trap(host, label::kChooseOutputFolder);
+  Trap trap(host, Command::kChooseOutputFolder);
   std::string folder;
   trap.Step(step::kBrowse, [&] {
     std::string last_folder = settings.GetSetting(setting::kLastFolderDot, "");

@@ -18,7 +18,7 @@ using Saves = std::vector<std::pair<std::string, std::string>>;
 class RecordingStore : public MapSettingsStore {
  public:
   void SaveSetting(const std::string& key, const std::string& value) override {
-    if (key == failing_key) throw PlatformError(error_number::kPermissionDenied, "Store locked.");
+    if (key == failing_key) throw PlatformError(ErrorKind::kPermissionDenied, "Store locked.");
     saves.emplace_back(key, value);
     MapSettingsStore::SaveSetting(key, value);
   }

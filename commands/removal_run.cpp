@@ -1,7 +1,6 @@
 #include "commands/removal_run.h"
 
 #include <algorithm>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -24,11 +23,6 @@ constexpr int kProgress = 108;
 constexpr int kCaption = 110;
 constexpr int kYield = 112;
 constexpr int kBusyPointer = 114;
-constexpr int kReadFile = 116;
-constexpr int kWriteOver = 128;
-constexpr int kComposeOutput = 130;
-constexpr int kNormalizeOutput = 132;
-constexpr int kWriteIntoFolder = 134;
 constexpr int kDefaultPointer = 140;
 constexpr int kResetProgress = 142;
 constexpr int kResetCaption = 144;
@@ -36,25 +30,6 @@ constexpr int kDone = 146;
 constexpr int kNoFolder = 148;
 constexpr int kNoFiles = 150;
 }  // namespace step
-
-// Runs a step that reads or writes files. A failure is reported at the step
-// of the side that failed: reading the source (116) or writing the result.
-bool RunFileStep(Trap& trap, int step, int write_step, const std::function<void()>& action) {
-  std::exception_ptr elsewhere;
-  int elsewhere_step = 0;
-  bool ok = trap.Step(step, [&] {
-    try {
-      action();
-    } catch (const FileError& e) {
-      int at = e.stage() == FileStage::kRead ? step::kReadFile : write_step;
-      if (at == step) throw;
-      elsewhere = std::current_exception();
-      elsewhere_step = at;
-    }
-  });
-  if (elsewhere) trap.Step(elsewhere_step, [&] { std::rethrow_exception(elsewhere); });
-  return ok && !elsewhere;
-}
 
 // Where the entry `id` is now: usually still at `hint`.
 std::optional<int> CurrentIndex(const FileList& list, EntryId id, int hint) {
@@ -86,15 +61,14 @@ RunLedger::EntryPaths PathsOf(const FileList& list) {
   };
 }
 
-// The folder text may have changed (or been emptied) while events ran:
-// nothing is written outside a folder the user named.
 // The open output folder for `output`, the result of `source` in the folder
-// the box names as `folder`.
+// the box names as `folder`. The box may have changed (or been emptied)
+// while events ran: nothing is written outside a folder the user named.
 OutputFolder& OutputFolderFor(FileSystem& fs, FolderWrites& writes, const std::string& folder,
                               const std::string& output, const std::string& source) {
   if (!folder.empty() && folder == writes.open_folder_text) return *writes.open_folder;
   if (!fs.IsFolder(folder))
-    throw FileError(error_number::kPathNotFound,
+    throw FileError(ErrorKind::kPathNotFound,
                     "Cannot write the result of \"" + source + "\": the output folder \"" + folder +
                         "\" does not exist.",
                     FileStage::kWrite);
@@ -103,46 +77,31 @@ OutputFolder& OutputFolderFor(FileSystem& fs, FolderWrites& writes, const std::s
   return *writes.open_folder;
 }
 
-// Steps 116 to 134 for one file. Returns the bytes removed, or none on failure.
-std::optional<std::uint64_t> TrimEntry(Trap& trap, Host& host, FileSystem& fs, FolderWrites& writes,
-                                       const std::string& path) {
-  // The save mode decides how the file is opened; no events run between here
-  // and the write, so it is the mode the write sees.
-  bool overwrite = host.OverwriteSelected();
-  int write_step = overwrite ? step::kWriteOver : step::kWriteIntoFolder;
-  std::optional<MeasuredFile> file;
-  // Opening measures the trailing run of the whole text (steps 118 to 124):
-  // only the end of the text is cut, never the end of an inner block.
-  if (!RunFileStep(trap, step::kReadFile, write_step, [&] {
-        auto access = overwrite ? MeasuredFile::Access::kInPlace : MeasuredFile::Access::kReadOnly;
-        file.emplace(MeasuredFile::Open(fs, path, access));
-      }))
-    return std::nullopt;
-
-  bool written = false;
-  if (overwrite) {
-    written = RunFileStep(trap, step::kWriteOver, step::kWriteOver, [&] { file->TrimInPlace(); });
+// Trims one listed file to `target`, as the command line does: opening
+// measures the trailing run of the whole text, so only the end of the text
+// is cut, never the end of an inner block. Returns the bytes removed.
+// Failures throw; `reached` tells the side of the file that failed.
+std::uint64_t TrimListedFile(FileSystem& fs, FolderWrites& writes, const OutputTarget& target,
+                             const std::string& path, FileStage& reached) {
+  reached = FileStage::kRead;
+  MeasuredFile file = MeasuredFile::Open(
+      fs, path,
+      target.overwrite ? MeasuredFile::Access::kInPlace : MeasuredFile::Access::kReadOnly);
+  reached = FileStage::kWrite;
+  if (target.overwrite) {
+    file.TrimInPlace();
   } else {
-    std::string folder;
-    std::string output;
-    trap.Step(step::kComposeOutput, [&] {
-      folder = host.OutputFolderText();
-      output = folder + "/" + FileNameOfPath(path);
-    });
-    trap.Step(step::kNormalizeOutput, [&] { output = NormalizePath(output); });
-    written = RunFileStep(trap, step::kWriteIntoFolder, step::kWriteIntoFolder, [&] {
-      OutputFolder& into = OutputFolderFor(fs, writes, folder, output, path);
-      file->WriteKeptTo(into, FileNameOfPath(output), &writes.ledger);
-    });
+    std::string output = OutputPathInFolder(target.folder_text, path);
+    OutputFolder& into = OutputFolderFor(fs, writes, target.folder_text, output, path);
+    file.WriteKeptTo(into, FileNameOfPath(output), &writes.ledger);
   }
-  if (!written) return std::nullopt;
-  return file->trailing_breaks();
+  return file.trailing_breaks();
 }
 
 }  // namespace
 
 RunSummary StartRemoving(Host& host, FileSystem& fs, FileList& list) {
-  Trap trap(host, label::kStartRemoving);
+  Trap trap(host, Command::kStartRemoving);
   RunSummary summary;
 
   bool empty = false;
@@ -163,7 +122,7 @@ RunSummary StartRemoving(Host& host, FileSystem& fs, FileList& list) {
 
   int n = 0;
   trap.Step(step::kCountEntries, [&] { n = list.EntryCount(); });
-  FolderWrites folder_writes{RunLedger(fs, PathsOf(list)), ""};
+  FolderWrites folder_writes{RunLedger(fs, PathsOf(list)), "", nullptr};
   // The next entry's position. Events run once per entry and may remove or
   // move entries; the run follows the entry it read, not its old position.
   int next = 1;
@@ -185,18 +144,24 @@ RunSummary StartRemoving(Host& host, FileSystem& fs, FileList& list) {
     trap.Step(step::kYield, [&] { host.DoEvents(); });
     trap.Step(step::kBusyPointer, [&] { host.SetMousePointer(pointer::kHourglass); });
 
-    std::optional<int> index;
-    trap.Step(step::kReadFile, [&] {
-      index = CurrentIndex(list, *id, next);
-      if (index) path = list.EntryAt(*index);
-    });
-    // An entry removed meanwhile is not processed; the ones after it moved up.
+    // Events may have removed or moved the entry: an entry removed meanwhile
+    // is not processed, and the ones after it moved up.
+    std::optional<int> index = CurrentIndex(list, *id, next);
     if (!index) continue;
     next = *index + 1;
+    path = list.EntryAt(*index);
 
-    if (auto removed = TrimEntry(trap, host, fs, folder_writes, path)) {
+    // No events run from here to the write: the target read now is the one
+    // the window shows when the file is written.
+    const OutputTarget target = host.CurrentOutputTarget();
+    FileStage reached = FileStage::kRead;
+    try {
+      summary.bytes_removed += TrimListedFile(fs, folder_writes, target, path, reached);
       ++summary.entries_written;
-      summary.bytes_removed += *removed;
+    } catch (const FileError& e) {
+      trap.ReportAt(RemovalStepOf(e.stage(), target.overwrite), std::current_exception());
+    } catch (...) {
+      trap.ReportAt(RemovalStepOf(reached, target.overwrite), std::current_exception());
     }
   }
 

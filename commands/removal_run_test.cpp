@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <regex>
+#include <optional>
 
 #include "commands/error_report.h"
 #include "engine/file_trimming.h"
@@ -39,19 +39,25 @@ class RemovalRun : public ::testing::Test {
 
   RunSummary Run() { return StartRemoving(host_, disk_, list_); }
 
-  // The step numbers of the error reports, in order; every report must carry
-  // the run's label.
+  // The step numbers of the error reports, in order; every report is the
+  // run's, and shows its record's text.
   std::vector<int> ReportSteps() const {
     std::vector<int> steps;
-    static const std::regex at_line("\r\n(in [^\r]*)at line (\\d+)\r\r");
-    for (const auto& report : host_.Reports()) {
-      std::smatch match;
-      EXPECT_TRUE(std::regex_search(report, match, at_line)) << report;
-      if (match.empty()) continue;
-      EXPECT_EQ(match[1].str(), label::kStartRemoving);
-      steps.push_back(std::stoi(match[2].str()));
+    std::vector<std::string> texts;
+    for (const FailureRecord& failure : host_.failures) {
+      EXPECT_EQ(failure.command, Command::kStartRemoving);
+      steps.push_back(failure.step);
+      texts.push_back(ReportTextOf(failure));
     }
+    EXPECT_EQ(host_.Reports(), texts);
     return steps;
+  }
+
+  // The kinds of the reported failures, in order.
+  std::vector<std::optional<ErrorKind>> ReportKinds() const {
+    std::vector<std::optional<ErrorKind>> kinds;
+    for (const FailureRecord& failure : host_.failures) kinds.push_back(failure.kind);
+    return kinds;
   }
 
   // What the user saw, one line per event (reports show as "report").
@@ -379,6 +385,9 @@ TEST_F(RemovalRun, FilesThatCannotBeReadReportStep116AndTheRunGoesOn) {
     host_.output_folder = out_;
     RunSummary summary = Run();
     EXPECT_EQ(ReportSteps(), (std::vector<int>{116, 116, 116}));
+    EXPECT_EQ(ReportKinds(),
+              (std::vector<std::optional<ErrorKind>>{ErrorKind::kNotFound, ErrorKind::kNotFound,
+                                                     ErrorKind::kNotRegularFile}));
     auto reports = host_.Reports();
     ASSERT_EQ(reports.size(), 3u);
     EXPECT_NE(reports[0].find(deleted), std::string::npos);
@@ -436,6 +445,7 @@ TEST_F(RemovalRun, FileOpenElsewhereInOverwriteModeReportsStep128AndStaysUnchang
   Run();
   close(viewer);
   EXPECT_EQ(ReportSteps(), std::vector<int>{128});
+  EXPECT_EQ(ReportKinds(), std::vector<std::optional<ErrorKind>>{ErrorKind::kPermissionDenied});
   ASSERT_EQ(host_.Reports().size(), 1u);
   EXPECT_NE(host_.Reports()[0].find("\"" + log + "\": another program has it open."),
             std::string::npos);
@@ -456,6 +466,7 @@ TEST_F(RemovalRun, WriteFailuresReportStep134AndKeepTheFormerOutput) {
   faulty.fail_writes_at = 50000;
   StartRemoving(host_, faulty, list_);
   EXPECT_EQ(ReportSteps(), std::vector<int>{134});
+  EXPECT_EQ(ReportKinds(), std::vector<std::optional<ErrorKind>>{ErrorKind::kDiskFull});
   EXPECT_EQ(ReadWholeFile(out_ + "/a.txt"), "former");
   EXPECT_EQ(ReadWholeFile(out_ + "/b.txt"), "b");
 
@@ -474,6 +485,8 @@ TEST_F(RemovalRun, WriteFailuresReportStep134AndKeepTheFormerOutput) {
   host_.on_do_events = [&] { fs::remove_all(out_); };
   Run();
   EXPECT_EQ(ReportSteps(), (std::vector<int>{134, 134}));
+  EXPECT_EQ(ReportKinds(), (std::vector<std::optional<ErrorKind>>{ErrorKind::kPathNotFound,
+                                                                  ErrorKind::kPathNotFound}));
   EXPECT_NE(host_.Reports()[0].find("does not exist"), std::string::npos);
   EXPECT_EQ(host_.PlainMessages(), std::vector<std::string>{kDoneMessage});
 }

@@ -15,7 +15,7 @@ void MakeFolders(FileSystem& fs, const std::string& folder) {
     std::string part = folder.substr(0, slash);
     if (!part.empty() && !fs.IsFolder(part) && !fs.CreateFolder(part, kPrivateFolder) &&
         !fs.IsFolder(part))
-      throw PlatformError(error_number::kPathFileAccessError,
+      throw PlatformError(ErrorKind::kOther,
                           "Cannot make the folder \"" + part + "\": a file is in the way.");
     if (slash == std::string::npos) return;
   }
@@ -42,7 +42,7 @@ std::vector<std::string> CopySamples(FileSystem& fs, const SampleFolders& folder
   std::vector<std::string> copies;
   if (names.empty()) return copies;
   if (folders.copies.empty())
-    throw PlatformError(error_number::kPathNotFound,
+    throw PlatformError(ErrorKind::kPathNotFound,
                         "The folder for your copies of the sample files is unknown.");
   MakeFolders(fs, folders.copies);
   for (const std::string& name : names) {

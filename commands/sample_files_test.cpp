@@ -109,7 +109,7 @@ TEST_F(SampleFilesTest, TheRecordNamesTheUsersCopiesMadeFromTheShippedFiles) {
   home_.WriteFile("tailsweep/Samples/a.txt", "mine");
   std::filesystem::remove(Sample("b.txt"));
   CountingStore fresh;
-  Trap trap(host_, label::kFormLoad);
+  Trap trap(host_, Command::kFormLoad);
   RecordSampleFilesAtStart(trap, host_, disk_, fresh, folders_);
   EXPECT_TRUE(host_.Reports().empty());
   EXPECT_EQ(ReadWholeFile(Sample("a.txt")), "mine");
@@ -140,7 +140,7 @@ TEST_F(SampleFilesTest, ARecordNamingTheShippedFilesIsMadeAgainOfTheCopies) {
     SCOPED_TRACE(c.what);
     CountingStore settings;
     settings.SaveSetting(setting::kSnapshot, c.stored);
-    Trap trap(host_, label::kFormLoad);
+    Trap trap(host_, Command::kFormLoad);
     RecordSampleFilesAtStart(trap, host_, disk_, settings, folders_);
     EXPECT_EQ(settings.saves, c.made_again ? 2 : 1);
     if (c.made_again) {
@@ -167,7 +167,7 @@ TEST_F(SampleFilesTest, MissingFoldersAreMadeAndAFolderThatCannotBeMadeIsReporte
     SCOPED_TRACE(folders.copies);
     ScriptedHost host;
     CountingStore settings;
-    Trap trap(host, label::kFormLoad);
+    Trap trap(host, Command::kFormLoad);
     RecordSampleFilesAtStart(trap, host, disk_, settings, folders);
     Texts reports = host.Reports();
     ASSERT_EQ(reports.size(), 2u);
@@ -195,7 +195,7 @@ TEST_F(SampleFilesTest, AnOrdinaryUserTrimsTheirCopiesAndNeverTheShippedFiles) {
   int result = testing_support::RunUnprivileged([&] {
     MapSettingsStore settings;
     ScriptedHost host;
-    Trap trap(host, label::kFormLoad);
+    Trap trap(host, Command::kFormLoad);
     RecordSampleFilesAtStart(trap, host, disk_, settings, folders_);
     VectorFileList list;
     host.message_answers = {msgbox::kNo};
@@ -229,14 +229,14 @@ TEST_F(SampleFilesTest, ARecordOver32767CharactersOverflowsAndStoresNothing) {
     RecordSampleFiles(host_, disk_, settings_, folders_);
     ADD_FAILURE() << "no overflow";
   } catch (const PlatformError& e) {
-    EXPECT_EQ(e.number(), error_number::kOverflow);
+    EXPECT_EQ(e.kind(), ErrorKind::kOverflow);
   }
   EXPECT_EQ(settings_.saves, 0);
 }
 
 TEST_F(SampleFilesTest, FirstStartRecordsAndLaterStartsLeaveTheRecordAlone) {
   MakeSamples({"a.txt", "b.txt"});
-  Trap first(host_, label::kFormLoad);
+  Trap first(host_, Command::kFormLoad);
   RecordSampleFilesAtStart(first, host_, disk_, settings_, folders_);
   const std::string stored = settings_.GetSetting(setting::kSnapshot, "");
   EXPECT_EQ(Sorted(ListedSamples(folders_)), (Texts{Sample("a.txt"), Sample("b.txt")}));
@@ -244,7 +244,7 @@ TEST_F(SampleFilesTest, FirstStartRecordsAndLaterStartsLeaveTheRecordAlone) {
   EXPECT_EQ(settings_.saves, 1);
 
   MakeSamples({"later.txt"});
-  Trap second(host_, label::kFormLoad);
+  Trap second(host_, Command::kFormLoad);
   RecordSampleFilesAtStart(second, host_, disk_, settings_, folders_);
   EXPECT_EQ(settings_.GetSetting(setting::kSnapshot, ""), stored);
   EXPECT_EQ(settings_.saves, 1);
@@ -253,7 +253,7 @@ TEST_F(SampleFilesTest, FirstStartRecordsAndLaterStartsLeaveTheRecordAlone) {
 
 TEST_F(SampleFilesTest, AStartWithoutSamplesRecordsTwiceAndEveryStartAgain) {
   for (int start = 1; start <= 2; ++start) {
-    Trap trap(host_, label::kFormLoad);
+    Trap trap(host_, Command::kFormLoad);
     RecordSampleFilesAtStart(trap, host_, disk_, settings_, folders_);
     EXPECT_EQ(settings_.saves, 2 * start);
   }
@@ -262,7 +262,7 @@ TEST_F(SampleFilesTest, AStartWithoutSamplesRecordsTwiceAndEveryStartAgain) {
 
 TEST_F(SampleFilesTest, AStartThatCannotRecordReportsAt108And124AndGoesOn) {
   for (int i = 0; i < 150; ++i) MakeSamples({std::to_string(1000 + i) + std::string(240, 'n')});
-  Trap trap(host_, label::kFormLoad);
+  Trap trap(host_, Command::kFormLoad);
   RecordSampleFilesAtStart(trap, host_, disk_, settings_, folders_);
   Texts reports = host_.Reports();
   ASSERT_EQ(reports.size(), 2u);
@@ -287,7 +287,7 @@ TEST(SampleFilesWithBars, APathHoldingABarIsRecordedAndLoadedWhole) {
   }
   MapSettingsStore settings;
   ScriptedHost host;
-  Trap trap(host, label::kFormLoad);
+  Trap trap(host, Command::kFormLoad);
   RecordSampleFilesAtStart(trap, host, disk, settings, folders);
   VectorFileList list;
   host.message_answers = {msgbox::kNo};
@@ -448,7 +448,7 @@ TEST(ShippedSamples, ShowEveryKindOfEndingAndLoadAsTheUsersCopies) {
 
   MapSettingsStore settings;
   ScriptedHost host;
-  Trap trap(host, label::kFormLoad);
+  Trap trap(host, Command::kFormLoad);
   RecordSampleFilesAtStart(trap, host, disk, settings, folders);
   VectorFileList list;
   host.message_answers = {msgbox::kNo};

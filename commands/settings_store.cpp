@@ -47,7 +47,7 @@ bool TextToBoolean(const std::string& text) {
     bool has_digit = t.find_first_of("0123456789") != std::string::npos;
     if (has_digit && end == t.c_str() + t.size()) return number != 0;
   }
-  throw PlatformError(error_number::kTypeMismatch,
+  throw PlatformError(ErrorKind::kNotANumber,
                       "Type mismatch: \"" + text + "\" is not True, False or a number.");
 }
 

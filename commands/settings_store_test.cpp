@@ -24,7 +24,7 @@ TEST(TextToBoolean, AnythingElseIsATypeMismatch) {
       TextToBoolean(text);
       ADD_FAILURE() << text << " was accepted";
     } catch (const PlatformError& e) {
-      EXPECT_EQ(e.number(), error_number::kTypeMismatch) << text;
+      EXPECT_EQ(e.kind(), ErrorKind::kNotANumber) << text;
     }
   }
 }

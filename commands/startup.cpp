@@ -25,8 +25,7 @@ std::string AppTitleOf(const std::string& product_name) {
 std::string DesktopFolderPath(FileSystem& fs, const std::string& desktop, const std::string& home) {
   std::string folder = !desktop.empty() && fs.IsFolder(desktop) ? desktop : home;
   if (folder.empty())
-    throw PlatformError(error_number::kInvalidProcedureCall,
-                        "The desktop folder cannot be determined.");
+    throw PlatformError(ErrorKind::kInvalidArgument, "The desktop folder cannot be determined.");
   if (folder.back() != '/') folder += '/';
   return folder;
 }
@@ -65,7 +64,7 @@ std::string Location(const std::function<std::string()>& location) {
 
 void SetUpAtStart(Host& host, FileSystem& fs, SettingsStore& settings, StartupWindow& window,
                   const StartupServices& services) {
-  Trap trap(host, label::kFormLoad);
+  Trap trap(host, Command::kFormLoad);
 
   // Steps 1 and 2: the optional skin and hand pointer.
   trap.Step(step::kSkin, [&] {

@@ -185,7 +185,7 @@ TEST(SetUpAtStart, TheHomePageOpensOnlyWhenSevenIsDrawn) {
 TEST(SetUpAtStart, ServicesRunInOrderAndAFailureIsReportedWithItsStepAndTheStartGoesOn) {
   struct FailingOpenHost : ScriptedHost {
     void OpenWithDesktop(const std::string&) override {
-      throw PlatformError(error_number::kFileNotFound, "Cannot start the desktop.");
+      throw PlatformError(ErrorKind::kNotFound, "Cannot start the desktop.");
     }
   };
   FailingOpenHost host;
@@ -197,11 +197,11 @@ TEST(SetUpAtStart, ServicesRunInOrderAndAFailureIsReportedWithItsStepAndTheStart
   services.random = [] { return 0.065; };
   services.apply_skin = [&](Trap&) {
     order.push_back("skin");
-    throw PlatformError(error_number::kPathFileAccessError, "The skin failed.");
+    throw PlatformError(ErrorKind::kOther, "The skin failed.");
   };
   services.load_hand_cursor = [&](Trap& trap) {
     order.push_back("cursor");
-    trap.Step(106, [] { throw PlatformError(kInvalidPictureError, "Invalid picture."); });
+    trap.Step(106, [] { throw PlatformError(ErrorKind::kInvalidPicture, "Invalid picture."); });
   };
   services.record_samples = [&](Trap&) { order.push_back("samples"); };
   SetUpAtStart(host, disk, settings, window, services);
@@ -270,7 +270,7 @@ TEST(DesktopFolderPath, TheDesktopWhenItIsAFolderElseHomeWithOneFinalSlash) {
       EXPECT_EQ(DesktopFolderPath(disk, c.desktop, c.home), c.expected);
     } catch (const PlatformError& e) {
       EXPECT_EQ(c.expected, "!");
-      EXPECT_EQ(e.number(), error_number::kInvalidProcedureCall);
+      EXPECT_EQ(e.kind(), ErrorKind::kInvalidArgument);
     }
   }
 }

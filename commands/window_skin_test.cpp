@@ -87,7 +87,7 @@ class FakeEngine : public SkinEngine {
   explicit FakeEngine(Log& log) : log_(log) {}
   void LoadSkin(const std::string& path, const std::string& part) override {
     log_.push_back("2 load " + path + " [" + part + "]");
-    if (fail_load) throw PlatformError(error_number::kFileNotFound, "The skin is broken.");
+    if (fail_load) throw PlatformError(ErrorKind::kNotFound, "The skin is broken.");
   }
   std::int32_t Options() const override {
     log_.push_back("1 read");
@@ -201,7 +201,7 @@ TEST_F(WindowSkinTest, AnEngineFailureIsReportedAtStepOneHundredAndTheColoursSta
   dir_.WriteFile("x/o.cjs", "");
   engine_.fail_load = true;
   ScriptedHost host;
-  Trap trap(host, label::kFormLoad);
+  Trap trap(host, Command::kFormLoad);
   trap.Step(100, [&] { ApplyWindowSkin(disk_, window_, engine_, dir_.path()); });
   ASSERT_EQ(host.Reports().size(), 1u);
   EXPECT_EQ(host.Reports()[0], BuildErrorReport("The skin is broken.", label::kFormLoad, 100));
@@ -230,13 +230,13 @@ TEST_F(WindowSkinTest, OurEngineRefusesWhatItCannotLoad) {
   dir_.WriteFile("big.qss", std::string(StyleSheetSkinEngine::kLargestSkin + 1, ' '));
   struct Case {
     std::string path, part;
-    int number;
+    ErrorKind kind;
   };
   const Case cases[] = {
-      {dir_ / "missing.qss", "", error_number::kFileNotFound},
-      {dir_ / "x", "", error_number::kFileNotFound},  // a folder
-      {dir_ / "big.qss", "", error_number::kPathFileAccessError},
-      {SkinPath(), "Blue", error_number::kInvalidProcedureCall},
+      {dir_ / "missing.qss", "", ErrorKind::kNotFound},
+      {dir_ / "x", "", ErrorKind::kNotFound},  // a folder
+      {dir_ / "big.qss", "", ErrorKind::kOther},
+      {SkinPath(), "Blue", ErrorKind::kInvalidArgument},
   };
   for (const Case& c : cases) {
     StyleSheetSkinEngine engine(disk_);
@@ -244,7 +244,7 @@ TEST_F(WindowSkinTest, OurEngineRefusesWhatItCannotLoad) {
       engine.LoadSkin(c.path, c.part);
       ADD_FAILURE() << c.path << " loaded";
     } catch (const PlatformError& e) {
-      EXPECT_EQ(e.number(), c.number) << c.path;
+      EXPECT_EQ(e.kind(), c.kind) << c.path;
       EXPECT_NE(e.description().find(c.path), std::string::npos) << e.description();
     }
     EXPECT_THROW(engine.ApplyToWindow(window_), PlatformError) << "nothing loaded";

@@ -9,7 +9,7 @@ namespace {
 // The walk's questions answered by the window: its events and its error trap.
 class HostWalk : public WalkHost {
  public:
-  explicit HostWalk(Host& host) : host_(host), trap_(host, label::kSubDirectories) {}
+  explicit HostWalk(Host& host) : host_(host), trap_(host, Command::kSubFolders) {}
 
   void Yield() override { host_.DoEvents(); }
   bool Step(int number, const std::function<void()>& step) override {

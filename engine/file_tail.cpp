@@ -12,7 +12,7 @@ std::string ReadBlock(File& file, std::uint64_t offset, std::uint64_t size) {
   std::string block(static_cast<std::size_t>(size), '\0');
   if (file.ReadAt(offset, block.data(), block.size()) != block.size())
     throw FileError(
-        error_number::kPathFileAccessError,
+        ErrorKind::kOther,
         "Cannot read \"" + file.path() + "\": the file became shorter while it was read.",
         FileStage::kRead);
   return block;

@@ -9,7 +9,7 @@ namespace tailsweep {
 namespace {
 
 FileError NotARegularOutput(const std::string& path, FileKind kind) {
-  return FileError(error_number::kPathFileAccessError,
+  return FileError(ErrorKind::kNotRegularFile,
                    "Cannot write \"" + path + "\": it is " +
                        (kind == FileKind::kFolder ? "a folder." : "not a regular file."),
                    FileStage::kWrite);
@@ -70,7 +70,7 @@ void MeasuredFile::ShortenMeasured(File& file) {
     std::uint64_t size = file.CurrentSize();
     if (size == info_.size) break;
     if (attempt == 100)
-      throw FileError(error_number::kPathFileAccessError,
+      throw FileError(ErrorKind::kOther,
                       "Cannot shorten \"" + path_ + "\": another program keeps changing it.",
                       FileStage::kWrite);
     info_.size = size;
@@ -87,7 +87,7 @@ void MeasuredFile::TrimSameFile(const std::string& output_path) {
   // The source's own path reaches the file the output turned out to be.
   auto update = fs_->OpenForUpdate(path_);
   if (!(update->Info().identity == info_.identity))
-    throw FileError(error_number::kPathFileAccessError,
+    throw FileError(ErrorKind::kOther,
                     "Cannot write \"" + output_path + "\": it was replaced while being written.",
                     FileStage::kWrite);
   file_.reset();  // a second open of our own would refuse the lease
@@ -136,7 +136,7 @@ void MeasuredFile::WriteKeptTo(OutputFolder& folder, const std::string& name, Ru
   std::optional<FileInfo> existing = folder.Stat(name);
   // Only the user's own links are followed, even to the source itself.
   if (existing && existing->link_by_another_user)
-    throw FileError(error_number::kPermissionDenied,
+    throw FileError(ErrorKind::kPermissionDenied,
                     "Cannot write \"" + output_path + "\": it is a link that another user placed.",
                     FileStage::kWrite);
   if (existing && existing->identity == info_.identity) return TrimSameFile(output_path);

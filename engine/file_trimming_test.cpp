@@ -350,12 +350,12 @@ TEST(FileTrimming, ImmutableFileInPlaceIsAWriteFailureAndUnchanged) {
     try {
       TrimFileInPlace(disk, file);
     } catch (const FileError& e) {
-      return e.stage() == FileStage::kWrite ? e.number() : 1;
+      return e.stage() == FileStage::kWrite ? testing_support::ExitCodeOf(e.kind()) : 1;
     }
     return 2;
   };
   int result = immutable.ok() ? attempt() : testing_support::RunUnprivileged(attempt);
-  EXPECT_EQ(result, error_number::kPermissionDenied);
+  EXPECT_EQ(result, testing_support::ExitCodeOf(ErrorKind::kPermissionDenied));
   EXPECT_EQ(MeasureTrailingBreaks(disk, file), 2u);
 }
 #endif

@@ -6,8 +6,8 @@ namespace tailsweep {
 
 namespace {
 
-FileError Refused(int number, const std::string& component, const std::string& why) {
-  return FileError(number, "Cannot use \"" + component + "\" as the output folder: it " + why,
+FileError Refused(ErrorKind kind, const std::string& component, const std::string& why) {
+  return FileError(kind, "Cannot use \"" + component + "\" as the output folder: it " + why,
                    FileStage::kWrite);
 }
 
@@ -16,10 +16,9 @@ bool CheckExisting(FileSystem& fs, const std::string& component) {
   std::optional<FileInfo> there = fs.Stat(component);
   // Root's links (system ones such as /var/run) can only be root's doing.
   if (there && there->link_by_another_user && there->link_owner != 0)
-    throw Refused(error_number::kPermissionDenied, component,
-                  "is a link that another user placed.");
+    throw Refused(ErrorKind::kPermissionDenied, component, "is a link that another user placed.");
   if (there && there->kind != FileKind::kFolder)
-    throw Refused(error_number::kPathFileAccessError, component, "is not a folder.");
+    throw Refused(ErrorKind::kOther, component, "is not a folder.");
   return there.has_value();
 }
 

@@ -8,7 +8,7 @@ namespace {
 
 FileError WouldReplace(const std::string& output, const std::string& what,
                        const std::string& source) {
-  return FileError(error_number::kFileAlreadyExists,
+  return FileError(ErrorKind::kAlreadyExists,
                    "Cannot write \"" + output + "\": it would replace " + what +
                        " with the result of \"" + source + "\".",
                    FileStage::kWrite);

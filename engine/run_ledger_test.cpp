@@ -39,7 +39,7 @@ TEST(RunLedger, RefusesOnlyTheResultsThisRunWrote) {
       ledger.CheckReplace(c.existing, "/out/a.txt", "/y/a.txt", second_source);
     } catch (const FileError& e) {
       refused = true;
-      EXPECT_EQ(e.number(), error_number::kFileAlreadyExists);
+      EXPECT_EQ(e.kind(), ErrorKind::kAlreadyExists);
       EXPECT_NE(e.description().find("\"/x/a.txt\""), std::string::npos);
     }
     EXPECT_EQ(refused, c.refused);

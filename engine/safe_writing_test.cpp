@@ -35,6 +35,7 @@ namespace {
 // POSIX only, up to the #endif below: owners, other users (setresuid) and
 // symbolic links. On Windows a read-only output and a file another program
 // holds are the cases (engine/windows_file_system_test.cpp).
+using testing_support::ExitCodeOf;
 using testing_support::RunUnprivileged;
 
 constexpr uid_t kRunner = 65534;    // the unprivileged user the code runs as
@@ -47,7 +48,7 @@ int WriteFailureAsRunner(const std::function<void()>& action) {
     try {
       action();
     } catch (const FileError& e) {
-      return e.stage() == FileStage::kWrite ? e.number() : 1;
+      return e.stage() == FileStage::kWrite ? ExitCodeOf(e.kind()) : 1;
     } catch (...) {
       return 1;
     }
@@ -109,7 +110,7 @@ TEST_F(SafeWriting, OutputTheUserMayNotWriteKeepsItsContent) {
     ASSERT_EQ(chmod(output.c_str(), c.file_mode), 0);
 
     EXPECT_EQ(WriteFailureAsRunner([&] { TrimFileInto(disk_, source_, output); }),
-              error_number::kPermissionDenied);
+              ExitCodeOf(ErrorKind::kPermissionDenied));
     EXPECT_EQ(ReadWholeFile(output), "former");
     EXPECT_EQ(OwnerOf(output), c.file_owner);
     EXPECT_EQ(NamesIn(out), std::vector<std::string>{"a.txt"});
@@ -125,7 +126,9 @@ int LinkFailureAsRunner(const std::function<void()>& action) {
       action();
     } catch (const FileError& e) {
       bool named = e.description().find("is a link that another user placed") != std::string::npos;
-      return e.stage() != FileStage::kWrite ? 1 : named ? e.number() : e.number() + 100;
+      return e.stage() != FileStage::kWrite ? 1
+             : named                        ? ExitCodeOf(e.kind())
+                                            : ExitCodeOf(e.kind()) + 100;
     } catch (...) {
       return 1;
     }
@@ -156,18 +159,19 @@ TEST_F(SafeWriting, OnlyTheRunnersOwnLinksAreFollowed) {
   };
   const Case cases[] = {
       {"stranger's folder without sticky bit", "clean", kStranger, victim, kStranger, source_,
-       error_number::kPermissionDenied},
+       ExitCodeOf(ErrorKind::kPermissionDenied)},
       {"root's world-writable folder", "rootopen", 0, victim, kStranger, source_,
-       error_number::kPermissionDenied},
+       ExitCodeOf(ErrorKind::kPermissionDenied)},
       {"stranger's folder inside a sticky one", "sticky/sub", kStranger, victim, kStranger, source_,
-       error_number::kPermissionDenied},
-      {"sticky folder", "sticky", 0, victim, kStranger, source_, error_number::kPermissionDenied},
+       ExitCodeOf(ErrorKind::kPermissionDenied)},
+      {"sticky folder", "sticky", 0, victim, kStranger, source_,
+       ExitCodeOf(ErrorKind::kPermissionDenied)},
       {"dangling", "dangling", kStranger, home + "/new.txt", kStranger, source_,
-       error_number::kPermissionDenied},
+       ExitCodeOf(ErrorKind::kPermissionDenied)},
       {"to the runner's own source", "self", kStranger, own_source, kStranger, own_source,
-       error_number::kPermissionDenied},
+       ExitCodeOf(ErrorKind::kPermissionDenied)},
       {"root's link, runner not root", "rootlink", 0, victim, 0, source_,
-       error_number::kPermissionDenied},
+       ExitCodeOf(ErrorKind::kPermissionDenied)},
       {"the runner's own link", "ownlink", kStranger, victim, kRunner, source_, 0},
   };
   for (const auto& c : cases) {

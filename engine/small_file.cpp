@@ -8,9 +8,8 @@ namespace tailsweep {
 
 namespace {
 [[noreturn]] void TooLarge(const std::string& path, std::size_t largest) {
-  throw PlatformError(
-      error_number::kPathFileAccessError,
-      "Cannot read \"" + path + "\": it is larger than " + std::to_string(largest) + " bytes.");
+  throw PlatformError(ErrorKind::kOther, "Cannot read \"" + path + "\": it is larger than " +
+                                             std::to_string(largest) + " bytes.");
 }
 }  // namespace
 

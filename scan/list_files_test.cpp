@@ -88,7 +88,7 @@ TEST(ListFilesInFolder, SpecialFoldersAndFailures) {
       ListFilesInFolder(disk, folder, "*.*");
       ADD_FAILURE() << folder;
     } catch (const PlatformError& e) {
-      EXPECT_EQ(e.number(), error_number::kPathNotFound);
+      EXPECT_EQ(e.kind(), ErrorKind::kPathNotFound);
       EXPECT_NE(e.description().find(folder), std::string::npos);
     }
   }

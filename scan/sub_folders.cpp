@@ -47,8 +47,7 @@ bool IsLeftOut(const std::string& folder, const WalkMemory& memory) {
 
 // A folder whose listing failed: a missing or forbidden one leaves the list.
 void ForgetUnreadable(FolderList& folders, const std::string& folder, const PlatformError& e) {
-  if (e.number() != error_number::kPermissionDenied && e.number() != error_number::kPathNotFound)
-    return;
+  if (e.kind() != ErrorKind::kPermissionDenied && e.kind() != ErrorKind::kPathNotFound) return;
   auto first = std::find(folders.begin(), folders.end(), folder);
   if (first != folders.end()) folders.erase(first);
 }

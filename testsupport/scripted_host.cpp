@@ -18,6 +18,11 @@ HostEvent Event(HostEvent::Kind kind, const std::string& text, int style = 0,
 }
 }  // namespace
 
+void ScriptedHost::ShowErrorReport(const FailureRecord& failure) {
+  failures.push_back(failure);
+  Host::ShowErrorReport(failure);
+}
+
 int ScriptedHost::MessageBox(const std::string& prompt, int style, const std::string& title) {
   events.push_back(Event(HostEvent::kMessage, prompt, style, title));
   return NextMessageAnswer(style);
@@ -34,7 +39,7 @@ std::vector<std::string> ScriptedHost::OpenFileDialog(const OpenFileRequest& req
   last_open_file_request = request;
   std::vector<std::string> answer = Next(open_file_answers);
   if (answer == std::vector<std::string>{"!too-many"})
-    throw PlatformError(error_number::kSelectionTooLarge,
+    throw PlatformError(ErrorKind::kSelectionTooLarge,
                         "The selected file names do not fit the dialog's buffer.");
   return answer;
 }

@@ -31,7 +31,7 @@ struct HostEvent {
 };
 
 // Dialogs are answered from the queues of DialogAnswers; the open-file answer
-// "!too-many" throws error_number::kSelectionTooLarge.
+// "!too-many" throws ErrorKind::kSelectionTooLarge.
 class ScriptedHost : public Host, public DialogAnswers {
  public:
   bool overwrite = false;
@@ -42,7 +42,10 @@ class ScriptedHost : public Host, public DialogAnswers {
   std::function<void()> on_do_events;
 
   std::vector<HostEvent> events;
+  // The error reports shown, as records, in order (each also a message event).
+  std::vector<FailureRecord> failures;
 
+  void ShowErrorReport(const FailureRecord& failure) override;
   int MessageBox(const std::string& prompt, int style, const std::string& title) override;
   std::string InputBox(const std::string& prompt, const std::string& default_text) override;
   std::vector<std::string> OpenFileDialog(const OpenFileRequest& request) override;

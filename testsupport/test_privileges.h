@@ -20,9 +20,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/port/platform_error.h"
+
 namespace tailsweep::testing_support {
 
 inline constexpr int kChildSetupFailed = 250;
+
+// A child's exit status that tells an error kind, clear of the small
+// numbers the children use for their own outcomes.
+inline int ExitCodeOf(ErrorKind kind) { return 10 + static_cast<int>(kind); }
 inline constexpr int kChildCrashed = 251;
 
 // Only root can give files away and act as another user; an ordinary user's

@@ -26,7 +26,7 @@ void CheckSelectionFits(const QStringList& files, int capacity) {
   QString counted = QString::fromUtf8(selection.data(), static_cast<qsizetype>(selection.size()));
   qsizetype needed = counted.size() + (files.size() > 1 ? 2 : 1);
   if (needed > capacity)
-    throw PlatformError(error_number::kSelectionTooLarge,
+    throw PlatformError(ErrorKind::kSelectionTooLarge,
                         "The selected file names (" + std::to_string(needed) +
                             " characters) do not fit the dialog's buffer of " +
                             std::to_string(capacity) + " characters.");

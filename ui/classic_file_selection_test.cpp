@@ -43,7 +43,7 @@ TEST(ClassicFileSelection, LimitCountsTheOneStringAndItsNuls) {
       CheckSelectionFits(c.files, c.needed - 1);
       ADD_FAILURE() << "fits one character less";
     } catch (const PlatformError& e) {
-      EXPECT_EQ(e.number(), error_number::kSelectionTooLarge);
+      EXPECT_EQ(e.kind(), ErrorKind::kSelectionTooLarge);
     }
   }
   EXPECT_NO_THROW(CheckSelectionFits({}, 1));

@@ -90,7 +90,7 @@ void MainWindowHandPointer::SetCustomPointerPicture(const std::string& path,
   if (reader.format().isEmpty()) reader.setFormat("cur");
   QImage picture = reader.read();
   if (picture.isNull())
-    throw PlatformError(kInvalidPictureError,
+    throw PlatformError(ErrorKind::kInvalidPicture,
                         "The cursor file \"" + path + "\" cannot be loaded as a picture.");
   form_.SetCustomPointer(QCursor(QPixmap::fromImage(picture), hotspot.x, hotspot.y));
 }

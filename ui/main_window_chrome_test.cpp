@@ -72,7 +72,7 @@ TEST(MainWindowHandPointer, LoadsTheShippedCursorAndRefusesWhatIsNoPicture) {
     broken.SetCustomPointerPicture(dir.WriteFile("HAND-M.CUR", "not a picture"), {});
     ADD_FAILURE() << "accepted";
   } catch (const PlatformError& e) {
-    EXPECT_EQ(e.number(), kInvalidPictureError);
+    EXPECT_EQ(e.kind(), ErrorKind::kInvalidPicture);
   }
   other.SetMousePointer(99);
   EXPECT_EQ(other.cursor().shape(), Qt::ArrowCursor);

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
+#include <optional>
 
 #include "engine/port/platform_error.h"
 #include "testsupport/temp_dir.h"
@@ -152,7 +153,7 @@ TEST_F(QtHostDialogs, OpenFileDialogReturnsTheSelectedPaths) {
   struct Case {
     QString typed;  // "" cancels
     int capacity;
-    std::string expected;             // "!" expects error 20476
+    std::string expected;             // "!" expects the selection to be too large
     bool folder_typed_first = false;  // the folder opened by typing its path, as a user may
   };
   const Case cases[] = {
@@ -196,14 +197,14 @@ TEST_F(QtHostDialogs, OpenFileDialogReturnsTheSelectedPaths) {
       QMetaObject::invokeMethod(dialog, "accept");
     });
     std::string answer;
-    int error = 0;
+    std::optional<ErrorKind> error;
     try {
       QStringList paths;
       for (const std::string& path : host_.OpenFileDialog(request))
         paths << QString::fromStdString(path);
       answer = SelectionText(paths);
     } catch (const PlatformError& e) {
-      error = e.number();
+      error = e.kind();
     }
     EXPECT_FALSE(driver.timed_out());
     EXPECT_EQ(title, "Add File(s) - Hold Ctrl to select multiple files");
@@ -213,9 +214,9 @@ TEST_F(QtHostDialogs, OpenFileDialogReturnsTheSelectedPaths) {
     EXPECT_EQ(matching, QStringList{"*"}) << "every file, names without a dot included";
     EXPECT_EQ(name_box, "") << "the name box opens empty";
     if (c.expected == "!") {
-      EXPECT_EQ(error, 20476);
+      EXPECT_EQ(error, ErrorKind::kSelectionTooLarge);
     } else {
-      EXPECT_EQ(error, 0);
+      EXPECT_EQ(error, std::nullopt);
       EXPECT_EQ(answer, c.expected);
     }
   }

@@ -22,7 +22,7 @@ void CopyByReading(File& from, std::uint64_t offset, std::uint64_t length, File&
     std::size_t got = from.ReadAt(position, buffer.data(), want);
     if (got == 0)
       throw FileError(
-          error_number::kPathFileAccessError,
+          ErrorKind::kOther,
           "Cannot read \"" + from.path() + "\": the file became shorter while it was read.",
           FileStage::kRead);
     to.Write(std::string_view(buffer.data(), got));

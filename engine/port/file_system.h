@@ -32,8 +32,8 @@ enum class FileStage { kRead, kWrite };
 class FileError : public PlatformError {
  public:
   FileError(const PlatformError& error, FileStage stage) : PlatformError(error), stage_(stage) {}
-  FileError(int number, const std::string& description, FileStage stage)
-      : PlatformError(number, description), stage_(stage) {}
+  FileError(ErrorKind kind, const std::string& description, FileStage stage)
+      : PlatformError(kind, description), stage_(stage) {}
 
   FileStage stage() const { return stage_; }
 

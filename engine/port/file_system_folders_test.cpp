@@ -64,17 +64,17 @@ TEST_P(FolderContract, AttributesOfRealPaths) {
 
   struct Failure {
     std::string path;
-    int number;
+    ErrorKind kind;
   };
-  const Failure failures[] = {{dir_ / "missing", error_number::kFileNotFound},
-                              {dir_ / "missing/", error_number::kPathNotFound},
-                              {"", error_number::kPathNotFound}};
+  const Failure failures[] = {{dir_ / "missing", ErrorKind::kNotFound},
+                              {dir_ / "missing/", ErrorKind::kPathNotFound},
+                              {"", ErrorKind::kPathNotFound}};
   for (const auto& f : failures) {
     try {
       fs_->AttributesOfPath(f.path);
       ADD_FAILURE() << f.path;
     } catch (const PlatformError& e) {
-      EXPECT_EQ(e.number(), f.number) << f.path;
+      EXPECT_EQ(e.kind(), f.kind) << f.path;
       EXPECT_NE(e.description().find("\"" + f.path + "\""), std::string::npos);
     }
   }
@@ -237,7 +237,7 @@ TEST_P(FolderContract, FailuresNameThePath) {
       fs_->OpenFolder(path);
       ADD_FAILURE() << path;
     } catch (const PlatformError& e) {
-      EXPECT_EQ(e.number(), error_number::kPathNotFound);
+      EXPECT_EQ(e.kind(), ErrorKind::kPathNotFound);
       EXPECT_NE(e.description().find(path), std::string::npos) << e.description();
     }
   }
@@ -252,7 +252,7 @@ TEST_P(FolderContract, FailuresNameThePath) {
       return 1;
     } catch (const PlatformError& e) {
       if (e.description().find(locked) == std::string::npos) return 2;
-      return e.number() == error_number::kPermissionDenied ? 0 : 3;
+      return e.kind() == ErrorKind::kPermissionDenied ? 0 : 3;
     }
   });
   EXPECT_EQ(code, 0) << "250 means the child could not drop root";

@@ -25,6 +25,7 @@ using testing_support::MakeHardLink;
 using testing_support::MakeSymbolicLink;
 using testing_support::SymbolicLinksWork;
 #ifndef _WIN32
+using testing_support::ExitCodeOf;
 using testing_support::RunUnprivileged;
 #endif
 
@@ -40,32 +41,32 @@ constexpr char kNotAFolder[] = "Not a directory";
 
 class FileSystemContract : public FileSystemContractTest {};
 
-TEST_P(FileSystemContract, RefusalsCarryNumberStageAndPath) {
+TEST_P(FileSystemContract, RefusalsCarryKindStageAndPath) {
   std::string folder = dir_.MakeFolder("folder");
   std::string file = dir_.WriteFile("file.txt", "x");
   struct Case {
     std::string what;
     std::function<void()> action;
-    int number;
+    ErrorKind kind;
     FileStage stage;
     std::string path;
     std::string mentions;
   };
   std::vector<Case> cases = {
-      {"read missing", [&] { fs_->OpenForReading(dir_ / "none"); }, error_number::kFileNotFound,
+      {"read missing", [&] { fs_->OpenForReading(dir_ / "none"); }, ErrorKind::kNotFound,
        FileStage::kRead, dir_ / "none", kNoSuchFile},
-      {"read folder", [&] { fs_->OpenForReading(folder); }, error_number::kFileNotFound,
-       FileStage::kRead, folder, "it is a folder"},
-      {"read below a file", [&] { fs_->OpenForReading(file + "/x"); }, error_number::kPathNotFound,
+      {"read folder", [&] { fs_->OpenForReading(folder); }, ErrorKind::kNotFound, FileStage::kRead,
+       folder, "it is a folder"},
+      {"read below a file", [&] { fs_->OpenForReading(file + "/x"); }, ErrorKind::kPathNotFound,
        FileStage::kRead, file + "/x", kNotAFolder},
       {"result file in missing folder", [&] { fs_->CreateResultFile(dir_ / "none/a", nullptr); },
-       error_number::kPathNotFound, FileStage::kWrite, dir_ / "none", "does not exist"},
+       ErrorKind::kPathNotFound, FileStage::kWrite, dir_ / "none", "does not exist"},
       {"folder in missing folder", [&] { fs_->CreateFolder(dir_ / "none/sub", 0755); },
-       error_number::kPathNotFound, FileStage::kWrite, dir_ / "none", "does not exist"},
+       ErrorKind::kPathNotFound, FileStage::kWrite, dir_ / "none", "does not exist"},
       {"existing output missing", [&] { fs_->OpenExistingForWriting(dir_ / "none"); },
-       error_number::kFileNotFound, FileStage::kWrite, dir_ / "none", kNoSuchFile},
+       ErrorKind::kNotFound, FileStage::kWrite, dir_ / "none", kNoSuchFile},
       {"existing output a folder", [&] { fs_->OpenExistingForWriting(folder); },
-       error_number::kPathFileAccessError, FileStage::kWrite, folder, "it is a folder"},
+       ErrorKind::kNotRegularFile, FileStage::kWrite, folder, "it is a folder"},
   };
 #ifndef _WIN32
   // POSIX only: FIFOs, /dev and /proc. Windows devices (NUL, CON ...) are in
@@ -75,24 +76,23 @@ TEST_P(FileSystemContract, RefusalsCarryNumberStageAndPath) {
   cases.insert(
       cases.end(),
       {
-          {"read pipe", [&] { fs_->OpenForReading(pipe); }, error_number::kPathFileAccessError,
+          {"read pipe", [&] { fs_->OpenForReading(pipe); }, ErrorKind::kNotRegularFile,
            FileStage::kRead, pipe, "it is a pipe"},
-          {"update pipe", [&] { fs_->OpenForUpdate(pipe); }, error_number::kPathFileAccessError,
+          {"update pipe", [&] { fs_->OpenForUpdate(pipe); }, ErrorKind::kNotRegularFile,
            FileStage::kRead, pipe, "it is a pipe"},
-          {"read device", [&] { fs_->OpenForReading("/dev/null"); },
-           error_number::kPathFileAccessError, FileStage::kRead, "/dev/null", "it is a device"},
+          {"read device", [&] { fs_->OpenForReading("/dev/null"); }, ErrorKind::kNotRegularFile,
+           FileStage::kRead, "/dev/null", "it is a device"},
           {"read pseudo file", [&] { fs_->OpenForReading("/proc/self/status"); },
-           error_number::kPathFileAccessError, FileStage::kRead, "/proc/self/status",
-           "pseudo file system"},
+           ErrorKind::kNotRegularFile, FileStage::kRead, "/proc/self/status", "pseudo file system"},
           {"existing output a pipe", [&] { fs_->OpenExistingForWriting(pipe); },
-           error_number::kPathFileAccessError, FileStage::kWrite, pipe, "it is a pipe"},
+           ErrorKind::kNotRegularFile, FileStage::kWrite, pipe, "it is a pipe"},
       });
 #endif
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto failure = FailureOf(c.action);
     ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->number(), c.number);
+    EXPECT_EQ(failure->kind(), c.kind);
     EXPECT_EQ(failure->stage(), c.stage);
     EXPECT_NE(failure->description().find(c.path), std::string::npos) << failure->description();
     EXPECT_NE(failure->description().find(c.mentions), std::string::npos) << failure->description();
@@ -110,9 +110,9 @@ TEST_P(FileSystemContract, NoReadPermissionIsRealFailure70) {
   int number = RunUnprivileged([&] {
     auto failure = FailureOf([&] { fs_->OpenForReading(file); });
     if (!failure || failure->stage() != FileStage::kRead) return 1;
-    return failure->number();
+    return ExitCodeOf(failure->kind());
   });
-  EXPECT_EQ(number, error_number::kPermissionDenied);
+  EXPECT_EQ(number, ExitCodeOf(ErrorKind::kPermissionDenied));
 }
 
 TEST_P(FileSystemContract, UpdateOfUnwritableFileIsWriteStage) {
@@ -122,9 +122,9 @@ TEST_P(FileSystemContract, UpdateOfUnwritableFileIsWriteStage) {
   int result = RunUnprivileged([&] {
     auto failure = FailureOf([&] { fs_->OpenForUpdate(file); });
     if (!failure) return 1;
-    return failure->stage() == FileStage::kWrite ? failure->number() : 2;
+    return failure->stage() == FileStage::kWrite ? ExitCodeOf(failure->kind()) : 2;
   });
-  EXPECT_EQ(result, error_number::kPermissionDenied);
+  EXPECT_EQ(result, ExitCodeOf(ErrorKind::kPermissionDenied));
 }
 #endif
 
@@ -195,7 +195,7 @@ TEST_P(FileSystemContract, ResultFileCarriesANameOnlyWhenComplete) {
   dir_.WriteFile("late.txt", "theirs");
   auto failure = FailureOf([&] { fs_->NameResultFile(*late, FileSystem::NameMode::kNew); });
   ASSERT_TRUE(failure.has_value());
-  EXPECT_EQ(failure->number(), error_number::kFileAlreadyExists);
+  EXPECT_EQ(failure->kind(), ErrorKind::kAlreadyExists);
   EXPECT_NE(failure->description().find(dir_ / "late.txt"), std::string::npos);
   late.reset();
   EXPECT_EQ(ReadWholeFile(dir_ / "late.txt"), "theirs");
@@ -219,9 +219,9 @@ TEST_P(FileSystemContract, ExistingOutputOpensUnchangedAndOnlyAsTheUserMay) {
   int number = RunUnprivileged([&] {
     auto failure = FailureOf([&] { fs_->OpenExistingForWriting(file); });
     if (!failure || failure->stage() != FileStage::kWrite) return 1;
-    return failure->number();
+    return ExitCodeOf(failure->kind());
   });
-  EXPECT_EQ(number, error_number::kPermissionDenied);
+  EXPECT_EQ(number, ExitCodeOf(ErrorKind::kPermissionDenied));
 #endif
 }
 
@@ -255,9 +255,9 @@ TEST_P(FileSystemContract, CreateFolderMakesOnlyNewFolders) {
   int number = RunUnprivileged([&] {
     auto failure = FailureOf([&] { fs_->CreateFolder(dir_ / "theirs", 0755); });
     if (!failure || failure->stage() != FileStage::kWrite) return 1;
-    return failure->number();
+    return ExitCodeOf(failure->kind());
   });
-  EXPECT_EQ(number, error_number::kPermissionDenied);
+  EXPECT_EQ(number, ExitCodeOf(ErrorKind::kPermissionDenied));
 #endif
 }
 
@@ -309,9 +309,9 @@ TEST_P(FileSystemContract, AnotherUsersLinkIsRefusedInAnyFolder) {
       if (!failure) return 0;
       std::string expected =
           "Cannot write \"" + link + "\": it is a link that another user placed.";
-      return failure->description() == expected ? failure->number() : 1;
+      return failure->description() == expected ? ExitCodeOf(failure->kind()) : 1;
     });
-    EXPECT_EQ(outcome, c.refused ? error_number::kPermissionDenied : 0);
+    EXPECT_EQ(outcome, c.refused ? ExitCodeOf(ErrorKind::kPermissionDenied) : 0);
   }
   EXPECT_EQ(ReadWholeFile(elsewhere), "precious\n");
 }
@@ -369,7 +369,7 @@ TEST_P(FileSystemContract, FileSizeLimitIsDiskFull61) {
 
   for (const auto& failure : {write_failure, result_failure}) {
     ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->number(), error_number::kDiskFull);
+    EXPECT_EQ(failure->kind(), ErrorKind::kDiskFull);
     EXPECT_EQ(failure->stage(), FileStage::kWrite);
   }
   // The report names the output the user knows, never a temporary name.

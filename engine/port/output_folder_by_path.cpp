@@ -48,7 +48,7 @@ std::string OutputFolder::PathOf(const std::string& name) const {
 
 FileError NoOutputFolderAt(const std::string& path, bool something_else_there) {
   return FileError(
-      error_number::kPathNotFound,
+      ErrorKind::kPathNotFound,
       "Cannot write into \"" + path +
           "\": " + (something_else_there ? "it is not a folder." : "the folder does not exist."),
       FileStage::kWrite);

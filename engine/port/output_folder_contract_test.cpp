@@ -44,7 +44,7 @@ TEST_P(OutputFolderContract, OpeningFailsNamingTheFolder) {
     SCOPED_TRACE(c.what);
     auto failure = FailureOf([&] { fs_->OpenOutputFolder(c.path); });
     ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->number(), error_number::kPathNotFound);
+    EXPECT_EQ(failure->kind(), ErrorKind::kPathNotFound);
     EXPECT_EQ(failure->stage(), FileStage::kWrite);
     EXPECT_EQ(failure->description(), "Cannot write into \"" + c.path + "\": " + c.mentions);
   }
@@ -80,7 +80,7 @@ TEST_P(OutputFolderContract, ResultsAndFoldersGoInByName) {
 
   auto failure = FailureOf([&] { WriteNew(*sub, "a.txt", "again"); });
   ASSERT_TRUE(failure.has_value()) << "a new result never replaces";
-  EXPECT_EQ(failure->number(), error_number::kFileAlreadyExists);
+  EXPECT_EQ(failure->kind(), ErrorKind::kAlreadyExists);
   EXPECT_EQ(ReadWholeFile(out + "/sub/a.txt"), "replaced");
 }
 

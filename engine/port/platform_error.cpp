@@ -2,38 +2,73 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ostream>
 
 namespace tailsweep {
 
-int ErrorNumberOf(int errno_value) {
+const char* ErrorKindName(ErrorKind kind) {
+  switch (kind) {
+    case ErrorKind::kNotFound:
+      return "not found";
+    case ErrorKind::kPathNotFound:
+      return "path not found";
+    case ErrorKind::kPermissionDenied:
+      return "permission denied";
+    case ErrorKind::kAlreadyExists:
+      return "already exists";
+    case ErrorKind::kDiskFull:
+      return "disk full";
+    case ErrorKind::kNotRegularFile:
+      return "not a regular file";
+    case ErrorKind::kInvalidArgument:
+      return "invalid argument";
+    case ErrorKind::kOverflow:
+      return "overflow";
+    case ErrorKind::kNotANumber:
+      return "not a number";
+    case ErrorKind::kSelectionTooLarge:
+      return "selection too large";
+    case ErrorKind::kInvalidPicture:
+      return "invalid picture";
+    case ErrorKind::kOther:
+      break;
+  }
+  return "other";
+}
+
+void PrintTo(ErrorKind kind, std::ostream* out) { *out << ErrorKindName(kind); }
+
+ErrorKind ErrorKindOf(int errno_value) {
   switch (errno_value) {
     case ENOENT:
-      return error_number::kFileNotFound;
+      return ErrorKind::kNotFound;
     case ENOTDIR:
-      return error_number::kPathNotFound;
+      return ErrorKind::kPathNotFound;
     case EACCES:
     case EPERM:
     case EROFS:
     case ETXTBSY:
-      return error_number::kPermissionDenied;
+      return ErrorKind::kPermissionDenied;
+    case EEXIST:
+      return ErrorKind::kAlreadyExists;
     case ENOSPC:
 #ifdef EDQUOT
     case EDQUOT:
 #endif
     case EFBIG:
-      return error_number::kDiskFull;
+      return ErrorKind::kDiskFull;
     case ENAMETOOLONG:
     case EINVAL:
-      return error_number::kInvalidProcedureCall;
+      return ErrorKind::kInvalidArgument;
     default:
-      return error_number::kPathFileAccessError;
+      return ErrorKind::kOther;
   }
 }
 
 PlatformError ErrorFromErrno(int errno_value, const std::string& action, const std::string& path) {
   std::string reason = std::strerror(errno_value);
-  return PlatformError(ErrorNumberOf(errno_value),
-                       "Cannot " + action + " \"" + path + "\": " + reason + ".", reason);
+  return PlatformError(ErrorKindOf(errno_value),
+                       "Cannot " + action + " \"" + path + "\": " + reason + ".", reason, path);
 }
 
 }  // namespace tailsweep

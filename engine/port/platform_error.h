@@ -1,46 +1,63 @@
-// The one exception type for platform failures: a number from the error table
-// the program relies on, and a one-sentence description that names the path.
+// The one exception type for platform failures: what kind of failure it was,
+// in plain facts, and a one-sentence description that names the path.
 #pragma once
 
+#include <iosfwd>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
 namespace tailsweep {
 
-// Error numbers, as the error reports and the callers' rules know them.
-namespace error_number {
-inline constexpr int kInvalidProcedureCall = 5;
-inline constexpr int kOverflow = 6;
-inline constexpr int kTypeMismatch = 13;
-inline constexpr int kFileNotFound = 53;
-inline constexpr int kFileAlreadyExists = 58;
-inline constexpr int kDiskFull = 61;
-inline constexpr int kPermissionDenied = 70;
-inline constexpr int kPathFileAccessError = 75;
-inline constexpr int kPathNotFound = 76;
-inline constexpr int kSelectionTooLarge = 20476;
-}  // namespace error_number
+// The kinds of failure the program's rules tell apart. The window's error
+// reports give each the old program's error number at one place
+// (commands/classic_error_numbers.h); nothing below it knows the numbers.
+enum class ErrorKind {
+  kNotFound,           // no file of that name
+  kPathNotFound,       // a folder of the path is missing, or is no folder
+  kPermissionDenied,   // the user may not, or another program holds the file
+  kAlreadyExists,      // something is at a name that had to be free
+  kDiskFull,           // no room, quota or file size left
+  kNotRegularFile,     // a folder, device, pipe or socket where a file was wanted
+  kInvalidArgument,    // a name too long, a value outside what the call takes
+  kOverflow,           // a number too large for its place
+  kNotANumber,         // a text where a number was wanted
+  kSelectionTooLarge,  // the file dialog's selection does not fit its text
+  kInvalidPicture,     // a picture file (the pointer's) that cannot be read
+  kOther,
+};
+
+// The kind's name, for test failures and logs ("permission denied").
+const char* ErrorKindName(ErrorKind kind);
+void PrintTo(ErrorKind kind, std::ostream* out);
 
 class PlatformError : public std::runtime_error {
  public:
-  PlatformError(int number, const std::string& description, std::string cause = "")
-      : std::runtime_error(description), number_(number), cause_(std::move(cause)) {}
+  PlatformError(ErrorKind kind, const std::string& description, std::string cause = "",
+                std::string path = "")
+      : std::runtime_error(description),
+        kind_(kind),
+        cause_(std::move(cause)),
+        path_(std::move(path)) {}
 
-  int number() const { return number_; }
+  ErrorKind kind() const { return kind_; }
   std::string description() const { return what(); }
   // The system's own words for the failure ("Permission denied"), without the
   // path; empty when the failure did not come from a system call.
   const std::string& cause() const { return cause_; }
+  // The path the failed call was given; empty when the failure names none.
+  const std::string& path() const { return path_; }
 
  private:
-  int number_;
+  ErrorKind kind_;
   std::string cause_;
+  std::string path_;
 };
 
-// The error number for an errno value (ENOENT 53, EACCES 70, ENOSPC 61, ...).
-// Callers that know better (a missing folder on write is 76) override it.
-int ErrorNumberOf(int errno_value);
+// The kind of an errno value (ENOENT not found, EACCES permission denied,
+// ENOSPC disk full, ...). Callers that know better (a missing folder on
+// write is a path not found) override it.
+ErrorKind ErrorKindOf(int errno_value);
 
 // A PlatformError for a failed call: "Cannot <action> "<path>": <reason>."
 PlatformError ErrorFromErrno(int errno_value, const std::string& action, const std::string& path);

@@ -51,18 +51,17 @@ FileInfo InfoOf(const struct stat& st) {
 void CheckRegularFile(const std::string& path, const struct stat& st, FileStage stage) {
   const char* verb = stage == FileStage::kRead ? "read" : "write";
   if (S_ISDIR(st.st_mode))
-    throw FileError(stage == FileStage::kRead ? error_number::kFileNotFound
-                                              : error_number::kPathFileAccessError,
+    throw FileError(stage == FileStage::kRead ? ErrorKind::kNotFound : ErrorKind::kNotRegularFile,
                     std::string("Cannot ") + verb + " \"" + path + "\" as a file: it is a folder.",
                     stage);
   if (!S_ISREG(st.st_mode))
-    throw FileError(error_number::kPathFileAccessError,
+    throw FileError(ErrorKind::kNotRegularFile,
                     std::string("Cannot ") + verb + " \"" + path + "\": it is " +
                         KindName(st.st_mode) + ", not a regular file.",
                     stage);
   // Files of the kernel's pseudo file systems look regular but are no files.
   if (OnPseudoFileSystem(path, static_cast<std::uint64_t>(st.st_dev)))
-    throw FileError(error_number::kPathFileAccessError,
+    throw FileError(ErrorKind::kNotRegularFile,
                     std::string("Cannot ") + verb + " \"" + path +
                         "\": it belongs to a kernel pseudo file system, not a regular file.",
                     stage);
@@ -131,7 +130,7 @@ File::Lease PosixFile::TakeWriteLease() {
     return Lease::kHeld;
   }
   if (errno == EAGAIN || errno == EBUSY)
-    throw FileError(error_number::kPermissionDenied,
+    throw FileError(ErrorKind::kPermissionDenied,
                     "Cannot shorten \"" + path_ + "\": another program has it open.",
                     FileStage::kWrite);
   return Lease::kUnavailable;  // EACCES: not the owner; EINVAL: no leases here
@@ -170,7 +169,7 @@ std::unique_ptr<PosixFile> OpenCheckedAt(int at, const std::string& name, const 
   struct stat after;
   if (fstat(fd, &after) != 0) throw Fail(errno, "query", path, stage);
   if (!S_ISREG(after.st_mode) || after.st_dev != before.st_dev || after.st_ino != before.st_ino)
-    throw FileError(error_number::kPathFileAccessError,
+    throw FileError(ErrorKind::kOther,
                     "Cannot open \"" + path + "\": it was replaced while being opened.", stage);
   file->KeepInfo(after);
   return file;
@@ -191,7 +190,7 @@ std::optional<FileInfo> StatAt(int at, const std::string& name) {
 }
 
 FileError StrangersLink(const std::string& path) {
-  return FileError(error_number::kPermissionDenied,
+  return FileError(ErrorKind::kPermissionDenied,
                    "Cannot write \"" + path + "\": it is a link that another user placed.",
                    FileStage::kWrite);
 }

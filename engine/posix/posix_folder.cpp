@@ -19,9 +19,8 @@ namespace posix_folder {
 
 PlatformError FolderError(int errno_value, const std::string& action, const std::string& path) {
   PlatformError error = ErrorFromErrno(errno_value, action, path);
-  int number = error.number();
-  if (errno_value == ENOENT || errno_value == ENOTDIR) number = error_number::kPathNotFound;
-  return PlatformError(number, error.description(), error.cause());
+  if (errno_value != ENOENT && errno_value != ENOTDIR) return error;
+  return PlatformError(ErrorKind::kPathNotFound, error.description(), error.cause(), path);
 }
 
 }  // namespace posix_folder

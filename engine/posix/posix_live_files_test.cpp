@@ -58,7 +58,7 @@ TEST(LiveFiles, FileOpenElsewhereIsLeftUncut) {
         ADD_FAILURE() << "a file open elsewhere was cut";
       } catch (const FileError& e) {
         EXPECT_EQ(e.stage(), FileStage::kWrite);
-        EXPECT_EQ(e.number(), error_number::kPermissionDenied);
+        EXPECT_EQ(e.kind(), ErrorKind::kPermissionDenied);
         EXPECT_EQ(e.description(), "Cannot shorten \"" + path + "\": another program has it open.");
       }
       close(other);

@@ -13,7 +13,7 @@ namespace {
 
 FileError MissingFolder(const std::string& path) {
   return FileError(
-      error_number::kPathNotFound,
+      ErrorKind::kPathNotFound,
       "Cannot create \"" + path + "\": the folder \"" + FolderOfPath(path) + "\" does not exist.",
       FileStage::kWrite);
 }
@@ -42,12 +42,12 @@ FileError NameFailure(int errno_value, const PosixFile& file) {
       fstatat(file.folder->fd, file.name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
       S_ISLNK(there.st_mode)) {
     if (there.st_uid != geteuid()) return StrangersLink(path);
-    return FileError(error_number::kFileAlreadyExists,
+    return FileError(ErrorKind::kAlreadyExists,
                      "Cannot create \"" + path + "\": it is a link that leads nowhere.",
                      FileStage::kWrite);
   }
   if (errno_value == EEXIST)
-    return FileError(error_number::kFileAlreadyExists,
+    return FileError(ErrorKind::kAlreadyExists,
                      "Cannot create \"" + path +
                          "\": a file or link of that name appeared while the result was written.",
                      FileStage::kWrite);
@@ -68,7 +68,7 @@ int RenameWithoutReplacing(int at, const std::string& from, const std::string& t
 
 FileError CreateFailure(int errno_value, const std::string& output_path) {
   if (errno_value == ENOTDIR)
-    return FileError(error_number::kPathNotFound,
+    return FileError(ErrorKind::kPathNotFound,
                      "Cannot create \"" + output_path + "\": \"" + FolderOfPath(output_path) +
                          "\" is not a folder.",
                      FileStage::kWrite);
@@ -133,7 +133,7 @@ std::unique_ptr<File> PosixOutputFolder::CreateResultFile(const std::string& nam
     }
     if (!file)
       throw FileError(
-          error_number::kPathFileAccessError,
+          ErrorKind::kOther,
           "Cannot create \"" + output_path + "\": every temporary name tried was taken.",
           FileStage::kWrite);
   }

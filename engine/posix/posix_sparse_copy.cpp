@@ -82,7 +82,7 @@ bool CopyKeepingHoles(OpenDescriptor from, std::uint64_t offset, std::uint64_t l
     if (fstat(from.fd, &st) != 0) throw ReadFailure(errno, from.path);
     if (static_cast<std::uint64_t>(st.st_size) < end)
       throw FileError(
-          error_number::kPathFileAccessError,
+          ErrorKind::kOther,
           "Cannot read \"" + from.path + "\": the file became shorter while it was read.",
           FileStage::kRead);
     while (ftruncate(to.fd, static_cast<off_t>(start + length)) != 0)

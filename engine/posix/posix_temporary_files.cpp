@@ -78,7 +78,7 @@ void TemporaryNameFolders::Prepare(int folder_fd, const std::string& folder,
   FolderState* state = Look(folder_fd, folder);
   if (!state) return;
   if (state->append_only)
-    throw FileError(error_number::kPermissionDenied,
+    throw FileError(ErrorKind::kPermissionDenied,
                     "Cannot write \"" + output_path + "\": the folder \"" + folder +
                         "\" is append-only, so a temporary file could not be removed from it.",
                     FileStage::kWrite);

@@ -18,6 +18,7 @@
 namespace tailsweep {
 namespace {
 
+using testing_support::ExitCodeOf;
 using testing_support::RunUnprivileged;
 
 constexpr uid_t kRunner = 65534;    // the unprivileged user the code runs as
@@ -41,7 +42,7 @@ int TrimAsRunner(const Case& c, const std::string& source, const std::string& ou
     try {
       TrimFileInto(disk, source, output);
     } catch (const FileError& e) {
-      return e.stage() == FileStage::kWrite ? e.number() : 1;
+      return e.stage() == FileStage::kWrite ? ExitCodeOf(e.kind()) : 1;
     } catch (...) {
       return 1;
     }
@@ -90,7 +91,7 @@ TEST_F(TemporaryFiles, AppendOnlyFolderGetsNoHiddenName) {
     if (!append_only.ok()) GTEST_SKIP() << "no append-only folders on this file system";
     bool needs_hidden_name = c.replacing || !c.unnamed;
     EXPECT_EQ(TrimAsRunner(c, source_, out + "/a.txt"),
-              needs_hidden_name ? error_number::kPermissionDenied : 0);
+              needs_hidden_name ? ExitCodeOf(ErrorKind::kPermissionDenied) : 0);
     if (needs_hidden_name && !c.replacing) {
       EXPECT_EQ(NamesIn(out), std::vector<std::string>{});
       continue;

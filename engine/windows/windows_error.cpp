@@ -6,16 +6,16 @@
 
 namespace tailsweep {
 
-int ErrorNumberOfWindowsCode(unsigned long code) {
+ErrorKind ErrorKindOfWindowsCode(unsigned long code) {
   switch (code) {
     case ERROR_FILE_NOT_FOUND:
-      return error_number::kFileNotFound;
+      return ErrorKind::kNotFound;
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_DRIVE:
     case ERROR_BAD_NETPATH:
     case ERROR_BAD_NET_NAME:
     case ERROR_DIRECTORY:
-      return error_number::kPathNotFound;
+      return ErrorKind::kPathNotFound;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
@@ -23,20 +23,20 @@ int ErrorNumberOfWindowsCode(unsigned long code) {
     case ERROR_NETWORK_ACCESS_DENIED:
     case ERROR_PRIVILEGE_NOT_HELD:
     case ERROR_USER_MAPPED_FILE:
-      return error_number::kPermissionDenied;
+      return ErrorKind::kPermissionDenied;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
     case ERROR_NOT_ENOUGH_QUOTA:
     case ERROR_FILE_TOO_LARGE:
-      return error_number::kDiskFull;
+      return ErrorKind::kDiskFull;
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS:
-      return error_number::kFileAlreadyExists;
+      return ErrorKind::kAlreadyExists;
     case ERROR_FILENAME_EXCED_RANGE:
     case ERROR_INVALID_PARAMETER:
-      return error_number::kInvalidProcedureCall;
+      return ErrorKind::kInvalidArgument;
     default:
-      return error_number::kPathFileAccessError;
+      return ErrorKind::kOther;
   }
 }
 
@@ -57,7 +57,7 @@ std::string WindowsMessage(unsigned long code) {
 PlatformError ErrorFromWindowsCode(unsigned long code, const std::string& action,
                                    const std::string& path) {
   std::string reason = WindowsMessage(code);
-  return PlatformError(ErrorNumberOfWindowsCode(code),
+  return PlatformError(ErrorKindOfWindowsCode(code),
                        "Cannot " + action + " \"" + path + "\": " + reason + ".", reason);
 }
 

@@ -11,7 +11,7 @@ namespace tailsweep {
 // The error number for a Windows error code (ERROR_FILE_NOT_FOUND 53,
 // ERROR_PATH_NOT_FOUND 76, ERROR_ACCESS_DENIED and ERROR_SHARING_VIOLATION 70,
 // ERROR_DISK_FULL 61, ERROR_FILE_EXISTS 58, ...; 75 otherwise).
-int ErrorNumberOfWindowsCode(unsigned long code);
+ErrorKind ErrorKindOfWindowsCode(unsigned long code);
 
 // The system's own words for a code, without the final period.
 std::string WindowsMessage(unsigned long code);

@@ -25,7 +25,7 @@ const char* Verb(FileStage stage) { return stage == FileStage::kRead ? "read" : 
 std::wstring WidePath(const std::string& path, FileStage stage) {
   std::optional<std::wstring> wide = SystemPath(path);
   if (!wide)
-    throw FileError(error_number::kPathFileAccessError,
+    throw FileError(ErrorKind::kOther,
                     std::string("Cannot ") + Verb(stage) + " \"" + path +
                         "\": the name is not valid UTF-8, so no Windows file can have it.",
                     stage);
@@ -33,7 +33,7 @@ std::wstring WidePath(const std::string& path, FileStage stage) {
 }
 
 FileError NotAFile(const std::string& path, FileStage stage, const char* what) {
-  return FileError(error_number::kPathFileAccessError,
+  return FileError(ErrorKind::kNotRegularFile,
                    std::string("Cannot ") + Verb(stage) + " \"" + path + "\": it is " + what +
                        ", not a regular file.",
                    stage);
@@ -41,7 +41,7 @@ FileError NotAFile(const std::string& path, FileStage stage, const char* what) {
 
 FileError AFolder(const std::string& path, FileStage stage) {
   return FileError(
-      stage == FileStage::kRead ? error_number::kFileNotFound : error_number::kPathFileAccessError,
+      stage == FileStage::kRead ? ErrorKind::kNotFound : ErrorKind::kNotRegularFile,
       std::string("Cannot ") + Verb(stage) + " \"" + path + "\" as a file: it is a folder.", stage);
 }
 
@@ -82,14 +82,14 @@ FileError CannotWrite(DWORD code, const std::string& path, const std::wstring& w
   DWORD attributes = GetFileAttributesW(wide.c_str());
   bool read_only = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
   if (code == ERROR_ACCESS_DENIED && read_only)
-    return FileError(error_number::kPermissionDenied,
+    return FileError(ErrorKind::kPermissionDenied,
                      "Cannot write \"" + path + "\": it is read-only.", FileStage::kWrite);
   return Fail(code, "write", path, FileStage::kWrite);
 }
 
 FileError MissingFolder(const std::string& path) {
   return FileError(
-      error_number::kPathNotFound,
+      ErrorKind::kPathNotFound,
       "Cannot create \"" + path + "\": the folder \"" + FolderOfPath(path) + "\" does not exist.",
       FileStage::kWrite);
 }
@@ -197,7 +197,7 @@ std::unique_ptr<File> WindowsFileSystem::CreateResultFile(const std::string& out
     file->SetTempName(temp);
     return file;
   }
-  throw FileError(error_number::kPathFileAccessError,
+  throw FileError(ErrorKind::kOther,
                   "Cannot create \"" + output_path + "\": every temporary name tried was taken.",
                   FileStage::kWrite);
 }
@@ -215,7 +215,7 @@ void WindowsFileSystem::NameResultFile(File& result, NameMode mode) {
       DWORD code = GetLastError();
       if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS)
         throw FileError(
-            error_number::kFileAlreadyExists,
+            ErrorKind::kAlreadyExists,
             "Cannot create \"" + path +
                 "\": a file or link of that name appeared while the result was written.",
             FileStage::kWrite);

@@ -49,40 +49,40 @@ TEST_P(WindowsFileSystemContract, RefusalsCarryNumberStageAndPath) {
   struct Case {
     std::string what;
     std::function<void()> action;
-    int number;
+    ErrorKind kind;
     FileStage stage;
     std::string path;
     std::string mentions;
   };
   const Case cases[] = {
-      {"read missing", [&] { fs_->OpenForReading(dir_ / "none"); }, error_number::kFileNotFound,
+      {"read missing", [&] { fs_->OpenForReading(dir_ / "none"); }, ErrorKind::kNotFound,
        FileStage::kRead, dir_ / "none", ""},
       {"read in a missing folder", [&] { fs_->OpenForReading(dir_ / "none/a.txt"); },
-       error_number::kPathNotFound, FileStage::kRead, dir_ / "none/a.txt", ""},
-      {"read folder", [&] { fs_->OpenForReading(folder); }, error_number::kFileNotFound,
-       FileStage::kRead, folder, "it is a folder"},
-      {"read device", [&] { fs_->OpenForReading(dir_ / "NUL"); },
-       error_number::kPathFileAccessError, FileStage::kRead, dir_ / "NUL", "it is a device"},
-      {"update device", [&] { fs_->OpenForUpdate(dir_ / "com1.txt"); },
-       error_number::kPathFileAccessError, FileStage::kRead, dir_ / "com1.txt", "it is a device"},
+       ErrorKind::kPathNotFound, FileStage::kRead, dir_ / "none/a.txt", ""},
+      {"read folder", [&] { fs_->OpenForReading(folder); }, ErrorKind::kNotFound, FileStage::kRead,
+       folder, "it is a folder"},
+      {"read device", [&] { fs_->OpenForReading(dir_ / "NUL"); }, ErrorKind::kNotRegularFile,
+       FileStage::kRead, dir_ / "NUL", "it is a device"},
+      {"update device", [&] { fs_->OpenForUpdate(dir_ / "com1.txt"); }, ErrorKind::kNotRegularFile,
+       FileStage::kRead, dir_ / "com1.txt", "it is a device"},
       {"existing output a device", [&] { fs_->OpenExistingForWriting(dir_ / "Con"); },
-       error_number::kPathFileAccessError, FileStage::kWrite, dir_ / "Con", "it is a device"},
+       ErrorKind::kNotRegularFile, FileStage::kWrite, dir_ / "Con", "it is a device"},
       {"result file in missing folder", [&] { fs_->CreateResultFile(dir_ / "none/a", nullptr); },
-       error_number::kPathNotFound, FileStage::kWrite, dir_ / "none", "does not exist"},
+       ErrorKind::kPathNotFound, FileStage::kWrite, dir_ / "none", "does not exist"},
       {"folder in missing folder", [&] { fs_->CreateFolder(dir_ / "none/sub", 0755); },
-       error_number::kPathNotFound, FileStage::kWrite, dir_ / "none", "does not exist"},
+       ErrorKind::kPathNotFound, FileStage::kWrite, dir_ / "none", "does not exist"},
       {"existing output missing", [&] { fs_->OpenExistingForWriting(dir_ / "none"); },
-       error_number::kFileNotFound, FileStage::kWrite, dir_ / "none", ""},
+       ErrorKind::kNotFound, FileStage::kWrite, dir_ / "none", ""},
       {"existing output a folder", [&] { fs_->OpenExistingForWriting(folder); },
-       error_number::kPathFileAccessError, FileStage::kWrite, folder, "it is a folder"},
-      {"name that is not UTF-8", [&] { fs_->OpenForReading(dir_ / "\xff.txt"); },
-       error_number::kPathFileAccessError, FileStage::kRead, dir_ / "\xff.txt", "not valid UTF-8"},
+       ErrorKind::kNotRegularFile, FileStage::kWrite, folder, "it is a folder"},
+      {"name that is not UTF-8", [&] { fs_->OpenForReading(dir_ / "\xff.txt"); }, ErrorKind::kOther,
+       FileStage::kRead, dir_ / "\xff.txt", "not valid UTF-8"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto failure = FailureOf(c.action);
     ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->number(), c.number) << failure->description();
+    EXPECT_EQ(failure->kind(), c.kind) << failure->description();
     EXPECT_EQ(failure->stage(), c.stage);
     EXPECT_NE(failure->description().find(c.path), std::string::npos) << failure->description();
     EXPECT_NE(failure->description().find(c.mentions), std::string::npos) << failure->description();
@@ -99,7 +99,7 @@ TEST_P(WindowsFileSystemContract, FileHeldByAnotherProgramIsAFailureNamingIt) {
     ASSERT_TRUE(other.ok());
     auto failure = FailureOf([&] { fs_->OpenForReading(source); });
     ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->number(), error_number::kPermissionDenied);
+    EXPECT_EQ(failure->kind(), ErrorKind::kPermissionDenied);
     EXPECT_EQ(failure->stage(), FileStage::kRead);
     EXPECT_NE(failure->description().find(source), std::string::npos);
     EXPECT_TRUE(FailureOf([&] { TrimFileInPlace(*fs_, source); }).has_value());
@@ -109,7 +109,7 @@ TEST_P(WindowsFileSystemContract, FileHeldByAnotherProgramIsAFailureNamingIt) {
     ASSERT_TRUE(other.ok());
     auto failure = FailureOf([&] { TrimFileInto(*fs_, source, output); });
     ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->number(), error_number::kPermissionDenied);
+    EXPECT_EQ(failure->kind(), ErrorKind::kPermissionDenied);
     EXPECT_EQ(failure->stage(), FileStage::kWrite);
     EXPECT_NE(failure->description().find(output), std::string::npos);
   }
@@ -129,7 +129,7 @@ TEST_P(WindowsFileSystemContract, ReadOnlyFileIsAWriteFailureAndKeepsItsContent)
   if (!update && !output) GTEST_SKIP() << "wine as root writes read-only files";
   for (const auto& failure : {update, output}) {
     ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->number(), error_number::kPermissionDenied);
+    EXPECT_EQ(failure->kind(), ErrorKind::kPermissionDenied);
     EXPECT_EQ(failure->stage(), FileStage::kWrite);
     EXPECT_NE(failure->description().find("read-only"), std::string::npos);
   }
@@ -155,7 +155,7 @@ TEST_P(WindowsFileSystemContract, ResultFileCarriesANameOnlyWhenComplete) {
   late->Write("late");
   auto failure = FailureOf([&] { fs_->NameResultFile(*late, FileSystem::NameMode::kNew); });
   ASSERT_TRUE(failure.has_value()) << "something appeared at the name meanwhile";
-  EXPECT_EQ(failure->number(), error_number::kFileAlreadyExists);
+  EXPECT_EQ(failure->kind(), ErrorKind::kAlreadyExists);
   late.reset();
   EXPECT_EQ(ReadWholeFile(output), "new");
 
@@ -203,7 +203,7 @@ TEST_P(WindowsFileSystemContract, LongNonLatinAndCaseOnlyDifferentNames) {
   RunLedger ledger(*fs_, [&] { return std::vector<std::string>{source, other}; });
   auto failure = FailureOf([&] { TrimFileInto(*fs_, source, dir_ / "OTHER.txt", &ledger); });
   ASSERT_TRUE(failure.has_value());
-  EXPECT_EQ(failure->number(), error_number::kFileAlreadyExists);
+  EXPECT_EQ(failure->kind(), ErrorKind::kAlreadyExists);
   EXPECT_EQ(ReadWholeFile(other), "b\r\n");
 }
 

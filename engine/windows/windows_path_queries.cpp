@@ -26,7 +26,7 @@ int WordOf(unsigned long attributes) { return static_cast<int>(attributes & kWor
 PlatformError FolderError(unsigned long code, const std::string& action, const std::string& path) {
   PlatformError error = ErrorFromWindowsCode(code, action, path);
   if (code != ERROR_FILE_NOT_FOUND) return error;
-  return PlatformError(error_number::kPathNotFound, error.description(), error.cause());
+  return PlatformError(ErrorKind::kPathNotFound, error.description(), error.cause());
 }
 
 unsigned long OwnAttributes(const std::string& path) {
