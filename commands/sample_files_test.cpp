@@ -35,8 +35,8 @@ std::string StoredRecord(SettingsStore& settings) {
 Texts ListedSamples(const SampleFolders& folders) {
   NativeFileSystem disk;
   Texts paths;
-  FileNameArray names = ListFilesInFolder(disk, folders.shipped, "*.*");
-  for (std::size_t i = 1; i < names.size(); ++i) paths.push_back(folders.copies + "/" + names[i]);
+  for (const std::string& name : ListFilesInFolder(disk, folders.shipped, "*.*"))
+    paths.push_back(folders.copies + "/" + name);
   return paths;
 }
 
