@@ -222,8 +222,8 @@ std::vector<DirectoryEntry> MemoryFileSystem::EntriesOf(const std::string& folde
   std::vector<DirectoryEntry> entries;
   for (const auto& [path, node] : nodes_) {
     if (path == key || ParentOf(path) != key) continue;
-    entries.push_back({path.substr(path.rfind('/') + 1),
-                       node->folder ? EntryKind::kFolder : EntryKind::kFile});
+    entries.push_back(
+        {path.substr(path.rfind('/') + 1), node->folder ? EntryKind::kFolder : EntryKind::kFile});
   }
   return entries;
 }
@@ -292,7 +292,8 @@ std::unique_ptr<File> MemoryFileSystem::CreateResultFile(const std::string& outp
 void MemoryFileSystem::NameResultFile(File& result, NameMode mode) {
   Log("name-result " + result.path());
   auto* file = dynamic_cast<MemoryFile*>(&result);
-  if (!file || !file->unnamed) throw std::logic_error("This file was not created as a result file.");
+  if (!file || !file->unnamed)
+    throw std::logic_error("This file was not created as a result file.");
   CheckNewEntryFolder(file->path(), "create");
   auto& there = nodes_[KeyOf(file->path())];
   if (there && (mode == NameMode::kNew || there->folder))
@@ -311,8 +312,7 @@ bool MemoryFileSystem::CreateFolder(const std::string& path, std::uint32_t permi
   return true;
 }
 
-void MemoryFileSystem::CopyRange(File& from, std::uint64_t offset, std::uint64_t length,
-                                 File& to) {
+void MemoryFileSystem::CopyRange(File& from, std::uint64_t offset, std::uint64_t length, File& to) {
   Log("copy " + from.path() + " -> " + to.path());
   CopyByReading(from, offset, length, to);
 }

@@ -89,8 +89,8 @@ TEST(MemoryFileSystem, ListsTheEntriesOfOneFolderAndLogsEveryCall) {
   EXPECT_TRUE(folder->SubFolder({"s", EntryKind::kFolder}).has_value());
   EXPECT_FALSE(folder->SubFolder({"a.txt", EntryKind::kFile}).has_value());
   EXPECT_TRUE(FactsOfWord(folder->FileAttributes({".hidden", EntryKind::kFile})).hidden);
-  EXPECT_EQ(fs.log(), (Lines{"open-folder /t/", "list /t/", "sub-folder /t/s", "sub-folder /t/a.txt",
-                             "attributes /t/.hidden"}));
+  EXPECT_EQ(fs.log(), (Lines{"open-folder /t/", "list /t/", "sub-folder /t/s",
+                             "sub-folder /t/a.txt", "attributes /t/.hidden"}));
 }
 
 }  // namespace
