@@ -558,17 +558,6 @@ class RemovalRunInMemory : public ::testing::Test {
         accesses.push_back(line);
     return accesses;
   }
-  // The logged calls that change a file or folder, or open one to change it.
-  std::vector<std::string> Writes() const {
-    static const char* const kWritingCalls[] = {"open-update ",   "open-write ", "create-result ",
-                                                "name-result ",   "write ",      "truncate ",
-                                                "create-folder ", "carry-over "};
-    std::vector<std::string> writes;
-    for (const std::string& line : fs_.log())
-      for (const char* call : kWritingCalls)
-        if (line.rfind(call, 0) == 0) writes.push_back(line);
-    return writes;
-  }
   long CountOf(const std::string& line) const {
     return std::count(fs_.log().begin(), fs_.log().end(), line);
   }
@@ -629,7 +618,7 @@ TEST_F(RemovalRunInMemory, FolderModeOnlyReadsTheSources) {
   EXPECT_EQ(fs_.ContentOf("/src/b.txt"), "b\n\n");
   for (const char* source : {"/src/a.txt", "/src/b.txt", "/src/sub/c.txt"})
     EXPECT_EQ(CountOf(std::string("open-read ") + source), 1) << source;
-  std::vector<std::string> writes = Writes();
+  std::vector<std::string> writes = fs_.LoggedWrites();
   EXPECT_FALSE(writes.empty());
   for (const std::string& line : writes) EXPECT_NE(line.find(" /out/"), std::string::npos) << line;
   EXPECT_EQ(CountOf("open-output-folder /out"), 1);
@@ -645,8 +634,9 @@ TEST_F(RemovalRunInMemory, OverwriteModeShortensInPlaceAndLeavesCleanFilesAlone)
   Run();
   EXPECT_EQ(fs_.ContentOf("/src/a.txt"), "a");
   EXPECT_EQ(fs_.ContentOf("/src/clean.txt"), "clean");
-  EXPECT_EQ(Writes(), (std::vector<std::string>{"open-update /src/a.txt", "truncate /src/a.txt",
-                                                "open-update /src/clean.txt"}));
+  EXPECT_EQ(fs_.LoggedWrites(),
+            (std::vector<std::string>{"open-update /src/a.txt", "truncate /src/a.txt",
+                                      "open-update /src/clean.txt"}));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/port/platform_error.h"
 #include "engine/port/program_folder.h"
 #include "scan/list_files.h"
+#include "testsupport/memory_file_system.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"
 #ifndef _WIN32
@@ -213,6 +214,28 @@ TEST_F(SampleFilesTest, AnOrdinaryUserTrimsTheirCopiesAndNeverTheShippedFiles) {
     EXPECT_EQ(ReadWholeFile(Shipped(name)), "text\r\n\r\n");
 }
 #endif
+
+// Making the record reads the shipped samples and writes only the user's
+// copies and the folders above them.
+TEST(SampleFilesInMemory, RecordingOnlyReadsTheShippedSamples) {
+  MemoryFileSystem fs;
+  const SampleFolders folders = SampleFoldersOf("/program", "/home/data");
+  fs.AddFile("/program/Samples/a.txt", "a\r\n");
+  fs.AddFile("/program/Samples/b.txt", "b\n\n");
+  fs.AddFolder("/home");
+  ScriptedHost host;
+  MapSettingsStore settings;
+  RecordSampleFiles(host, fs, settings, folders);
+  for (const char* name : {"/a.txt", "/b.txt"}) {
+    EXPECT_EQ(fs.ContentOf(folders.copies + name), fs.ContentOf(folders.shipped + name));
+    EXPECT_EQ(std::count(fs.log().begin(), fs.log().end(), "open-read " + folders.shipped + name),
+              1);
+  }
+  Texts writes = fs.LoggedWrites();
+  EXPECT_FALSE(writes.empty());
+  for (const std::string& line : writes)
+    EXPECT_NE(line.find(" /home/data"), std::string::npos) << line;
+}
 
 TEST_F(SampleFilesTest, NoSampleFilesRecordTheEmptyText) {
   for (bool make_folder : {false, true}) {

@@ -228,6 +228,17 @@ std::vector<DirectoryEntry> MemoryFileSystem::EntriesOf(const std::string& folde
   return entries;
 }
 
+std::vector<std::string> MemoryFileSystem::LoggedWrites() const {
+  static const char* const kWritingCalls[] = {"open-update ",   "open-write ", "create-result ",
+                                              "name-result ",   "write ",      "truncate ",
+                                              "create-folder ", "carry-over "};
+  std::vector<std::string> writes;
+  for (const std::string& line : log_)
+    for (const char* call : kWritingCalls)
+      if (line.rfind(call, 0) == 0) writes.push_back(line);
+  return writes;
+}
+
 std::optional<FileInfo> MemoryFileSystem::Stat(const std::string& path) {
   Log("stat " + path);
   auto node = Find(path);

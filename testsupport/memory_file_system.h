@@ -54,6 +54,10 @@ class MemoryFileSystem : public FileSystem {
   // "copy <from> -> <to>").
   const std::vector<std::string>& log() const { return log_; }
   void ClearLog() { log_.clear(); }
+  // The logged lines of the calls that change a file or folder, or open one
+  // to change it: open-update, open-write, create-result, name-result, write,
+  // truncate, create-folder, carry-over.
+  std::vector<std::string> LoggedWrites() const;
   void Log(const std::string& line) { log_.push_back(line); }
 
   // The helpers of the open files and folders, not logged.
