@@ -130,7 +130,10 @@ TEST_F(AddAll, AFolderVanishingUnderTheWalkIsReportedAtItsStepAndTheRestIsAdded)
   EXPECT_EQ(got, (Texts{t + "/R/RR/rr.txt", t + "/R/r.txt", t + "/a.txt", t + "/c..txt"}));
 }
 
-// Add All only lists folders: it opens no file, for reading or writing.
+#ifndef _WIN32
+// Add All only lists folders: it opens no file, for reading or writing. POSIX
+// only: the file system in memory takes Linux paths, which the Windows path
+// rules do not split.
 TEST(AddAllInMemory, ListsTheTreeAndOpensNoFile) {
   MemoryFileSystem fs;
   for (const char* path : {"/T/a.txt", "/T/b.doc", "/T/~a.txt", "/T/S/d.txt", "/outside.txt"})
@@ -149,6 +152,7 @@ TEST(AddAllInMemory, ListsTheTreeAndOpensNoFile) {
   EXPECT_EQ(fs.LoggedWrites(), Texts{});
   EXPECT_EQ(fs.ContentOf("/T/a.txt"), "text\n\n");
 }
+#endif
 
 }  // namespace
 }  // namespace tailsweep

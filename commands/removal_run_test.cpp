@@ -544,7 +544,10 @@ TEST_F(RemovalRun, EntriesRemovedWhileEventsRun) {
   }
 }
 
+#ifndef _WIN32
 // The run on a file system in memory, whose log shows every call the run made.
+// POSIX only: the file system in memory takes Linux paths, which the Windows
+// path rules do not split.
 class RemovalRunInMemory : public ::testing::Test {
  protected:
   RunSummary Run() { return StartRemoving(host_, fs_, list_); }
@@ -638,6 +641,7 @@ TEST_F(RemovalRunInMemory, OverwriteModeShortensInPlaceAndLeavesCleanFilesAlone)
             (std::vector<std::string>{"open-update /src/a.txt", "truncate /src/a.txt",
                                       "open-update /src/clean.txt"}));
 }
+#endif
 
 }  // namespace
 }  // namespace tailsweep

@@ -215,8 +215,10 @@ TEST_F(SampleFilesTest, AnOrdinaryUserTrimsTheirCopiesAndNeverTheShippedFiles) {
 }
 #endif
 
+#ifndef _WIN32
 // Making the record reads the shipped samples and writes only the user's
-// copies and the folders above them.
+// copies and the folders above them. POSIX only: the file system in memory
+// takes Linux paths, which the Windows path rules do not split.
 TEST(SampleFilesInMemory, RecordingOnlyReadsTheShippedSamples) {
   MemoryFileSystem fs;
   const SampleFolders folders = SampleFoldersOf("/program", "/home/data");
@@ -236,6 +238,7 @@ TEST(SampleFilesInMemory, RecordingOnlyReadsTheShippedSamples) {
   for (const std::string& line : writes)
     EXPECT_NE(line.find(" /home/data"), std::string::npos) << line;
 }
+#endif
 
 TEST_F(SampleFilesTest, NoSampleFilesRecordTheEmptyText) {
   for (bool make_folder : {false, true}) {

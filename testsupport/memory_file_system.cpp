@@ -212,7 +212,8 @@ int MemoryFileSystem::AttributesOf(const std::string& path, const Node& node) co
   EntryFacts facts;
   facts.folder = node.folder;
   facts.regular_file = !node.folder;
-  facts.hidden_name = IsHiddenName(key.substr(key.rfind('/') + 1));
+  // Hidden as on Linux, whatever the platform the tests run on.
+  facts.hidden_name = key.size() > 1 && key[key.rfind('/') + 1] == '.';
   facts.writable = !IsReadOnly(path);
   return AttributeWord(facts);
 }
