@@ -11,8 +11,10 @@
 // there ENOENT, a file where a folder is needed ENOTDIR, a folder where a file
 // is needed EISDIR, something already there EEXIST, and EACCES for writing a
 // path in `read_only` (a file: opening it for writing; a folder: creating or
-// naming entries in it). Links, special files, owners and the umask are not
-// modelled.
+// naming entries in it). The numbers follow from those errors alone, so two
+// differ from the disk's layers: a folder opened as a file reads 75 (not 53)
+// and a missing folder to list 53 (not 76). Links, special files, owners and
+// the umask are not modelled.
 #pragma once
 
 #include <cstdint>
@@ -51,14 +53,16 @@ class MemoryFileSystem : public FileSystem {
   std::set<std::string> read_only;
 
   // One line per call, in order: the call's name and the path (for a copy,
-  // "copy <from> -> <to>").
+  // "copy <from> -> <to>"). Open files log read, write, truncate, info, size,
+  // lease, carry-over and close; open folders log list (of the folder),
+  // can-open, why-refused, attributes and sub-folder (of the entry).
   const std::vector<std::string>& log() const { return log_; }
   void ClearLog() { log_.clear(); }
   // The logged lines of the calls that change a file or folder, or open one
   // to change it: open-update, open-write, create-result, name-result, write,
   // truncate, create-folder, carry-over.
   std::vector<std::string> LoggedWrites() const;
-  void Log(const std::string& line) { log_.push_back(line); }
+  void Log(const std::string& line) { log_.push_back(line); }  // for the open files and folders
 
   // The helpers of the open files and folders, not logged.
   // What is at `path`, or null; a final "/" finds only a folder.
