@@ -7,6 +7,7 @@
 #include "engine/native_file_system.h"
 #include "engine/port/folder_entries.h"
 #include "testsupport/faulty_file_system.h"
+#include "testsupport/memory_file_system.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"
 #include "testsupport/walk_changes.h"
@@ -128,6 +129,30 @@ TEST_F(AddAll, AFolderVanishingUnderTheWalkIsReportedAtItsStepAndTheRestIsAdded)
   std::sort(got.begin(), got.end());
   EXPECT_EQ(got, (Texts{t + "/R/RR/rr.txt", t + "/R/r.txt", t + "/a.txt", t + "/c..txt"}));
 }
+
+#ifndef _WIN32
+// Add All only lists folders: it opens no file, for reading or writing. POSIX
+// only: the file system in memory takes Linux paths, which the Windows path
+// rules do not split.
+TEST(AddAllInMemory, ListsTheTreeAndOpensNoFile) {
+  MemoryFileSystem fs;
+  for (const char* path : {"/T/a.txt", "/T/b.doc", "/T/~a.txt", "/T/S/d.txt", "/outside.txt"})
+    fs.AddFile(path, "text\n\n");
+  ScriptedHost host;
+  MapSettingsStore settings;
+  VectorFileList list;
+  host.input_answers = {"txt"};
+  host.folder_answers = {"/T"};
+  AddAllFilesInFolder(host, fs, list, settings);
+  Texts got = list.Texts();
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (Texts{"/T/S/d.txt", "/T/a.txt"}));
+  for (const std::string& line : fs.log())
+    EXPECT_TRUE(line.rfind("open-", 0) != 0 || line.rfind("open-folder ", 0) == 0) << line;
+  EXPECT_EQ(fs.LoggedWrites(), Texts{});
+  EXPECT_EQ(fs.ContentOf("/T/a.txt"), "text\n\n");
+}
+#endif
 
 }  // namespace
 }  // namespace tailsweep

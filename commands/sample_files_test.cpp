@@ -14,6 +14,7 @@
 #include "engine/port/platform_error.h"
 #include "engine/port/program_folder.h"
 #include "scan/list_files.h"
+#include "testsupport/memory_file_system.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/temp_dir.h"
 #ifndef _WIN32
@@ -35,8 +36,8 @@ std::string StoredRecord(SettingsStore& settings) {
 Texts ListedSamples(const SampleFolders& folders) {
   NativeFileSystem disk;
   Texts paths;
-  FileNameArray names = ListFilesInFolder(disk, folders.shipped, "*.*");
-  for (std::size_t i = 1; i < names.size(); ++i) paths.push_back(folders.copies + "/" + names[i]);
+  for (const std::string& name : ListFilesInFolder(disk, folders.shipped, "*.*"))
+    paths.push_back(folders.copies + "/" + name);
   return paths;
 }
 
@@ -211,6 +212,31 @@ TEST_F(SampleFilesTest, AnOrdinaryUserTrimsTheirCopiesAndNeverTheShippedFiles) {
   EXPECT_EQ(result, 0);
   for (const char* name : {"a.txt", "b.txt"})
     EXPECT_EQ(ReadWholeFile(Shipped(name)), "text\r\n\r\n");
+}
+#endif
+
+#ifndef _WIN32
+// Making the record reads the shipped samples and writes only the user's
+// copies and the folders above them. POSIX only: the file system in memory
+// takes Linux paths, which the Windows path rules do not split.
+TEST(SampleFilesInMemory, RecordingOnlyReadsTheShippedSamples) {
+  MemoryFileSystem fs;
+  const SampleFolders folders = SampleFoldersOf("/program", "/home/data");
+  fs.AddFile("/program/Samples/a.txt", "a\r\n");
+  fs.AddFile("/program/Samples/b.txt", "b\n\n");
+  fs.AddFolder("/home");
+  ScriptedHost host;
+  MapSettingsStore settings;
+  RecordSampleFiles(host, fs, settings, folders);
+  for (const char* name : {"/a.txt", "/b.txt"}) {
+    EXPECT_EQ(fs.ContentOf(folders.copies + name), fs.ContentOf(folders.shipped + name));
+    EXPECT_EQ(std::count(fs.log().begin(), fs.log().end(), "open-read " + folders.shipped + name),
+              1);
+  }
+  Texts writes = fs.LoggedWrites();
+  EXPECT_FALSE(writes.empty());
+  for (const std::string& line : writes)
+    EXPECT_NE(line.find(" /home/data"), std::string::npos) << line;
 }
 #endif
 

@@ -38,9 +38,9 @@ void ForEachFile(FileSystem& fs, const std::string& folder, const std::string& p
   }
 }
 
-FileNameArray ListFilesInFolder(FileSystem& fs, const std::string& folder,
-                                const std::string& pattern) {
-  FileNameArray names = {""};
+std::vector<std::string> ListFilesInFolder(FileSystem& fs, const std::string& folder,
+                                           const std::string& pattern) {
+  std::vector<std::string> names;
   ForEachFile(fs, folder, pattern,
               [&](Folder&, const DirectoryEntry& entry) { names.push_back(entry.name); });
   return names;

@@ -10,17 +10,13 @@
 
 namespace tailsweep {
 
-// Bare file names at positions 1..n in the order found; position 0 is unused
-// and holds "". With no name found, the array is exactly {""}.
-using FileNameArray = std::vector<std::string>;
-
-// The names in `folder` (with or without a final "/") that match `pattern`
-// ("*" any run, "?" any one character, "*.*" every file, letters without regard
-// to case) and that name regular files that can be opened. Folders, devices,
-// pipes and sockets are never listed. Throws PlatformError when the folder
-// cannot be searched.
-FileNameArray ListFilesInFolder(FileSystem& fs, const std::string& folder,
-                                const std::string& pattern);
+// The bare names, in the order found (none: empty), in `folder` (with or
+// without a final "/") that match `pattern` ("*" any run, "?" any one
+// character, "*.*" every file, letters without regard to case) and that name
+// regular files that can be opened. Folders, devices, pipes and sockets are
+// never listed. Throws PlatformError when the folder cannot be searched.
+std::vector<std::string> ListFilesInFolder(FileSystem& fs, const std::string& folder,
+                                           const std::string& pattern);
 
 // Calls `visit` with the open folder and the entry of each file that
 // ListFilesInFolder lists, in the same order. Throws PlatformError when the

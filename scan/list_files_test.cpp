@@ -21,7 +21,7 @@ using testing_support::MakeSymbolicLink;
 using testing_support::SymbolicLinksWork;
 
 std::vector<std::string> Sorted(std::vector<std::string> names) {
-  std::sort(names.begin() + 1, names.end());
+  std::sort(names.begin(), names.end());
   return names;
 }
 
@@ -41,8 +41,8 @@ TEST(ListFilesInFolder, NamesOfOpenableMatchingFiles) {
   ASSERT_EQ(mkfifo((dir / "pipe.txt").c_str(), 0644), 0);
 #endif
   using Names = std::vector<std::string>;
-  Names txt = {"", ".hidden.txt", "B.TXT", "a.txt", "~lock.txt"};
-  std::size_t all = 6;  // "" and every file but the one not named in UTF-8
+  Names txt = {".hidden.txt", "B.TXT", "a.txt", "~lock.txt"};
+  std::size_t all = 5;  // every file but the one not named in UTF-8
   bool links = SymbolicLinksWork(dir.path());
   if (links) {
     ASSERT_TRUE(MakeSymbolicLink("a.txt", dir / "link.txt"));
@@ -54,20 +54,20 @@ TEST(ListFilesInFolder, NamesOfOpenableMatchingFiles) {
 
   EXPECT_EQ(Sorted(ListFilesInFolder(disk, dir.path(), "*.txt")), txt);
   EXPECT_EQ(Sorted(ListFilesInFolder(disk, dir.path() + "/", "*.txt")), txt);
-  EXPECT_EQ(ListFilesInFolder(disk, dir.path(), "*.pdf"), Names{""});
-  EXPECT_EQ(ListFilesInFolder(disk, dir.path(), "../*"), Names{""});
+  EXPECT_EQ(ListFilesInFolder(disk, dir.path(), "*.pdf"), Names{});
+  EXPECT_EQ(ListFilesInFolder(disk, dir.path(), "../*"), Names{});
   EXPECT_EQ(ListFilesInFolder(disk, dir.path(), "*.*").size(), all);
   if (!links) GTEST_SKIP() << kNoSymbolicLinks;
 }
 
-TEST(ListFilesInFolder, ManyFilesFillPositionsOneToN) {
+TEST(ListFilesInFolder, ManyFilesAreListedEachOnce) {
   NativeFileSystem disk;
   TempDir dir;
   for (int i = 0; i < 101; ++i) dir.WriteFile("f" + std::to_string(i) + ".txt", "");
-  FileNameArray names = ListFilesInFolder(disk, dir.path(), "*.txt");
-  ASSERT_EQ(names.size(), 102u);
-  EXPECT_EQ(names[0], "");
-  EXPECT_EQ(std::count(names.begin() + 1, names.end(), ""), 0);
+  std::vector<std::string> names = Sorted(ListFilesInFolder(disk, dir.path(), "*.txt"));
+  ASSERT_EQ(names.size(), 101u);
+  EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+  EXPECT_EQ(std::count(names.begin(), names.end(), ""), 0);
 }
 
 TEST(ListFilesInFolder, SpecialFoldersAndFailures) {
@@ -75,11 +75,11 @@ TEST(ListFilesInFolder, SpecialFoldersAndFailures) {
   using Names = std::vector<std::string>;
 #ifndef _WIN32
   // POSIX only: files of kernel pseudo file systems are never files here.
-  EXPECT_EQ(ListFilesInFolder(disk, "/proc/self", "s*"), Names{""});  // stat, status ...
-  EXPECT_EQ(ListFilesInFolder(disk, "/sys/kernel", "*"), Names{""});
+  EXPECT_EQ(ListFilesInFolder(disk, "/proc/self", "s*"), Names{});  // stat, status ...
+  EXPECT_EQ(ListFilesInFolder(disk, "/sys/kernel", "*"), Names{});
 #endif
   // The root (on Windows the current drive's) searched with a pattern that matches nothing heavy.
-  EXPECT_EQ(ListFilesInFolder(disk, "/", "*.no-such-extension"), Names{""});
+  EXPECT_EQ(ListFilesInFolder(disk, "/", "*.no-such-extension"), Names{});
 
   TempDir dir;
   std::string file = dir.WriteFile("file", "x");
