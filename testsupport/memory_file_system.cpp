@@ -35,6 +35,12 @@ FileError Failure(int errno_value, const std::string& action, const std::string&
   return FileError(ErrorFromErrno(errno_value, action, path), stage);
 }
 
+// A folder to list that is not there: a path not found, as on disk.
+PlatformError MissingFolder(const std::string& action, const std::string& path) {
+  PlatformError error = ErrorFromErrno(ENOENT, action, path);
+  return PlatformError(ErrorKind::kPathNotFound, error.description(), error.cause(), path);
+}
+
 class MemoryFile : public File {
  public:
   MemoryFile(MemoryFileSystem& fs, std::shared_ptr<Node> node, std::string path, bool writable)
@@ -109,7 +115,7 @@ class MemoryFolder : public Folder {
   std::vector<DirectoryEntry> Entries() override {
     fs_.Log("list " + path_);
     auto node = fs_.Find(path_);
-    if (!node || !node->folder) throw ErrorFromErrno(ENOENT, "list", path_);
+    if (!node || !node->folder) throw MissingFolder("list", path_);
     return fs_.EntriesOf(path_);
   }
   bool CanOpenFile(const DirectoryEntry& entry) override {
@@ -254,7 +260,13 @@ std::shared_ptr<Node> FileToOpen(const MemoryFileSystem& fs, const std::string& 
                                  FileStage stage) {
   auto node = fs.Find(path);
   if (!node) throw Failure(ENOENT, "open", path, stage);
-  if (node->folder) throw Failure(EISDIR, "open", path, stage);
+  // As on disk: a folder read as a file is no file of that name.
+  if (node->folder)
+    throw FileError(
+        PlatformError(stage == FileStage::kRead ? ErrorKind::kNotFound : ErrorKind::kNotRegularFile,
+                      ErrorFromErrno(EISDIR, "open", path).description(), std::strerror(EISDIR),
+                      path),
+        stage);
   return node;
 }
 
@@ -337,7 +349,7 @@ std::unique_ptr<OutputFolder> MemoryFileSystem::OpenOutputFolder(const std::stri
 std::unique_ptr<Folder> MemoryFileSystem::OpenFolder(const std::string& path) {
   Log("open-folder " + path);
   auto node = nodes_.count(KeyOf(path)) ? nodes_.at(KeyOf(path)) : nullptr;
-  if (!node) throw ErrorFromErrno(ENOENT, "open", path);
+  if (!node) throw MissingFolder("open", path);
   if (!node->folder) throw ErrorFromErrno(ENOTDIR, "open", path);
   return std::make_unique<MemoryFolder>(*this, path, FolderIdentity{1, node->id});
 }

@@ -11,10 +11,9 @@
 // there ENOENT, a file where a folder is needed ENOTDIR, a folder where a file
 // is needed EISDIR, something already there EEXIST, and EACCES for writing a
 // path in `read_only` (a file: opening it for writing; a folder: creating or
-// naming entries in it). The numbers follow from those errors alone, so two
-// differ from the disk's layers: a folder opened as a file reads 75 (not 53)
-// and a missing folder to list 53 (not 76). Links, special files, owners and
-// the umask are not modelled.
+// naming entries in it). The kinds are the disk layers' own: a folder read as
+// a file is not found, a missing folder to list is a path not found. Links,
+// special files, owners and the umask are not modelled.
 #pragma once
 
 #include <cstdint>
