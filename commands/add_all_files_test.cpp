@@ -22,6 +22,7 @@ struct AddAll : ::testing::Test {
   ScriptedHost host;
   NativeFileSystem real;
   FaultyFileSystem disk{real};  // every switch off unless a test turns one on
+  BusyState busy;
   MapSettingsStore settings;
   VectorFileList list;
   std::string t;
@@ -38,7 +39,7 @@ struct AddAll : ::testing::Test {
   void Run(const std::string& answer, const std::string& folder) {
     host.input_answers.push_back(answer);
     host.folder_answers.push_back(folder);
-    AddAllFilesInFolder(host, disk, list, settings);
+    AddAllFilesInFolder(host, host, host, busy, disk, list, settings);
   }
   std::vector<double> Pointers() const {
     std::vector<double> shapes;
@@ -139,11 +140,12 @@ TEST(AddAllInMemory, ListsTheTreeAndOpensNoFile) {
   for (const char* path : {"/T/a.txt", "/T/b.doc", "/T/~a.txt", "/T/S/d.txt", "/outside.txt"})
     fs.AddFile(path, "text\n\n");
   ScriptedHost host;
+  BusyState busy;
   MapSettingsStore settings;
   VectorFileList list;
   host.input_answers = {"txt"};
   host.folder_answers = {"/T"};
-  AddAllFilesInFolder(host, fs, list, settings);
+  AddAllFilesInFolder(host, host, host, busy, fs, list, settings);
   Texts got = list.Texts();
   std::sort(got.begin(), got.end());
   EXPECT_EQ(got, (Texts{"/T/S/d.txt", "/T/a.txt"}));
