@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "commands/list_editing.h"
 #include "engine/native_file_system.h"
 #include "engine/port/folder_entries.h"
 #include "testsupport/faulty_file_system.h"
@@ -101,6 +102,27 @@ TEST_F(AddAll, AnswersFormThePattern) {
     EXPECT_EQ(Pointers(), (std::vector<double>{11, 0})) << c.answer;
     EXPECT_TRUE(host.Reports().empty()) << c.answer;
   }
+}
+
+// The walk is busy while it lets events through: a Delete key or "Clear List"
+// pressed then leaves the list alone; once the walk is over, they work.
+TEST_F(AddAll, TheWalkIsBusyWhileEventsRun) {
+  list.AppendEntry("/listed.txt");
+  list.SelectEntry(1);
+  int passes = 0;
+  host.on_do_events = [&] {
+    ++passes;
+    EXPECT_TRUE(busy.IsBusy());
+    RemoveOnDeleteKey(busy, list, kDeleteKeyCode, 0);
+    ClearList(host, busy, list);
+  };
+  Run("txt", t);
+  ASSERT_GT(passes, 0);
+  EXPECT_EQ(list.EntryAt(1), "/listed.txt");
+  EXPECT_EQ(list.EntryCount(), 4);
+  EXPECT_FALSE(busy.IsBusy());
+  ClearList(host, busy, list);
+  EXPECT_EQ(list.EntryCount(), 0);
 }
 
 TEST_F(AddAll, SecondRunPreFillsAndListsEveryFileAgain) {
