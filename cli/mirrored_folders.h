@@ -30,8 +30,8 @@ class MirroredFolders {
   // itself) exists below the output folder, and returns it, held open. Each missing folder is
   // created with the permissions of the same folder below `source_root`, plus the owner's read,
   // write and search rights so that results can go in. A component that exists but is a link or not
-  // a folder is never followed: it fails (write stage, 75), naming `output` (the file the folder is
-  // for) and the component.
+  // a folder is never followed: it fails (write stage, other), naming `output` (the file the folder
+  // is for) and the component.
   OutputFolder& Prepare(const std::string& source_root, const std::string& relative,
                         const std::string& output);
 

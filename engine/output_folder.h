@@ -12,8 +12,8 @@ namespace tailsweep {
 // Creates the folder `path` and each missing folder above it (0755 less the
 // umask). An existing component must be a folder; a link among them is
 // followed only when the user or root placed it. Throws a write-stage
-// FileError naming the component: "is not a folder" (75), "is a link that
-// another user placed" (70), or the failure of creating it.
+// FileError naming the component: "is not a folder" (other), "is a link that
+// another user placed" (permission denied), or the failure of creating it.
 void MakeOutputFolder(FileSystem& fs, const std::string& path);
 
 }  // namespace tailsweep

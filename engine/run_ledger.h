@@ -30,7 +30,7 @@ class RunLedger {
   // Notes every path that names a file now; a missing one is skipped.
   void AddSources(FileSystem& fs, const std::vector<std::string>& paths);
 
-  // Throws a write-stage FileError (58) naming the paths involved when the
+  // Throws a write-stage FileError (already exists) naming the paths involved when the
   // result of `source` (the file `source_file`) must not replace the
   // existing file `existing` at `output`. A result counts only while it is
   // the file this run wrote: one that another program changed since, or a

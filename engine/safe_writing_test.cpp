@@ -41,8 +41,8 @@ using testing_support::RunUnprivileged;
 constexpr uid_t kRunner = 65534;    // the unprivileged user the code runs as
 constexpr uid_t kStranger = 65533;  // another user
 
-// Runs `action` as the unprivileged user: the error number it failed with at
-// the write stage, 0 when it succeeded, or 1 for any other outcome.
+// Runs `action` as the unprivileged user: ExitCodeOf the kind it failed with
+// at the write stage, 0 when it succeeded, or 1 for any other outcome.
 int WriteFailureAsRunner(const std::function<void()>& action) {
   return RunUnprivileged([&] {
     try {
@@ -117,8 +117,8 @@ TEST_F(SafeWriting, OutputTheUserMayNotWriteKeepsItsContent) {
   }
 }
 
-// What a run as the runner gave: 0 for success, the number of a write-stage
-// failure that names a stranger's link (the number plus 100 when it does
+// What a run as the runner gave: 0 for success, ExitCodeOf the kind of a
+// write-stage failure that names a stranger's link (plus 100 when it does
 // not), or 1 for any other outcome.
 int LinkFailureAsRunner(const std::function<void()>& action) {
   return RunUnprivileged([&] {

@@ -10,8 +10,8 @@
 namespace tailsweep {
 
 // The whole content of the regular file at `path`. Throws PlatformError naming
-// the path when the layer cannot open or read it (missing 53, no permission
-// 70, no regular file 53 or 75) or when it is longer than `largest` bytes (75).
+// the path when the layer cannot open or read it (not found, permission
+// denied, not a regular file) or when it is longer than `largest` bytes (other).
 // Never blocks on a pipe or device.
 std::string ReadSmallFile(FileSystem& fs, const std::string& path, std::size_t largest);
 

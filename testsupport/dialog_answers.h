@@ -15,7 +15,7 @@ namespace tailsweep {
 struct DialogAnswers {
   std::deque<int> message_answers;
   std::deque<std::string> input_answers;
-  std::deque<std::vector<std::string>> open_file_answers;  // {"!too-many"}: error 20476
+  std::deque<std::vector<std::string>> open_file_answers;  // {"!too-many"}: a selection too large
   std::deque<std::string> folder_answers;
 
   // The answer to a message box of `style`.

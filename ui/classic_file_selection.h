@@ -11,7 +11,7 @@ namespace tailsweep {
 // folder NUL name NUL name ...; folders carry no final "/" except the root.
 std::string SelectionText(const QStringList& files);
 
-// Throws PlatformError 20476 when SelectionText(files), with its terminating
+// Throws PlatformError (selection too large) when SelectionText(files), with its terminating
 // NULs (two after several names), takes more than `capacity` characters.
 void CheckSelectionFits(const QStringList& files, int capacity);
 

@@ -94,7 +94,7 @@ class File {
   // Keeps every other program from opening or shortening the file until
   // ReleaseLease or Close (files opened for update). kUnavailable where the
   // system gives no lease for another reason (not the file's owner, a file
-  // system without leases). Throws a write-stage FileError (70) naming the
+  // system without leases). Throws a write-stage FileError (permission denied) naming the
   // file when another program has it open already.
   enum class Lease { kHeld, kUnavailable };
   virtual Lease TakeWriteLease() { return Lease::kUnavailable; }
@@ -110,8 +110,8 @@ class File {
 };
 
 // One open folder. Entries are asked about by name, relative to the folder.
-// Failures are PlatformErrors that name the path (70 permission denied, 76
-// path not found, 75 otherwise).
+// Failures are PlatformErrors that name the path (permission denied, path
+// not found, or other).
 class Folder {
  public:
   virtual ~Folder() = default;
@@ -170,12 +170,12 @@ class OutputFolder {
 
   // The folder `name` in this one, held open; none when there is no folder
   // of that name: nothing, something else, or a link (never followed,
-  // wherever it leads). Throws when it cannot be opened (no permission 70).
+  // wherever it leads). Throws when it cannot be opened (permission denied).
   virtual std::unique_ptr<OutputFolder> OpenSubFolder(const std::string& name) = 0;
 };
 
 // Why the path given to FileSystem::OpenOutputFolder is no output folder:
-// nothing is there, or `something_else_there` (a file). Write stage, 76.
+// nothing is there, or `something_else_there` (a file). Write stage, path not found.
 FileError NoOutputFolderAt(const std::string& path, bool something_else_there);
 
 class FileSystem {
@@ -186,22 +186,23 @@ class FileSystem {
   // cannot be queried. Never throws.
   virtual std::optional<FileInfo> Stat(const std::string& path) = 0;
 
-  // Opens a regular file for reading. Read-stage failures: missing 53, a
-  // folder 53 (told apart in the description), no permission 70, any other
-  // kind of file 75.
+  // Opens a regular file for reading. Read-stage failures: missing, or a
+  // folder, not found (told apart in the description); no permission,
+  // permission denied; any other kind of file, not a regular file.
   virtual std::unique_ptr<File> OpenForReading(const std::string& path) = 0;
 
   // Opens a regular file for reading and shortening. Failures that also stop
   // reading are read-stage, as above; a file that can be read but not written
-  // gives a write-stage failure (70).
+  // gives a write-stage failure (permission denied).
   virtual std::unique_ptr<File> OpenForUpdate(const std::string& path) = 0;
 
   // Opens the existing regular file at `path` (through a link) for writing
   // as the user, without changing it: permission bits, ownership, immutable
   // files, read-only mounts and the kernel's link protections all decide
-  // here. A link that another user placed is refused (70), in any folder:
+  // here. A link that another user placed is refused (permission denied), in any folder:
   // only the user's own links are followed. Write-stage
-  // failures: missing 53, no permission 70, a folder or special file 75.
+  // failures: missing, not found; no permission, permission denied; a
+  // folder or special file, not a regular file.
   virtual std::unique_ptr<File> OpenExistingForWriting(const std::string& path) = 0;
 
   // Creates an empty file for the result that will be named `output_path`,
@@ -211,21 +212,22 @@ class FileSystem {
   // of `like` when given (File::CarryOverTo gives it the rest); without `like`,
   // the permission bits `permissions` less the umask. Destroyed before it
   // is named, it leaves nothing behind. Write-stage failures: a missing
-  // folder 76, no permission 70.
+  // folder, path not found; no permission, permission denied.
   virtual std::unique_ptr<File> CreateResultFile(const std::string& output_path,
                                                  const FileInfo* like,
                                                  std::uint32_t permissions = 0666) = 0;
 
   // Gives a complete result file from CreateResultFile its name, path().
-  // kNew fails (58) when anything, a link too, is at that name by now (70
-  // for another user's link, which is never written through);
-  // kReplace replaces the file there in one step.
+  // kNew fails (already exists) when anything, a link too, is at that name by now (permission
+  // denied for another user's link, which is never written through); kReplace replaces the file
+  // there in one step.
   enum class NameMode { kNew, kReplace };
   virtual void NameResultFile(File& result, NameMode mode) = 0;
 
   // Creates the folder `path` with `permissions` (less the umask). Returns
   // false when anything is already there; a link there is never followed.
-  // Write-stage failures: a missing parent folder 76, no permission 70.
+  // Write-stage failures: a missing parent folder, path not found; no
+  // permission, permission denied.
   virtual bool CreateFolder(const std::string& path, std::uint32_t permissions) = 0;
 
   // Copies `length` bytes of `from`, starting at `offset`, to `to` at its position,
@@ -233,15 +235,16 @@ class FileSystem {
   virtual void CopyRange(File& from, std::uint64_t offset, std::uint64_t length, File& to) = 0;
 
   // Opens the folder at `path` (following links: the user named it) to
-  // write results into. Write-stage failures naming the path: missing 76,
-  // not a folder 76, no permission 70. This default works by path, joining
-  // each name to `path` and asking the calls above: it keeps their checks
-  // but not the folder itself; a layer that can hold folders open overrides it.
+  // write results into. Write-stage failures naming the path: missing or
+  // not a folder, path not found; no permission, permission denied. This
+  // default works by path, joining each name to `path` and asking the calls
+  // above: it keeps their checks but not the folder itself; a layer that can
+  // hold folders open overrides it.
   virtual std::unique_ptr<OutputFolder> OpenOutputFolder(const std::string& path);
 
   // Opens the folder at `path` (following links; a final "/" allowed) for
-  // listing. Throws PlatformError naming the path: missing or no folder 76,
-  // no permission 70.
+  // listing. Throws PlatformError naming the path: missing or no folder, path
+  // not found; no permission, permission denied.
   virtual std::unique_ptr<Folder> OpenFolder(const std::string& path) = 0;
 
   // The identity of the folder a path leads to (following links), or none
@@ -254,7 +257,7 @@ class FileSystem {
   virtual std::string WhyNotAFolder(const std::string& path) = 0;
 
   // The attribute word of a file or folder path; a final "/" is allowed.
-  // Throws PlatformError naming the path: missing 53 (76 when written as a
+  // Throws PlatformError naming the path: missing, not found (path not found when written as a
   // folder, with a final "/", or empty).
   virtual int AttributesOfPath(const std::string& path) = 0;
 

@@ -103,7 +103,7 @@ TEST_P(FileSystemContract, RefusalsCarryKindStageAndPath) {
 #ifndef _WIN32
 // POSIX only: permission bits and another user (setresuid). On Windows the
 // read-only attribute refuses writing (engine/windows_file_system_test.cpp).
-TEST_P(FileSystemContract, NoReadPermissionIsRealFailure70) {
+TEST_P(FileSystemContract, NoReadPermissionIsRealPermissionDenied) {
   std::string file = dir_.WriteFile("secret.txt", "x");
   ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
   ASSERT_EQ(chmod(file.c_str(), 0200), 0);
@@ -347,7 +347,7 @@ TEST_P(FileSystemContract, StatFollowsSymbolicLinks) {
 // POSIX only: RLIMIT_FSIZE and SIGXFSZ; Windows has no limit that makes a
 // full disk real for one program.
 // A full disk, made real with a file-size limit (which gives EFBIG).
-TEST_P(FileSystemContract, FileSizeLimitIsDiskFull61) {
+TEST_P(FileSystemContract, FileSizeLimitIsDiskFull) {
   std::string source = dir_.WriteFile("big.txt", std::string(8192, 'x'));
   auto in = fs_->OpenForReading(source);
   auto write_out = fs_->CreateResultFile(dir_ / "w.txt", nullptr);

@@ -95,7 +95,7 @@ std::optional<FileInfo> StatAt(int at, const std::string& name);
 std::unique_ptr<File> OpenExistingForWritingAt(int at, const std::string& name,
                                                const std::string& path);
 
-// "it is a link that another user placed" (70), for the output `path`.
+// "it is a link that another user placed" (permission denied), for the output `path`.
 FileError StrangersLink(const std::string& path);
 
 }  // namespace tailsweep

@@ -46,7 +46,7 @@ class PosixOutputFolder : public OutputFolder {
 void NameResultInItsFolder(PosixFile& file, FileSystem::NameMode mode);
 
 // The failure of creating `output_path` for the system's `errno_value`:
-// its folder missing or not a folder (76), or as the system says.
+// its folder missing or not a folder (path not found), or as the system says.
 FileError CreateFailure(int errno_value, const std::string& output_path);
 
 }  // namespace tailsweep

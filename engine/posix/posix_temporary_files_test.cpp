@@ -34,8 +34,8 @@ std::string Traced(const Case& c) {
   return std::string(c.name) + (c.unnamed ? ", nameless files" : ", hidden names only");
 }
 
-// Runs TrimFileInto as the runner: 0 when it succeeded, the number of a
-// write-stage failure, or 1 for any other outcome.
+// Runs TrimFileInto as the runner: 0 when it succeeded, ExitCodeOf the kind
+// of a write-stage failure, or 1 for any other outcome.
 int TrimAsRunner(const Case& c, const std::string& source, const std::string& output) {
   return RunUnprivileged([&] {
     PosixFileSystem disk(PosixFileSystem::Options{.unnamed_results = c.unnamed});

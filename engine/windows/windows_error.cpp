@@ -58,7 +58,7 @@ PlatformError ErrorFromWindowsCode(unsigned long code, const std::string& action
                                    const std::string& path) {
   std::string reason = WindowsMessage(code);
   return PlatformError(ErrorKindOfWindowsCode(code),
-                       "Cannot " + action + " \"" + path + "\": " + reason + ".", reason);
+                       "Cannot " + action + " \"" + path + "\": " + reason + ".", reason, path);
 }
 
 }  // namespace tailsweep

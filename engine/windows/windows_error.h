@@ -8,9 +8,10 @@
 
 namespace tailsweep {
 
-// The error number for a Windows error code (ERROR_FILE_NOT_FOUND 53,
-// ERROR_PATH_NOT_FOUND 76, ERROR_ACCESS_DENIED and ERROR_SHARING_VIOLATION 70,
-// ERROR_DISK_FULL 61, ERROR_FILE_EXISTS 58, ...; 75 otherwise).
+// The kind of a Windows error code (ERROR_FILE_NOT_FOUND not found,
+// ERROR_PATH_NOT_FOUND path not found, ERROR_ACCESS_DENIED and
+// ERROR_SHARING_VIOLATION permission denied, ERROR_DISK_FULL disk full,
+// ERROR_FILE_EXISTS already exists, ...; other otherwise).
 ErrorKind ErrorKindOfWindowsCode(unsigned long code);
 
 // The system's own words for a code, without the final period.

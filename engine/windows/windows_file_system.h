@@ -4,7 +4,7 @@
 // program's error numbers (engine/windows_error.h).
 //
 // Files are opened with sharing that lets others read: a file that another
-// program holds open against that is a failure naming it (70), never a
+// program holds open against that is a failure naming it (permission denied), never a
 // partial result. A result written into a folder is complete under a
 // temporary name beside the output before it takes the output's name.
 #pragma once
