@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/headless_host.h"
 #include "commands/file_list.h"
-#include "commands/headless_host.h"
 #include "commands/removal_run.h"
 #include "engine/posix/posix_file_system.h"
 #include "engine/run_ledger.h"
@@ -131,9 +131,12 @@ void WriteTextFile(const std::string& path, std::uint64_t size) {
 void Run(FileList& list, bool overwrite, const std::string& folder) {
   tailsweep::PosixFileSystem disk;
   QuietHost host;
-  host.overwrite = overwrite;
-  host.output_folder = folder;
-  tailsweep::RunSummary summary = tailsweep::StartRemoving(host, disk, list);
+  tailsweep::HeadlessOutputTarget target;
+  target.overwrite = overwrite;
+  target.folder_text = folder;
+  tailsweep::BusyState busy;
+  tailsweep::RunSummary summary =
+      tailsweep::StartRemoving(tailsweep::RunWindowOf(host, target), busy, disk, list);
   Check(summary.reports == 0 && summary.entries_written == list.EntryCount(), "run");
 }
 

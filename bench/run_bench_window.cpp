@@ -16,12 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/headless_host.h"
 #include "commands/file_list.h"
-#include "commands/headless_host.h"
 #include "commands/removal_run.h"
 #include "engine/posix/posix_file_system.h"
 #include "ui/list_view.h"
 #include "ui/main_window.h"
+#include "ui/main_window_output_target.h"
 #include "ui/progress_bar.h"
 #include "ui/qt_host.h"
 
@@ -82,13 +83,17 @@ int main(int argc, char** argv) {
   fs::create_directories(out);
 
   HeadlessHost core_host;  // folder mode, no window, no messages
-  core_host.output_folder = out;
+  HeadlessOutputTarget core_target;
+  core_target.folder_text = out;
+  const RunWindow core_window = RunWindowOf(core_host, core_target);
+  BusyState busy;
   VectorFileList core_list(paths);
-  StartRemoving(core_host, disk, core_list);  // warm the caches
-  double core = BestSeconds(3, [&] { StartRemoving(core_host, disk, core_list); });
+  StartRemoving(core_window, busy, disk, core_list);  // warm the caches
+  double core = BestSeconds(3, [&] { StartRemoving(core_window, busy, disk, core_list); });
 
   MainWindow form;
   QuietWindowHost host(form);
+  MainWindowOutputTarget target(form);
   form.ListView1()->AddColumnHeader("File(s)");
   form.AssignOption(form.Option2(), true);
   form.Text3()->setText(QString::fromStdString(out));
@@ -98,7 +103,7 @@ int main(int argc, char** argv) {
   PaintCounter bar_paints;
   form.ProgressBar1()->installEventFilter(&bar_paints);
   double window = BestSeconds(3, [&] {
-    StartRemoving(host, disk, *form.ListView1());
+    StartRemoving(RunWindow{host, host, host, host, target}, busy, disk, *form.ListView1());
     QApplication::processEvents();
   });
 

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   bench::CountFind(root, "");
   {
     VectorFileList list;
-    AddFilesInFolderTree(host, disk, list, root, "*.*");
+    AddFilesInFolderTree(host, host, disk, list, root, "*.*");
   }
 
   std::printf(
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     size_t entries = 0;
     bench::Timing walk = bench::BestOf(10, [&] {
       VectorFileList list;
-      AddFilesInFolderTree(host, disk, list, root, pattern);
+      AddFilesInFolderTree(host, host, disk, list, root, pattern);
       entries = static_cast<size_t>(list.EntryCount());
     });
     size_t found = 0;

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   bench::CountFind(root, "");
   {
     VectorFileList warm;
-    AddFilesInFolderTree(host, disk, warm, root, "*.*");
+    AddFilesInFolderTree(host, host, disk, warm, root, "*.*");
   }
 
   std::printf(
@@ -43,13 +43,13 @@ int main(int argc, char** argv) {
       view.resize(520, 170);
       view.show();
       QApplication::processEvents();
-      AddFilesInFolderTree(host, disk, view, root, pattern);
+      AddFilesInFolderTree(host, host, disk, view, root, pattern);
       QApplication::processEvents();  // the paint that shows the new entries
       entries = view.EntryCount();
     });
     bench::Timing vector = bench::BestOf(10, [&] {
       VectorFileList list;
-      AddFilesInFolderTree(host, disk, list, root, pattern);
+      AddFilesInFolderTree(host, host, disk, list, root, pattern);
     });
     bench::Timing find = bench::BestOf(10, [&] { bench::CountFind(root, find_name); });
     std::printf(

@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "commands/headless_host.h"
+#include "bench/headless_host.h"
 
 namespace tailsweep::bench {
 

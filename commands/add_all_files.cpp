@@ -18,12 +18,13 @@ constexpr int kWalk = 118;
 constexpr int kDefaultPointer = 120;
 }  // namespace step
 
-void AddAllFilesInFolder(Host& host, FileSystem& fs, FileList& list, SettingsStore& settings) {
-  Trap trap(host, Command::kAddAllFiles);
+void AddAllFilesInFolder(Dialogs& dialogs, EventPump& events, WindowPointer& pointer,
+                         BusyState& busy, FileSystem& fs, FileList& list, SettingsStore& settings) {
+  Trap trap(dialogs, Command::kAddAllFiles);
   std::string previous, answer, last_folder, folder;
   trap.Step(step::kReadExtension,
             [&] { previous = settings.GetSetting(setting::kExtension, "*"); });
-  trap.Step(step::kAskExtension, [&] { answer = host.InputBox(kExtensionPrompt, previous); });
+  trap.Step(step::kAskExtension, [&] { answer = dialogs.InputBox(kExtensionPrompt, previous); });
   trap.Step(step::kStoreExtension, [&] {
     if (!answer.empty()) settings.SaveSetting(setting::kExtension, answer);
   });
@@ -31,16 +32,22 @@ void AddAllFilesInFolder(Host& host, FileSystem& fs, FileList& list, SettingsSto
   trap.Step(step::kReadLastFolder,
             [&] { last_folder = settings.GetSetting(setting::kLastFolder, ""); });
   trap.Step(step::kBrowse,
-            [&] { folder = host.BrowseForFolder(kSelectFolderPrompt, last_folder); });
+            [&] { folder = dialogs.BrowseForFolder(kSelectFolderPrompt, last_folder); });
   if (folder.empty()) return;
   trap.Step(step::kStoreFolder, [&] { settings.SaveSetting(setting::kLastFolder, folder); });
-  trap.Step(step::kBusyPointer, [&] { host.SetMousePointer(pointer::kHourglass); });
+  trap.Step(step::kBusyPointer, [&] {
+    busy.MarkBusy();
+    pointer.SetMousePointer(pointer::kHourglass);
+  });
   trap.Step(step::kWalk, [&] {
     // A folder or file that changed under the walk is reported at this step.
-    AddFilesInFolderTree(host, fs, list, folder, "*." + answer,
+    AddFilesInFolderTree(dialogs, events, fs, list, folder, "*." + answer,
                          [&](const std::exception_ptr& failure) { trap.Report(failure); });
   });
-  trap.Step(step::kDefaultPointer, [&] { host.SetMousePointer(pointer::kDefault); });
+  trap.Step(step::kDefaultPointer, [&] {
+    busy.MarkIdle();
+    pointer.SetMousePointer(pointer::kDefault);
+  });
 }
 
 }  // namespace tailsweep

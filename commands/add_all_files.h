@@ -2,6 +2,7 @@
 // folder tree.
 #pragma once
 
+#include "commands/busy_state.h"
 #include "commands/file_list.h"
 #include "commands/host.h"
 #include "commands/settings_store.h"
@@ -16,11 +17,13 @@ inline constexpr char kSelectFolderPrompt[] = "Please select folder:";
 
 // Asks for the extension (remembered under "Extension") and the folder
 // (remembered under "LastFolder"), then appends every matching file of the
-// folder tree with the busy pointer showing. A failed step is reported under
-// label::kAddAllFiles and the command goes on, so the pointer is always restored.
+// folder tree, busy and with the hourglass showing. A failed step is reported
+// under label::kAddAllFiles and the command goes on, so the pointer and the
+// busy state are always restored.
 // A folder or file that changed under the walk is reported at the walk's step,
 // once, and the walk goes on with the rest of the tree.
 // The answer only ever forms the name pattern "*." + answer.
-void AddAllFilesInFolder(Host& host, FileSystem& fs, FileList& list, SettingsStore& settings);
+void AddAllFilesInFolder(Dialogs& dialogs, EventPump& events, WindowPointer& pointer,
+                         BusyState& busy, FileSystem& fs, FileList& list, SettingsStore& settings);
 
 }  // namespace tailsweep

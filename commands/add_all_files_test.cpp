@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "commands/list_editing.h"
 #include "engine/native_file_system.h"
 #include "engine/port/folder_entries.h"
 #include "testsupport/faulty_file_system.h"
@@ -22,6 +23,7 @@ struct AddAll : ::testing::Test {
   ScriptedHost host;
   NativeFileSystem real;
   FaultyFileSystem disk{real};  // every switch off unless a test turns one on
+  BusyState busy;
   MapSettingsStore settings;
   VectorFileList list;
   std::string t;
@@ -38,7 +40,7 @@ struct AddAll : ::testing::Test {
   void Run(const std::string& answer, const std::string& folder) {
     host.input_answers.push_back(answer);
     host.folder_answers.push_back(folder);
-    AddAllFilesInFolder(host, disk, list, settings);
+    AddAllFilesInFolder(host, host, host, busy, disk, list, settings);
   }
   std::vector<double> Pointers() const {
     std::vector<double> shapes;
@@ -102,6 +104,27 @@ TEST_F(AddAll, AnswersFormThePattern) {
   }
 }
 
+// The walk is busy while it lets events through: a Delete key or "Clear List"
+// pressed then leaves the list alone; once the walk is over, they work.
+TEST_F(AddAll, TheWalkIsBusyWhileEventsRun) {
+  list.AppendEntry("/listed.txt");
+  list.SelectEntry(1);
+  int passes = 0;
+  host.on_do_events = [&] {
+    ++passes;
+    EXPECT_TRUE(busy.IsBusy());
+    RemoveOnDeleteKey(busy, list, kDeleteKeyCode, 0);
+    ClearList(host, busy, list);
+  };
+  Run("txt", t);
+  ASSERT_GT(passes, 0);
+  EXPECT_EQ(list.EntryAt(1), "/listed.txt");
+  EXPECT_EQ(list.EntryCount(), 4);
+  EXPECT_FALSE(busy.IsBusy());
+  ClearList(host, busy, list);
+  EXPECT_EQ(list.EntryCount(), 0);
+}
+
 TEST_F(AddAll, SecondRunPreFillsAndListsEveryFileAgain) {
   Run("txt", t);
   Texts first = list.Texts();
@@ -139,11 +162,12 @@ TEST(AddAllInMemory, ListsTheTreeAndOpensNoFile) {
   for (const char* path : {"/T/a.txt", "/T/b.doc", "/T/~a.txt", "/T/S/d.txt", "/outside.txt"})
     fs.AddFile(path, "text\n\n");
   ScriptedHost host;
+  BusyState busy;
   MapSettingsStore settings;
   VectorFileList list;
   host.input_answers = {"txt"};
   host.folder_answers = {"/T"};
-  AddAllFilesInFolder(host, fs, list, settings);
+  AddAllFilesInFolder(host, host, host, busy, fs, list, settings);
   Texts got = list.Texts();
   std::sort(got.begin(), got.end());
   EXPECT_EQ(got, (Texts{"/T/S/d.txt", "/T/a.txt"}));

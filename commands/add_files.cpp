@@ -15,8 +15,8 @@ constexpr int kAppendOne = 106;
 constexpr int kAppendEach = 108;
 }  // namespace step
 
-void AddFiles(Dialogs& host, FileList& list) {
-  Trap trap(host, Command::kAddFiles);
+void AddFiles(Dialogs& dialogs, FileList& list) {
+  Trap trap(dialogs, Command::kAddFiles);
   OpenFileRequest request;
   request.title = kAddFilesTitle;
   request.filter = kAddFilesFilter;
@@ -27,14 +27,15 @@ void AddFiles(Dialogs& host, FileList& list) {
   bool too_many = false;
   trap.Step(step::kShowDialog, [&] {
     try {
-      paths = host.OpenFileDialog(request);
+      paths = dialogs.OpenFileDialog(request);
     } catch (const PlatformError& e) {
       if (e.kind() != ErrorKind::kSelectionTooLarge) throw;
       too_many = true;
     }
   });
   if (too_many) {
-    trap.Step(step::kTooMany, [&] { host.MessageBox(kTooManyFilesMessage, msgbox::kOkOnly, ""); });
+    trap.Step(step::kTooMany,
+              [&] { dialogs.MessageBox(kTooManyFilesMessage, msgbox::kOkOnly, ""); });
     return;
   }
   if (paths.size() == 1) {

@@ -16,6 +16,6 @@ inline constexpr char kTooManyFilesMessage[] =
 // Shows the file-open dialog and appends the chosen paths in the returned
 // order. A selection too large for the dialog appends nothing and says so; any other
 // failed step is reported under label::kAddFiles and the command goes on.
-void AddFiles(Dialogs& host, FileList& list);
+void AddFiles(Dialogs& dialogs, FileList& list);
 
 }  // namespace tailsweep

@@ -2,10 +2,10 @@
 
 namespace tailsweep {
 
-void OpenHomePageSometimes(Desktop& host, const std::function<double()>& random) {
+void OpenHomePageSometimes(Desktop& desktop, const std::function<double()>& random) {
   if (!random) return;
   int drawn = static_cast<int>(random() * 100) + 1;
-  if (drawn == 7) host.OpenWithDesktop(kHomePageAddress);
+  if (drawn == 7) desktop.OpenWithDesktop(kHomePageAddress);
 }
 
 }  // namespace tailsweep

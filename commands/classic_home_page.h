@@ -11,6 +11,6 @@ inline constexpr char kHomePageAddress[] = "https://quillmark.example/";
 
 // On one start in a hundred (the drawn integer 1..100 is 7), hands the home
 // page to the desktop. The result of that request is not examined.
-void OpenHomePageSometimes(Desktop& host, const std::function<double()>& random);
+void OpenHomePageSometimes(Desktop& desktop, const std::function<double()>& random);
 
 }  // namespace tailsweep

@@ -8,7 +8,7 @@ namespace {
 
 enum class Direction { kScramble, kUnscramble };
 
-std::string Walk(EventPump& host, const std::string& text, const std::string& key,
+std::string Walk(EventPump& events, const std::string& text, const std::string& key,
                  Direction direction) {
   if (text.size() > kLongestScrambledText)
     throw PlatformError(ErrorKind::kOverflow, "Overflow: the sample record has " +
@@ -21,7 +21,7 @@ std::string Walk(EventPump& host, const std::string& text, const std::string& ke
   result.reserve(text.size());
   std::size_t k = 0;
   for (unsigned char byte : text) {
-    host.DoEvents();
+    events.DoEvents();
     int c = byte;
     int kc = static_cast<unsigned char>(key[k]);
     k = (k + 1) % key.size();
@@ -40,12 +40,12 @@ std::string Walk(EventPump& host, const std::string& text, const std::string& ke
 
 }  // namespace
 
-std::string ScrambleText(EventPump& host, const std::string& text, const std::string& key) {
-  return Walk(host, text, key, Direction::kScramble);
+std::string ScrambleText(EventPump& events, const std::string& text, const std::string& key) {
+  return Walk(events, text, key, Direction::kScramble);
 }
 
-std::string UnscrambleText(EventPump& host, const std::string& text, const std::string& key) {
-  return Walk(host, text, key, Direction::kUnscramble);
+std::string UnscrambleText(EventPump& events, const std::string& text, const std::string& key) {
+  return Walk(events, text, key, Direction::kUnscramble);
 }
 
 }  // namespace tailsweep

@@ -20,10 +20,10 @@ inline constexpr std::size_t kLongestScrambledText = 32767;
 // the key repeating; sums above 255 lose 255, so codes 1..255 stay in 1..255.
 // Lets the window process pending events once per byte. The result has the
 // text's length. An empty key fails (error 5) unless the text is empty.
-std::string ScrambleText(EventPump& host, const std::string& text, const std::string& key);
+std::string ScrambleText(EventPump& events, const std::string& text, const std::string& key);
 
 // The inverse walk: code minus key code, plus 255 when below 1. Gives back any
 // text of codes 1..255 scrambled with the same key.
-std::string UnscrambleText(EventPump& host, const std::string& text, const std::string& key);
+std::string UnscrambleText(EventPump& events, const std::string& text, const std::string& key);
 
 }  // namespace tailsweep

@@ -6,8 +6,10 @@
 
 namespace tailsweep {
 
-DragReorder::DragReorder(Host& host, FileList& list, ReorderView& view, std::string program_folder)
-    : host_(host),
+DragReorder::DragReorder(WindowPointer& pointer, const BusyState& busy, FileList& list,
+                         ReorderView& view, std::string program_folder)
+    : pointer_(pointer),
+      busy_(busy),
       list_(list),
       view_(view),
       drag_icon_path_(std::move(program_folder) + "/" + kDragIconFileName) {}
@@ -23,7 +25,7 @@ void DragReorder::ClickEntry(int index) {
 }
 
 void DragReorder::MoveOverList(int, int, int x, int y) {
-  PointerOverPlainArea(host_);
+  PointerOverPlainArea(pointer_, busy_);
   if (!button_is_down_) return;
   std::optional<int> hover = view_.HitTest(x, y);
   std::optional<int> drag = DragItem();

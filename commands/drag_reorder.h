@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "commands/busy_state.h"
 #include "commands/classic_drag_scroll.h"
 #include "commands/file_list.h"
 #include "commands/host.h"
@@ -37,7 +38,8 @@ class ReorderView {
 class DragReorder {
  public:
   // The drag icon is program_folder + "/drag.ico".
-  DragReorder(Host& host, FileList& list, ReorderView& view, std::string program_folder);
+  DragReorder(WindowPointer& pointer, const BusyState& busy, FileList& list, ReorderView& view,
+              std::string program_folder);
 
   // Any button, any modifier keys.
   void PressOnList(int button, int shift, int x, int y);
@@ -57,7 +59,8 @@ class DragReorder {
  private:
   void Exchange(int drag_index, int hover_index);
 
-  Host& host_;
+  WindowPointer& pointer_;
+  const BusyState& busy_;
   FileList& list_;
   ReorderView& view_;
   std::string drag_icon_path_;

@@ -56,8 +56,9 @@ class DragReorderTest : public ::testing::Test {
 
   VectorFileList list_{Texts{"1", "2", "3", "4", "5"}};
   ScriptedHost host_;
+  BusyState busy_;
   FakeView view_{list_};
-  DragReorder drag_{host_, list_, view_, "/opt/tailsweep"};
+  DragReorder drag_{host_, busy_, list_, view_, "/opt/tailsweep"};
 };
 
 TEST_F(DragReorderTest, ASlowDragMovesTheTextOnePlacePerStep) {
@@ -106,7 +107,7 @@ TEST_F(DragReorderTest, ScrollsOneEntryFurtherOutsideTheBand) {
   for (const Case& c : cases) {
     VectorFileList list(Texts{"1", "2", "3", "4", "5"});
     FakeView view(list);
-    DragReorder drag(host_, list, view, "/opt/tailsweep");
+    DragReorder drag(host_, busy_, list, view, "/opt/tailsweep");
     view.screen_y = c.screen_y;
     drag.PressOnList(kLeftButton, 0, 5, Y(c.from));
     list.SelectEntry(c.from);
@@ -155,6 +156,7 @@ TEST_F(DragReorderTest, MovesResetTheWindowPointerUnlessBusy) {
   EXPECT_EQ(host_.MousePointer(), pointer::kDefault);
 
   host_.pointer_shape = pointer::kHourglass;  // a run is going on: reordering still works
+  busy_.MarkBusy();
   Press(1);
   MoveOver(2);
   EXPECT_EQ(host_.MousePointer(), pointer::kHourglass);

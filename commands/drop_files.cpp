@@ -43,17 +43,17 @@ bool IsDroppedFolder(FileSystem& fs, const std::string& path) {
   }
 }
 
-void AddDroppedPaths(Host& host, FileSystem& fs, FileList& list,
+void AddDroppedPaths(Dialogs& dialogs, EventPump& events, FileSystem& fs, FileList& list,
                      const std::vector<std::string>& paths) {
   for (const std::string& path : paths) {
     try {
       if (IsDroppedFolder(fs, path))
-        AddFilesInFolderTree(host, fs, list, path, "*.*");
+        AddFilesInFolderTree(dialogs, events, fs, list, path, "*.*");
       else
         list.AppendEntry(path);
     } catch (...) {
       try {
-        host.MessageBox(DescribeException(std::current_exception()), msgbox::kExclamation, "");
+        dialogs.MessageBox(DescribeException(std::current_exception()), msgbox::kExclamation, "");
       } catch (...) {
         // Nothing more can be told; go on with the next path.
       }

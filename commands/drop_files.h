@@ -34,7 +34,7 @@ bool IsDroppedFolder(FileSystem& fs, const std::string& path);
 // eligible file of its tree (AddFilesInFolderTree with "*.*"), anything else
 // as one entry, unchanged. A failure on one path is told in a message box
 // naming it; the entries appended before stay and the next path is handled.
-void AddDroppedPaths(Host& host, FileSystem& fs, FileList& list,
+void AddDroppedPaths(Dialogs& dialogs, EventPump& events, FileSystem& fs, FileList& list,
                      const std::vector<std::string>& paths);
 
 }  // namespace tailsweep

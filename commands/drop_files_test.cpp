@@ -78,7 +78,7 @@ TEST(DropFiles, PathsLandInDropOrder) {
 
   ScriptedHost host;
   VectorFileList list;
-  AddDroppedPaths(host, disk, list, {file, folder, hidden, lock, dot, file});
+  AddDroppedPaths(host, host, disk, list, {file, folder, hidden, lock, dot, file});
   EXPECT_EQ(list.Texts(),
             (Texts{file, folder + "/x.txt", folder + "/S/y.doc", hidden, lock, dot, file}));
   EXPECT_TRUE(host.Messages().empty());
@@ -100,7 +100,7 @@ TEST(DropFiles, AFolderVanishingMidDropIsToldOnceAndEverythingElseLands) {
   disk.before_open_folder = RemoveFolderBeforeItsFilesAreListed(folder + "/S1");
   ScriptedHost host;
   VectorFileList list;
-  AddDroppedPaths(host, disk, list, {a, folder, b});
+  AddDroppedPaths(host, host, disk, list, {a, folder, b});
   EXPECT_EQ(list.Texts(),
             (Texts{a, folder + "/x.txt", folder + "/S2/s2.txt", folder + "/S2/S3/s3.txt", b}));
   ASSERT_EQ(host.Messages().size(), 1u);

@@ -1,11 +1,14 @@
-// The host: everything a command needs from the window and the desktop.
-// The window implements it with Qt; tests script it (testsupport/scripted_host.h).
+// The host: what commands need from the window and the desktop, in small
+// pieces (dialogs, events, pointer, progress, desktop). The window implements
+// them with Qt (ui/qt_host.h); tests script them (testsupport/scripted_host.h).
 //
-// Every command takes the seams it uses first, in the order Host& (or the one
-// piece of it that it needs: Dialogs&, WindowPointer& ...), FileSystem&,
-// FileList&, SettingsStore&, then the parts of the window it drives
-// (OutputTargetView&, StartupWindow& ...), then its own inputs, with options
-// and callbacks last; a step run under a caller's Trap& takes that Trap& first.
+// Every command takes only the pieces it uses, named for their role, first, in
+// the order Dialogs& dialogs, EventPump& events, WindowPointer& pointer,
+// ProgressDisplay& progress, Desktop& desktop (or, for four or more, one small
+// struct of them such as RunWindow), then BusyState&, FileSystem&, FileList&,
+// SettingsStore&, then the parts of the window it drives (OutputTargetView&,
+// StartupWindow& ...), then its own inputs, with options and callbacks last;
+// a step run under a caller's Trap& takes that Trap& first.
 #pragma once
 
 #include <string>
@@ -41,8 +44,7 @@ struct OpenFileRequest {
   int max_file_size = 30000;  // capacity of the selection in its one-string form, in characters
 };
 
-// The host is made of small pieces, one per kind of thing a command needs
-// from the window; a helper that needs one piece takes only that piece.
+// The pieces, one per kind of thing a command needs from the window.
 
 // Modal dialogs.
 class Dialogs {
@@ -73,11 +75,11 @@ class Dialogs {
   virtual void ShowErrorReport(const FailureRecord& failure);
 };
 
-// The main window's pointer shape (pointer:: values).
+// The main window's pointer shape (pointer:: values). Whether a command is
+// busy is not read from it: see BusyState (commands/busy_state.h).
 class WindowPointer {
  public:
   virtual ~WindowPointer() = default;
-  virtual int MousePointer() const = 0;
   virtual void SetMousePointer(int shape) = 0;
 };
 
@@ -87,22 +89,6 @@ class ProgressDisplay {
   virtual ~ProgressDisplay() = default;
   virtual void SetProgressValue(double position) = 0;
   virtual void SetProgressCaption(const std::string& caption) = 0;
-};
-
-// Where results go, as the window showed it at one moment: over the
-// sources, or into the folder the folder box names.
-struct OutputTarget {
-  bool overwrite = false;
-  std::string folder_text;
-};
-
-// The output target as the window shows it right now.
-class ShownOutputTarget {
- public:
-  virtual ~ShownOutputTarget() = default;
-  virtual bool OverwriteSelected() const = 0;
-  virtual std::string OutputFolderText() const = 0;
-  OutputTarget CurrentOutputTarget() const { return {OverwriteSelected(), OutputFolderText()}; }
 };
 
 // One pass of pending window events.
@@ -118,13 +104,5 @@ class Desktop {
   virtual ~Desktop() = default;
   virtual void OpenWithDesktop(const std::string& folder_or_address) = 0;
 };
-
-// All of it: what the window (QtHost), the benchmarks (HeadlessHost) and tests implement.
-class Host : public Dialogs,
-             public WindowPointer,
-             public ProgressDisplay,
-             public ShownOutputTarget,
-             public EventPump,
-             public Desktop {};
 
 }  // namespace tailsweep

@@ -15,18 +15,18 @@ using Texts = std::vector<std::string>;
 
 enum class Action { kDoubleClick, kDelete, kShiftDelete, kCtrlDelete, kInsertKey };
 
-void Do(Action action, FileList& list, Host& host) {
+void Do(Action action, FileList& list, const BusyState& busy) {
   switch (action) {
     case Action::kDoubleClick:
-      return RemoveOnDoubleClick(host, list);
+      return RemoveOnDoubleClick(busy, list);
     case Action::kDelete:
-      return RemoveOnDeleteKey(host, list, kDeleteKeyCode, 0);
+      return RemoveOnDeleteKey(busy, list, kDeleteKeyCode, 0);
     case Action::kShiftDelete:
-      return RemoveOnDeleteKey(host, list, kDeleteKeyCode, 1);
+      return RemoveOnDeleteKey(busy, list, kDeleteKeyCode, 1);
     case Action::kCtrlDelete:
-      return RemoveOnDeleteKey(host, list, kDeleteKeyCode, 2);
+      return RemoveOnDeleteKey(busy, list, kDeleteKeyCode, 2);
     case Action::kInsertKey:
-      return RemoveOnDeleteKey(host, list, 45, 0);
+      return RemoveOnDeleteKey(busy, list, 45, 0);
   }
 }
 
@@ -62,24 +62,23 @@ TEST(SingleRemoval, RemovesOnlyTheCurrentEntryAndOnlyWhenIdle) {
   for (const Case& c : cases) {
     VectorFileList list(c.before);
     if (c.current) list.SelectEntry(*c.current);
-    ScriptedHost host;
-    host.pointer_shape = c.busy ? pointer::kHourglass : pointer::kDefault;
-    Do(c.action, list, host);
+    BusyState busy;
+    if (c.busy) busy.MarkBusy();
+    Do(c.action, list, busy);
     EXPECT_EQ(list.Texts(), c.after) << c.what;
-    EXPECT_TRUE(host.Messages().empty()) << c.what;
-    EXPECT_EQ(host.MousePointer(), c.busy ? pointer::kHourglass : pointer::kDefault) << c.what;
+    EXPECT_EQ(busy.IsBusy(), c.busy) << c.what;
   }
 }
 
 TEST(SingleRemoval, DeleteDuringARunWaitsForTheRunToEnd) {
   VectorFileList list({"a", "b"});
   list.SelectEntry(1);
-  ScriptedHost host;
-  host.pointer_shape = pointer::kHourglass;
-  RemoveOnDeleteKey(host, list, kDeleteKeyCode, 0);
+  BusyState busy;
+  busy.MarkBusy();
+  RemoveOnDeleteKey(busy, list, kDeleteKeyCode, 0);
   EXPECT_EQ(list.Texts(), (Texts{"a", "b"}));
-  host.pointer_shape = pointer::kDefault;
-  RemoveOnDeleteKey(host, list, kDeleteKeyCode, 0);
+  busy.MarkIdle();
+  RemoveOnDeleteKey(busy, list, kDeleteKeyCode, 0);
   EXPECT_EQ(list.Texts(), (Texts{"b"}));
 }
 
@@ -93,8 +92,9 @@ TEST(ClearList, EmptiesTheListUnlessBusy) {
        {Case{{"a", "b"}, false, {}}, Case{{}, false, {}}, Case{{"a", "b"}, true, {"a", "b"}}}) {
     VectorFileList list(c.before);
     ScriptedHost host;
-    host.pointer_shape = c.busy ? pointer::kHourglass : pointer::kDefault;
-    ClearList(host, list);
+    BusyState busy;
+    if (c.busy) busy.MarkBusy();
+    ClearList(host, busy, list);
     EXPECT_EQ(list.Texts(), c.after);
     EXPECT_TRUE(host.Messages().empty());
   }
@@ -108,7 +108,8 @@ class FailingClearList : public VectorFileList {
 TEST(ClearList, AFailureIsReportedUnderTheButtonsLabel) {
   FailingClearList list;
   ScriptedHost host;
-  ClearList(host, list);
+  BusyState busy;
+  ClearList(host, busy, list);
   ASSERT_EQ(host.Reports().size(), 1u);
   EXPECT_EQ(host.Reports()[0],
             BuildErrorReport("The list control refused.", label::kClearList, 100));

@@ -32,12 +32,12 @@ constexpr int kSetFolderWithSeparator = 106;
 constexpr int kSetRootFolder = 108;
 }  // namespace step
 
-void ChooseOutputFolder(Dialogs& host, SettingsStore& settings, OutputTargetView& view) {
-  Trap trap(host, Command::kChooseOutputFolder);
+void ChooseOutputFolder(Dialogs& dialogs, SettingsStore& settings, OutputTargetView& view) {
+  Trap trap(dialogs, Command::kChooseOutputFolder);
   std::string folder;
   trap.Step(step::kBrowse, [&] {
     std::string last_folder = settings.GetSetting(setting::kLastFolderDot, "");
-    folder = host.BrowseForFolder(kChooseFolderPrompt, last_folder);
+    folder = dialogs.BrowseForFolder(kChooseFolderPrompt, last_folder);
   });
   bool cancelled = false;
   trap.Step(step::kCheckCancelled, [&] { cancelled = folder.empty(); });

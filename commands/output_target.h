@@ -11,8 +11,15 @@ namespace tailsweep {
 
 inline constexpr char kChooseFolderPrompt[] = "Please select folder:";
 
-// What the handlers need of the window: the option buttons' states and the
-// folder box. The window implements it over its controls.
+// Where results go, as the window showed it at one moment: over the
+// sources, or into the folder the folder box names.
+struct OutputTarget {
+  bool overwrite = false;
+  std::string folder_text;
+};
+
+// What the handlers and the run need of the window: the option buttons'
+// states and the folder box. The window implements it over its controls.
 class OutputTargetView {
  public:
   virtual ~OutputTargetView() = default;
@@ -24,6 +31,9 @@ class OutputTargetView {
   // Sets the folder box; a text that differs from the current one raises the
   // box's change event (StoreFolderText), the same text raises nothing.
   virtual void SetFolderText(const std::string& text) = 0;
+
+  // The target as the window shows it right now, as a value.
+  OutputTarget Shown() const { return {Option1Selected(), FolderText()}; }
 };
 
 // A click on either option button: stores "Option1" then "Option2" as
@@ -37,6 +47,6 @@ void StoreFolderText(SettingsStore& settings, const OutputTargetView& view);
 // The "..." button: lets the user choose the output folder, preselecting the
 // last one chosen ("LastFolderDot"), and puts it into the folder box ending
 // with "/". Cancelling changes nothing. Failures are reported with their step.
-void ChooseOutputFolder(Dialogs& host, SettingsStore& settings, OutputTargetView& view);
+void ChooseOutputFolder(Dialogs& dialogs, SettingsStore& settings, OutputTargetView& view);
 
 }  // namespace tailsweep

@@ -8,6 +8,7 @@
 #include "commands/error_report.h"
 #include "engine/port/platform_error.h"
 #include "testsupport/scripted_host.h"
+#include "testsupport/scripted_output_target.h"
 
 namespace tailsweep {
 namespace {
@@ -26,38 +27,25 @@ class RecordingStore : public MapSettingsStore {
   std::string failing_key;
 };
 
-// The window's side: option states and a folder box that raises its change
-// event only when the text changes.
-class FakeView : public OutputTargetView {
- public:
-  explicit FakeView(SettingsStore& settings) : settings_(settings) {}
-  bool Option1Selected() const override { return option1; }
-  bool Option2Selected() const override { return !option1; }
-  std::string FolderText() const override { return text; }
-  void SetFolderText(const std::string& value) override {
-    if (value == text) return;
-    text = value;
-    StoreFolderText(settings_, *this);
-  }
-  bool option1 = false;
-  std::string text;
-
- private:
-  SettingsStore& settings_;
-};
+// The window's side: the folder box raises its change event, which stores
+// the text, only when the text changes.
+void StoreFolderChanges(ScriptedOutputTarget& view, SettingsStore& settings) {
+  view.on_folder_changed = [&view, &settings] { StoreFolderText(settings, view); };
+}
 
 TEST(OutputTarget, OptionClicksStoreBothStatesInOrder) {
   RecordingStore store;
-  FakeView view(store);
-  view.option1 = false;
+  ScriptedOutputTarget view;
+  StoreFolderChanges(view, store);
+  view.overwrite = false;
   SelectSaveToFolder(store, view);
-  view.option1 = true;
+  view.overwrite = true;
   SelectOverwrite(store, view);
   EXPECT_EQ(
       store.saves,
       (Saves{
           {"Option1", "False"}, {"Option2", "True"}, {"Option1", "True"}, {"Option2", "False"}}));
-  view.text = "/typed";
+  view.folder_text = "/typed";
   StoreFolderText(store, view);
   EXPECT_EQ(store.saves.back(), (std::pair<std::string, std::string>{"Text3", "/typed"}));
 }
@@ -88,12 +76,13 @@ TEST(OutputTarget, ChooserFillsTheFolderBox) {
     SCOPED_TRACE(c.name);
     RecordingStore store;
     store.MapSettingsStore::SaveSetting("LastFolderDot", "/last");
-    FakeView view(store);
-    view.text = c.box_before;
+    ScriptedOutputTarget view;
+    StoreFolderChanges(view, store);
+    view.folder_text = c.box_before;
     ScriptedHost host;
     host.folder_answers = {c.chosen};
     ChooseOutputFolder(host, store, view);
-    EXPECT_EQ(view.text, c.box_after);
+    EXPECT_EQ(view.folder_text, c.box_after);
     EXPECT_EQ(store.saves, c.saves);
     ASSERT_EQ(host.events.size(), 1u);
     EXPECT_EQ(host.events[0].text, kChooseFolderPrompt);
@@ -104,13 +93,14 @@ TEST(OutputTarget, ChooserFillsTheFolderBox) {
 TEST(OutputTarget, ChooserFailureIsReportedAndTheHandlerGoesOn) {
   RecordingStore store;
   store.failing_key = "LastFolderDot";
-  FakeView view(store);
+  ScriptedOutputTarget view;
+  StoreFolderChanges(view, store);
   ScriptedHost host;
   host.folder_answers = {"/chosen"};
   ChooseOutputFolder(host, store, view);
   ASSERT_EQ(host.Reports().size(), 1u);
   EXPECT_EQ(host.Reports()[0], BuildErrorReport("Store locked.", label::kChooseOutputFolder, 104));
-  EXPECT_EQ(view.text, "/chosen/");
+  EXPECT_EQ(view.folder_text, "/chosen/");
 }
 
 }  // namespace

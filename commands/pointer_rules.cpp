@@ -3,13 +3,17 @@
 namespace tailsweep {
 
 namespace {
-void SetUnlessBusy(WindowPointer& host, int shape) {
-  if (host.MousePointer() != pointer::kHourglass) host.SetMousePointer(shape);
+void SetUnlessBusy(WindowPointer& pointer, const BusyState& busy, int shape) {
+  if (!busy.IsBusy()) pointer.SetMousePointer(shape);
 }
 }  // namespace
 
-void PointerOverPushButton(WindowPointer& host) { SetUnlessBusy(host, pointer::kCustom); }
+void PointerOverPushButton(WindowPointer& pointer, const BusyState& busy) {
+  SetUnlessBusy(pointer, busy, pointer::kCustom);
+}
 
-void PointerOverPlainArea(WindowPointer& host) { SetUnlessBusy(host, pointer::kDefault); }
+void PointerOverPlainArea(WindowPointer& pointer, const BusyState& busy) {
+  SetUnlessBusy(pointer, busy, pointer::kDefault);
+}
 
 }  // namespace tailsweep

@@ -10,7 +10,7 @@ namespace {
 TEST(PointerRules, HandOverButtonsDefaultElsewhereHourglassStays) {
   struct Case {
     int before;
-    void (*rule)(WindowPointer&);
+    void (*rule)(WindowPointer&, const BusyState&);
     int after;
     bool set;
   };
@@ -24,8 +24,10 @@ TEST(PointerRules, HandOverButtonsDefaultElsewhereHourglassStays) {
   };
   for (const Case& c : cases) {
     ScriptedHost host;
+    BusyState busy;
     host.pointer_shape = c.before;
-    c.rule(host);
+    if (c.before == pointer::kHourglass) busy.MarkBusy();  // a long command shows it
+    c.rule(host, busy);
     EXPECT_EQ(host.MousePointer(), c.after) << "from " << c.before;
     EXPECT_EQ(host.EventsOf(HostEvent::kPointer).size(), c.set ? 1u : 0u) << "from " << c.before;
   }
@@ -33,11 +35,14 @@ TEST(PointerRules, HandOverButtonsDefaultElsewhereHourglassStays) {
 
 TEST(PointerRules, HandComesBackOnceTheHourglassIsCleared) {
   ScriptedHost host;
+  BusyState busy;
   host.pointer_shape = pointer::kHourglass;
-  PointerOverPushButton(host);
+  busy.MarkBusy();
+  PointerOverPushButton(host, busy);
   EXPECT_EQ(host.MousePointer(), pointer::kHourglass);
-  host.SetMousePointer(pointer::kDefault);  // the long command ends
-  PointerOverPushButton(host);
+  busy.MarkIdle();  // the long command ends
+  host.SetMousePointer(pointer::kDefault);
+  PointerOverPushButton(host, busy);
   EXPECT_EQ(host.MousePointer(), pointer::kCustom);
 }
 

@@ -37,8 +37,8 @@ std::optional<int> CurrentIndex(const FileList& list, EntryId id, int hint) {
   return list.IndexOfEntry(id);
 }
 
-void ShowMessage(Host& host, const std::string& text) {
-  host.MessageBox(text, msgbox::kOkOnly, "");
+void ShowMessage(Dialogs& dialogs, const std::string& text) {
+  dialogs.MessageBox(text, msgbox::kOkOnly, "");
 }
 
 // What the run keeps between entries for writing into a folder.
@@ -100,23 +100,23 @@ std::uint64_t TrimListedFile(FileSystem& fs, FolderWrites& writes, const OutputT
 
 }  // namespace
 
-RunSummary StartRemoving(Host& host, FileSystem& fs, FileList& list) {
-  Trap trap(host, Command::kStartRemoving);
+RunSummary StartRemoving(const RunWindow& window, BusyState& busy, FileSystem& fs, FileList& list) {
+  Trap trap(window.dialogs, Command::kStartRemoving);
   RunSummary summary;
 
   bool empty = false;
   trap.Step(step::kCheckList, [&] { empty = list.EntryCount() == 0; });
   if (empty) {
-    trap.Step(step::kNoFiles, [&] { ShowMessage(host, kNoFilesMessage); });
+    trap.Step(step::kNoFiles, [&] { ShowMessage(window.dialogs, kNoFilesMessage); });
     return summary;
   }
   bool no_folder = false;
   trap.Step(step::kCheckFolder, [&] {
-    bool folder_exists = fs.IsFolder(host.OutputFolderText());
-    no_folder = !folder_exists && !host.OverwriteSelected();
+    const OutputTarget shown = window.output_target.Shown();
+    no_folder = !fs.IsFolder(shown.folder_text) && !shown.overwrite;
   });
   if (no_folder) {
-    trap.Step(step::kNoFolder, [&] { ShowMessage(host, kNoFolderMessage); });
+    trap.Step(step::kNoFolder, [&] { ShowMessage(window.dialogs, kNoFolderMessage); });
     return summary;
   }
 
@@ -137,12 +137,16 @@ RunSummary StartRemoving(Host& host, FileSystem& fs, FileList& list) {
     if (!id) break;
     trap.Step(step::kProgress, [&] {
       double position = static_cast<double>(i) / list.EntryCount() * 100;
-      host.SetProgressValue(std::clamp(position, 0.0, 100.0));
+      window.progress.SetProgressValue(std::clamp(position, 0.0, 100.0));
     });
-    trap.Step(step::kCaption,
-              [&] { host.SetProgressCaption(kProcessingCaption + FileNameOfPath(path)); });
-    trap.Step(step::kYield, [&] { host.DoEvents(); });
-    trap.Step(step::kBusyPointer, [&] { host.SetMousePointer(pointer::kHourglass); });
+    trap.Step(step::kCaption, [&] {
+      window.progress.SetProgressCaption(kProcessingCaption + FileNameOfPath(path));
+    });
+    trap.Step(step::kYield, [&] { window.events.DoEvents(); });
+    trap.Step(step::kBusyPointer, [&] {
+      busy.MarkBusy();
+      window.pointer.SetMousePointer(pointer::kHourglass);
+    });
 
     // Events may have removed or moved the entry: an entry removed meanwhile
     // is not processed, and the ones after it moved up.
@@ -153,7 +157,7 @@ RunSummary StartRemoving(Host& host, FileSystem& fs, FileList& list) {
 
     // No events run from here to the write: the target read now is the one
     // the window shows when the file is written.
-    const OutputTarget target = host.CurrentOutputTarget();
+    const OutputTarget target = window.output_target.Shown();
     FileStage reached = FileStage::kRead;
     try {
       summary.bytes_removed += TrimListedFile(fs, folder_writes, target, path, reached);
@@ -165,10 +169,13 @@ RunSummary StartRemoving(Host& host, FileSystem& fs, FileList& list) {
     }
   }
 
-  trap.Step(step::kDefaultPointer, [&] { host.SetMousePointer(pointer::kDefault); });
-  trap.Step(step::kResetProgress, [&] { host.SetProgressValue(0); });
-  trap.Step(step::kResetCaption, [&] { host.SetProgressCaption(kIdleProgressCaption); });
-  trap.Step(step::kDone, [&] { ShowMessage(host, kDoneMessage); });
+  trap.Step(step::kDefaultPointer, [&] {
+    busy.MarkIdle();
+    window.pointer.SetMousePointer(pointer::kDefault);
+  });
+  trap.Step(step::kResetProgress, [&] { window.progress.SetProgressValue(0); });
+  trap.Step(step::kResetCaption, [&] { window.progress.SetProgressCaption(kIdleProgressCaption); });
+  trap.Step(step::kDone, [&] { ShowMessage(window.dialogs, kDoneMessage); });
   summary.reports = trap.failures();
   return summary;
 }

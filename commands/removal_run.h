@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <string>
 
+#include "commands/busy_state.h"
 #include "commands/file_list.h"
 #include "commands/host.h"
+#include "commands/output_target.h"
 #include "engine/port/file_system.h"
 
 namespace tailsweep {
@@ -28,8 +30,19 @@ struct RunSummary {
   std::uint64_t bytes_removed = 0;
 };
 
-// The run. Reads the save mode and folder text from the host when it uses
-// them; entries that events remove while it runs are never addressed.
-RunSummary StartRemoving(Host& host, FileSystem& fs, FileList& list);
+// The parts of the window the run uses.
+struct RunWindow {
+  Dialogs& dialogs;
+  EventPump& events;
+  WindowPointer& pointer;
+  ProgressDisplay& progress;
+  const OutputTargetView& output_target;
+};
+
+// The run. Reads the output target as the window shows it when it checks the
+// folder and right before each entry is trimmed; busy from the first entry's
+// hourglass to the end. Entries that events remove while it runs are never
+// addressed.
+RunSummary StartRemoving(const RunWindow& window, BusyState& busy, FileSystem& fs, FileList& list);
 
 }  // namespace tailsweep

@@ -14,11 +14,13 @@
 #include <optional>
 
 #include "commands/error_report.h"
+#include "commands/list_editing.h"
 #include "engine/file_trimming.h"
 #include "engine/native_file_system.h"
 #include "testsupport/faulty_file_system.h"
 #include "testsupport/memory_file_system.h"
 #include "testsupport/scripted_host.h"
+#include "testsupport/scripted_output_target.h"
 #include "testsupport/temp_dir.h"
 #ifndef _WIN32
 #include "testsupport/test_privileges.h"
@@ -34,12 +36,12 @@ class RemovalRun : public ::testing::Test {
   RemovalRun() { out_ = dir_.MakeFolder("out"); }
 
   void FolderMode(const std::string& folder) {
-    host_.overwrite = false;
-    host_.output_folder = folder;
+    target_.overwrite = false;
+    target_.folder_text = folder;
   }
-  void OverwriteMode() { host_.overwrite = true; }
+  void OverwriteMode() { target_.overwrite = true; }
 
-  RunSummary Run() { return StartRemoving(host_, disk_, list_); }
+  RunSummary Run() { return StartRemoving(Window(), busy_, disk_, list_); }
 
   // The step numbers of the error reports, in order; every report is the
   // run's, and shows its record's text.
@@ -91,9 +93,13 @@ class RemovalRun : public ::testing::Test {
     return seen;
   }
 
+  RunWindow Window() { return {host_, host_, host_, host_, target_}; }
+
   TempDir dir_;
   std::string out_;
   ScriptedHost host_;
+  ScriptedOutputTarget target_;
+  BusyState busy_;
   NativeFileSystem disk_;
   VectorFileList list_;
 };
@@ -117,10 +123,11 @@ TEST_F(RemovalRun, RefusedRunsChangeNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     host_ = ScriptedHost();
+    target_ = ScriptedOutputTarget();
     list_.ClearEntries();
     if (c.has_entry) list_.AppendEntry(file);
-    host_.overwrite = c.overwrite;
-    host_.output_folder = c.folder;
+    target_.overwrite = c.overwrite;
+    target_.folder_text = c.folder;
     Run();
     EXPECT_EQ(Seen(), std::vector<std::string>{"message " + c.message});
     EXPECT_EQ(host_.events[0].style, msgbox::kOkOnly);
@@ -170,7 +177,7 @@ TEST_F(RemovalRun, OverwriteModeTrimsInPlaceAndIgnoresTheFolderBox) {
   std::string breaks = dir_.WriteFile("breaks.txt", std::string(B + 5, '\n'));
   for (const auto& path : {long_file, letter, empty, breaks}) list_.AppendEntry(path);
   OverwriteMode();
-  host_.output_folder = "";
+  target_.folder_text = "";
   RunSummary summary = Run();
   EXPECT_EQ(ReadWholeFile(long_file), long_text.substr(0, 69998));
   EXPECT_EQ(ReadWholeFile(letter), "x");
@@ -238,6 +245,7 @@ TEST_F(RemovalRun, ResultsNeverReplaceFilesOfTheSameRun) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     host_ = ScriptedHost();
+    target_ = ScriptedOutputTarget();
     dir_.WriteFile("d/readme.txt", "top\n");
     dir_.WriteFile("d/sub/readme.txt", "sub\n");
     dir_.WriteFile("x/readme.txt", "from x\n");
@@ -258,6 +266,7 @@ TEST_F(RemovalRun, ResultsNeverReplaceFilesOfTheSameRun) {
 
   // The same file listed twice writes the same result twice: no report.
   host_ = ScriptedHost();
+  target_ = ScriptedOutputTarget();
   list_ = VectorFileList({dir_ / "x/readme.txt", dir_ / "x/readme.txt"});
   FolderMode(out_);
   Run();
@@ -277,11 +286,12 @@ TEST_F(RemovalRun, FolderBoxEmptiedDuringTheRunWritesNothingElsewhere) {
   for (int emptied_at : {1, 2}) {  // the entry whose pending events empty the box
     SCOPED_TRACE(emptied_at);
     host_ = ScriptedHost();
+    target_ = ScriptedOutputTarget();
     FolderMode(out_);
     for (const std::string& name : names) fs::remove(out_ + "/" + name);
     int events = 0;
     host_.on_do_events = [&] {
-      if (++events == emptied_at) host_.output_folder = "";
+      if (++events == emptied_at) target_.folder_text = "";
     };
     Run();
     std::vector<std::string> reported;  // the entries each report names
@@ -315,7 +325,7 @@ TEST_F(RemovalRun, OutputFolderSwappedWhileWritingKeepsTheResult) {
     fs::rename(out_, dir_ / "moved");
     fs::create_directory_symlink(elsewhere, out_);
   };
-  StartRemoving(host_, swapping, list_);
+  StartRemoving(Window(), busy_, swapping, list_);
   EXPECT_EQ(ReportSteps(), std::vector<int>{});
   EXPECT_TRUE(NamesIn(elsewhere).empty());
   EXPECT_EQ(ReadWholeFile(dir_ / "moved/a.txt"), std::string(100000, 'a'));
@@ -383,8 +393,9 @@ TEST_F(RemovalRun, FilesThatCannotBeReadReportStep116AndTheRunGoesOn) {
   for (bool overwrite : {false, true}) {
     SCOPED_TRACE(overwrite);
     host_ = ScriptedHost();
-    host_.overwrite = overwrite;
-    host_.output_folder = out_;
+    target_ = ScriptedOutputTarget();
+    target_.overwrite = overwrite;
+    target_.folder_text = out_;
     RunSummary summary = Run();
     EXPECT_EQ(ReportSteps(), (std::vector<int>{116, 116, 116}));
     EXPECT_EQ(ReportKinds(),
@@ -466,7 +477,7 @@ TEST_F(RemovalRun, WriteFailuresReportStep134AndKeepTheFormerOutput) {
   NativeFileSystem real;
   FaultyFileSystem faulty(real);
   faulty.fail_writes_at = 50000;
-  StartRemoving(host_, faulty, list_);
+  StartRemoving(Window(), busy_, faulty, list_);
   EXPECT_EQ(ReportSteps(), std::vector<int>{134});
   EXPECT_EQ(ReportKinds(), std::vector<std::optional<ErrorKind>>{ErrorKind::kDiskFull});
   EXPECT_EQ(ReadWholeFile(out_ + "/a.txt"), "former");
@@ -474,15 +485,17 @@ TEST_F(RemovalRun, WriteFailuresReportStep134AndKeepTheFormerOutput) {
 
   // A read error half-way through the copy is a read failure.
   host_ = ScriptedHost();
+  target_ = ScriptedOutputTarget();
   FolderMode(out_);
   FaultyFileSystem bad_disk(real);
   bad_disk.fail_read_at = 50000;
-  StartRemoving(host_, bad_disk, list_);
+  StartRemoving(Window(), busy_, bad_disk, list_);
   EXPECT_EQ(ReportSteps(), std::vector<int>{116});
   EXPECT_EQ(ReadWholeFile(out_ + "/a.txt"), "former");
 
   // The output folder vanishes while events run, before the first write.
   host_ = ScriptedHost();
+  target_ = ScriptedOutputTarget();
   FolderMode(out_);
   host_.on_do_events = [&] { fs::remove_all(out_); };
   Run();
@@ -537,6 +550,7 @@ TEST_F(RemovalRun, EntriesRemovedWhileEventsRun) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     host_ = ScriptedHost();
+    target_ = ScriptedOutputTarget();
     list_.ClearEntries();
     for (const char* name : {"a", "b", "c", "d"})
       list_.AppendEntry(dir_.WriteFile(std::string(name) + ".txt", std::string(name) + "\n"));
@@ -557,13 +571,48 @@ TEST_F(RemovalRun, EntriesRemovedWhileEventsRun) {
   }
 }
 
+// "Clear List" clicked while the run lets events through: the run is busy
+// from the first entry's hourglass to its end, so only a click in the first
+// pass of events (before any hourglass) empties the list; once the run is
+// over, the list can be cleared again.
+TEST_F(RemovalRun, ClearListDuringTheRunWorksOnlyBeforeTheFirstHourglass) {
+  struct Case {
+    int clicked_at;  // the pass of events that clicks "Clear List"
+    std::vector<std::string> trimmed;
+    int entries_left;
+  };
+  for (const Case& c : {Case{1, {}, 0}, Case{2, {"a", "b"}, 2}}) {
+    SCOPED_TRACE(c.clicked_at);
+    host_ = ScriptedHost();
+    target_ = ScriptedOutputTarget();
+    OverwriteMode();
+    list_.ClearEntries();
+    for (const char* name : {"a", "b"})
+      list_.AppendEntry(dir_.WriteFile(std::string(name) + ".txt", std::string(name) + "\n"));
+    int calls = 0;
+    host_.on_do_events = [&] {
+      if (++calls == c.clicked_at) ClearList(host_, busy_, list_);
+    };
+    Run();
+    std::vector<std::string> trimmed;
+    for (const char* name : {"a", "b"})
+      if (ReadWholeFile(dir_ / (std::string(name) + ".txt")) == name) trimmed.push_back(name);
+    EXPECT_EQ(trimmed, c.trimmed);
+    EXPECT_EQ(list_.EntryCount(), c.entries_left);
+    EXPECT_EQ(host_.PlainMessages(), std::vector<std::string>{kDoneMessage});
+    EXPECT_FALSE(busy_.IsBusy());
+    ClearList(host_, busy_, list_);
+    EXPECT_EQ(list_.EntryCount(), 0);
+  }
+}
+
 #ifndef _WIN32
 // The run on a file system in memory, whose log shows every call the run made.
 // POSIX only: the file system in memory takes Linux paths, which the Windows
 // path rules do not split.
 class RemovalRunInMemory : public ::testing::Test {
  protected:
-  RunSummary Run() { return StartRemoving(host_, fs_, list_); }
+  RunSummary Run() { return StartRemoving(Window(), busy_, fs_, list_); }
 
   // The logged calls that open, create, name, change or copy anything: all
   // but the questions about what is at a path.
@@ -578,8 +627,12 @@ class RemovalRunInMemory : public ::testing::Test {
     return std::count(fs_.log().begin(), fs_.log().end(), line);
   }
 
+  RunWindow Window() { return {host_, host_, host_, host_, target_}; }
+
   MemoryFileSystem fs_;
   ScriptedHost host_;
+  ScriptedOutputTarget target_;
+  BusyState busy_;
   VectorFileList list_;
 };
 
@@ -604,10 +657,11 @@ TEST_F(RemovalRunInMemory, ARefusedRunReadsAndWritesNothing) {
     SCOPED_TRACE(c.name);
     fs_.ClearLog();
     host_ = ScriptedHost();
+    target_ = ScriptedOutputTarget();
     list_.ClearEntries();
     if (c.has_entry) list_.AppendEntry("/src/a.txt");
-    host_.overwrite = c.overwrite;
-    host_.output_folder = c.folder;
+    target_.overwrite = c.overwrite;
+    target_.folder_text = c.folder;
     Run();
     EXPECT_EQ(host_.PlainMessages(), std::vector<std::string>{c.message});
     EXPECT_EQ(Accesses(), std::vector<std::string>{});
@@ -622,8 +676,8 @@ TEST_F(RemovalRunInMemory, FolderModeOnlyReadsTheSources) {
   fs_.AddFile("/src/sub/c.txt", "c");
   fs_.AddFile("/out/b.txt", "former content");
   list_ = VectorFileList({"/src/a.txt", "/src/b.txt", "/src/sub/c.txt"});
-  host_.overwrite = false;
-  host_.output_folder = "/out";
+  target_.overwrite = false;
+  target_.folder_text = "/out";
   RunSummary summary = Run();
   EXPECT_EQ(summary.entries_written, 3);
   EXPECT_EQ(host_.PlainMessages(), std::vector<std::string>{kDoneMessage});
@@ -646,7 +700,7 @@ TEST_F(RemovalRunInMemory, OverwriteModeShortensInPlaceAndLeavesCleanFilesAlone)
   fs_.AddFile("/src/a.txt", "a\r\n\r\n");
   fs_.AddFile("/src/clean.txt", "clean");
   list_ = VectorFileList({"/src/a.txt", "/src/clean.txt"});
-  host_.overwrite = true;
+  target_.overwrite = true;
   Run();
   EXPECT_EQ(fs_.ContentOf("/src/a.txt"), "a");
   EXPECT_EQ(fs_.ContentOf("/src/clean.txt"), "clean");

@@ -26,7 +26,7 @@ inline constexpr char kSampleFolderQuestion[] =
 // scrambles it and stores it as "Snapshot". Throws PlatformError when the
 // folder cannot be listed, a copy cannot be made or the record is longer than
 // 32767 characters; nothing is stored then.
-void RecordSampleFiles(Host& host, FileSystem& fs, SettingsStore& settings,
+void RecordSampleFiles(EventPump& events, FileSystem& fs, SettingsStore& settings,
                        const SampleFolders& folders);
 
 // The window's start-up step for the record, run under the start-up trap:
@@ -34,8 +34,8 @@ void RecordSampleFiles(Host& host, FileSystem& fs, SettingsStore& settings,
 // record of an earlier version, which listed the program's own files); step
 // 124 reads it again and records once more when that still holds. A record of
 // the copies is left alone.
-void RecordSampleFilesAtStart(Trap& form_load, Host& host, FileSystem& fs, SettingsStore& settings,
-                              const SampleFolders& folders);
+void RecordSampleFilesAtStart(Trap& form_load, EventPump& events, FileSystem& fs,
+                              SettingsStore& settings, const SampleFolders& folders);
 
 // True when some entry's text equals `text` exactly (case-sensitive).
 bool ListContainsText(const FileList& list, const std::string& text);
@@ -45,11 +45,11 @@ bool ListContainsText(const FileList& list, const std::string& text);
 // Yes opens the copies' folder, folders.copies + "/", with the desktop. No
 // "Snapshot" reads as "False", which names no file. Throws on a failure of
 // the list.
-void LoadSampleFiles(Host& host, FileSystem& fs, FileList& list, SettingsStore& settings,
-                     const SampleFolders& folders);
+void LoadSampleFiles(Dialogs& dialogs, EventPump& events, Desktop& desktop, FileSystem& fs,
+                     FileList& list, SettingsStore& settings, const SampleFolders& folders);
 
 // "Load Sample/Example Files": LoadSampleFiles as step 100 of its own trap.
-void LoadSamples(Host& host, FileSystem& fs, FileList& list, SettingsStore& settings,
-                 const SampleFolders& folders);
+void LoadSamples(Dialogs& dialogs, EventPump& events, Desktop& desktop, FileSystem& fs,
+                 FileList& list, SettingsStore& settings, const SampleFolders& folders);
 
 }  // namespace tailsweep

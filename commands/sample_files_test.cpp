@@ -16,6 +16,7 @@
 #include "scan/list_files.h"
 #include "testsupport/memory_file_system.h"
 #include "testsupport/scripted_host.h"
+#include "testsupport/scripted_output_target.h"
 #include "testsupport/temp_dir.h"
 #ifndef _WIN32
 #include "testsupport/test_privileges.h"
@@ -200,9 +201,11 @@ TEST_F(SampleFilesTest, AnOrdinaryUserTrimsTheirCopiesAndNeverTheShippedFiles) {
     RecordSampleFilesAtStart(trap, host, disk_, settings, folders_);
     VectorFileList list;
     host.message_answers = {msgbox::kNo};
-    LoadSamples(host, disk_, list, settings, folders_);
-    host.overwrite = true;
-    StartRemoving(host, disk_, list);
+    LoadSamples(host, host, host, disk_, list, settings, folders_);
+    ScriptedOutputTarget target;
+    target.overwrite = true;
+    BusyState busy;
+    StartRemoving(RunWindow{host, host, host, host, target}, busy, disk_, list);
     if (list.EntryCount() != 2) return 1;
     if (host.Reports().size() != 0) return 2;
     for (const char* name : {"a.txt", "b.txt"})
@@ -317,7 +320,7 @@ TEST(SampleFilesWithBars, APathHoldingABarIsRecordedAndLoadedWhole) {
   RecordSampleFilesAtStart(trap, host, disk, settings, folders);
   VectorFileList list;
   host.message_answers = {msgbox::kNo};
-  LoadSamples(host, disk, list, settings, folders);
+  LoadSamples(host, host, host, disk, list, settings, folders);
   Texts got = list.Texts();
   std::sort(got.begin(), got.end());
   std::sort(samples.begin(), samples.end());
@@ -336,7 +339,7 @@ TEST_F(SampleFilesTest, ARecordOfTheEarlierFormLoadsAsBefore) {
       ScrambleText(quiet, Sample("a.txt") + "|" + Sample("gone.txt") + "|" + Sample("b.txt"),
                    kSampleRecordKey));
   VectorFileList list;
-  LoadSampleFiles(host_, disk_, list, settings_, folders_);
+  LoadSampleFiles(host_, host_, host_, disk_, list, settings_, folders_);
   EXPECT_EQ(list.Texts(), (Texts{Sample("a.txt"), Sample("b.txt")}));
 }
 
@@ -363,8 +366,8 @@ TEST_F(SampleFilesTest, LoadingTwiceAddsEachSampleOnceAndAsksBothTimes) {
   host_.events.clear();
   host_.message_answers = {msgbox::kNo, msgbox::kNo};
   VectorFileList list;
-  LoadSampleFiles(host_, disk_, list, settings_, folders_);
-  LoadSampleFiles(host_, disk_, list, settings_, folders_);
+  LoadSampleFiles(host_, host_, host_, disk_, list, settings_, folders_);
+  LoadSampleFiles(host_, host_, host_, disk_, list, settings_, folders_);
   EXPECT_EQ(list.Texts(), ListedSamples(folders_));
   auto messages = host_.EventsOf(HostEvent::kMessage);
   ASSERT_EQ(messages.size(), 2u);
@@ -381,7 +384,7 @@ TEST_F(SampleFilesTest, YesOpensTheFolderOfTheCopies) {
   RecordSampleFiles(host_, disk_, settings_, folders_);
   host_.message_answers = {msgbox::kYes};
   VectorFileList list;
-  LoadSampleFiles(host_, disk_, list, settings_, folders_);
+  LoadSampleFiles(host_, host_, host_, disk_, list, settings_, folders_);
   auto opened = host_.EventsOf(HostEvent::kOpen);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].text, home_.path() + "/tailsweep/Samples/");
@@ -393,7 +396,7 @@ TEST_F(SampleFilesTest, OnlyRecordedSamplesThatStillExistAndAreNotListedAreAdded
   std::filesystem::remove(Sample("b.txt"));
   MakeSamples({"later.txt"});
   VectorFileList list({Sample("A.TXT"), Sample("c.txt")});
-  LoadSampleFiles(host_, disk_, list, settings_, folders_);
+  LoadSampleFiles(host_, host_, host_, disk_, list, settings_, folders_);
   EXPECT_EQ(Sorted(list.Texts()), Sorted({Sample("A.TXT"), Sample("a.txt"), Sample("c.txt")}));
   EXPECT_EQ(host_.EventsOf(HostEvent::kMessage).size(), 1u);
 }
@@ -415,7 +418,7 @@ TEST_F(SampleFilesTest, NothingRecordedAddsNothingButStillAsks) {
     if (c.has_value) settings.SaveSetting(setting::kSnapshot, c.value);
     ScriptedHost host;
     VectorFileList list;
-    LoadSampleFiles(host, disk_, list, settings, folders_);
+    LoadSampleFiles(host, host, host, disk_, list, settings, folders_);
     EXPECT_EQ(list.EntryCount(), 0) << c.what;
     EXPECT_EQ(host.Messages(), (Texts{kSampleFolderQuestion})) << c.what;
   }
@@ -433,7 +436,7 @@ TEST_F(SampleFilesTest, TheButtonReportsAFailureAtStep100AndKeepsWhatWasAdded) {
   MakeSamples({"a.txt", "b.txt"});
   RecordSampleFiles(host_, disk_, settings_, folders_);
   FailingSecondAppend list;
-  LoadSamples(host_, disk_, list, settings_, folders_);
+  LoadSamples(host_, host_, host_, disk_, list, settings_, folders_);
   EXPECT_EQ(list.Texts(), Texts{ListedSamples(folders_)[0]});
   EXPECT_EQ(host_.Messages(),
             (Texts{BuildErrorReport("The list control is full.", label::kLoadSamples, 100)}));
@@ -478,7 +481,7 @@ TEST(ShippedSamples, ShowEveryKindOfEndingAndLoadAsTheUsersCopies) {
   RecordSampleFilesAtStart(trap, host, disk, settings, folders);
   VectorFileList list;
   host.message_answers = {msgbox::kNo};
-  LoadSamples(host, disk, list, settings, folders);
+  LoadSamples(host, host, host, disk, list, settings, folders);
   EXPECT_EQ(list.Texts(), paths);
   EXPECT_GE(list.EntryCount(), 9);
   for (const auto& path : paths) EXPECT_EQ(ReadWholeFile(path), ReadWholeFile(shipped(path)));

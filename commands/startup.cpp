@@ -62,9 +62,9 @@ std::string Location(const std::function<std::string()>& location) {
 }
 }  // namespace
 
-void SetUpAtStart(Host& host, FileSystem& fs, SettingsStore& settings, StartupWindow& window,
-                  const StartupServices& services) {
-  Trap trap(host, Command::kFormLoad);
+void SetUpAtStart(Dialogs& dialogs, Desktop& desktop, FileSystem& fs, SettingsStore& settings,
+                  StartupWindow& window, const StartupServices& services) {
+  Trap trap(dialogs, Command::kFormLoad);
 
   // Steps 1 and 2: the optional skin and hand pointer.
   trap.Step(step::kSkin, [&] {
@@ -75,7 +75,7 @@ void SetUpAtStart(Host& host, FileSystem& fs, SettingsStore& settings, StartupWi
   });
 
   // Step 3.
-  trap.Step(step::kHomePageAndSamples, [&] { OpenHomePageSometimes(host, services.random); });
+  trap.Step(step::kHomePageAndSamples, [&] { OpenHomePageSometimes(desktop, services.random); });
 
   // Step 4: the sample record, made at the first start.
   trap.Step(step::kHomePageAndSamples, [&] {

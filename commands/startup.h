@@ -56,8 +56,8 @@ struct StartupServices {
 };
 
 // Runs the start-up steps 1 to 12 under the trap labelled label::kFormLoad.
-void SetUpAtStart(Host& host, FileSystem& fs, SettingsStore& settings, StartupWindow& window,
-                  const StartupServices& services);
+void SetUpAtStart(Dialogs& dialogs, Desktop& desktop, FileSystem& fs, SettingsStore& settings,
+                  StartupWindow& window, const StartupServices& services);
 
 // The application title from the product name: cut at the last blank once,
 // then again while longer than the limit. A name without a blank is kept

@@ -85,7 +85,7 @@ struct Started {
 
 TEST(SetUpAtStart, FirstStartRestoresTheDefaultsAndStoresThem) {
   Started s;
-  SetUpAtStart(s.host, s.disk, s.settings, s.window, s.Services());
+  SetUpAtStart(s.host, s.host, s.disk, s.settings, s.window, s.Services());
   EXPECT_TRUE(s.host.Reports().empty());
   EXPECT_EQ(s.window.caption_, "Tailsweep");
   EXPECT_TRUE(s.window.icon_set_);
@@ -120,7 +120,7 @@ TEST(SetUpAtStart, StoredValuesDecideTheOptionsAndBadOnesAreReportedWithTheirSte
     Started s;
     if (c.option1) s.settings.SaveSetting(setting::kOption1, *c.option1);
     if (c.option2) s.settings.SaveSetting(setting::kOption2, *c.option2);
-    SetUpAtStart(s.host, s.disk, s.settings, s.window, s.Services());
+    SetUpAtStart(s.host, s.host, s.disk, s.settings, s.window, s.Services());
     EXPECT_EQ(s.window.option1_, c.selected1);
     EXPECT_EQ(s.window.option2_, c.selected2);
     std::vector<std::string> reports = s.host.Reports();
@@ -150,7 +150,7 @@ TEST(SetUpAtStart, TheStoredFolderWinsEvenWhenEmptyAndAnUnknownFolderFailsStep13
   for (const Case& c : cases) {
     Started s;
     if (c.stored) s.settings.SaveSetting(setting::kText3, *c.stored);
-    SetUpAtStart(s.host, s.disk, s.settings, s.window,
+    SetUpAtStart(s.host, s.host, s.disk, s.settings, s.window,
                  Services(c.desktop, c.desktop.empty() ? "" : "/home/me"));
     EXPECT_EQ(s.window.folder_, c.shown);
     EXPECT_EQ(s.settings.GetSetting(setting::kText3, "(absent)"), c.stored.value_or("(absent)"));
@@ -173,7 +173,7 @@ TEST(SetUpAtStart, TheHomePageOpensOnlyWhenSevenIsDrawn) {
     Started s;
     StartupServices services = s.Services();
     services.random = [&] { return c.random; };
-    SetUpAtStart(s.host, s.disk, s.settings, s.window, services);
+    SetUpAtStart(s.host, s.host, s.disk, s.settings, s.window, services);
     auto opened = s.host.EventsOf(HostEvent::kOpen);
     ASSERT_EQ(opened.size(), c.opened ? 1u : 0u) << c.random;
     if (c.opened) {
@@ -204,7 +204,7 @@ TEST(SetUpAtStart, ServicesRunInOrderAndAFailureIsReportedWithItsStepAndTheStart
     trap.Step(106, [] { throw PlatformError(ErrorKind::kInvalidPicture, "Invalid picture."); });
   };
   services.record_samples = [&](Trap&) { order.push_back("samples"); };
-  SetUpAtStart(host, disk, settings, window, services);
+  SetUpAtStart(host, host, disk, settings, window, services);
 
   EXPECT_EQ(order, (std::vector<std::string>{"skin", "cursor", "samples"}));
   std::vector<std::string> reports = host.Reports();

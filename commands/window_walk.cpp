@@ -7,36 +7,37 @@ namespace tailsweep {
 namespace {
 
 // The walk's questions answered by the window: its events and its error trap.
-class HostWalk : public WalkHost {
+class WindowWalk : public WalkHost {
  public:
-  explicit HostWalk(Host& host) : host_(host), trap_(host, Command::kSubFolders) {}
+  WindowWalk(Dialogs& dialogs, EventPump& events)
+      : events_(events), trap_(dialogs, Command::kSubFolders) {}
 
-  void Yield() override { host_.DoEvents(); }
+  void Yield() override { events_.DoEvents(); }
   bool Step(int number, const std::function<void()>& step) override {
     return trap_.Step(number, step);
   }
 
  private:
-  Host& host_;
+  EventPump& events_;
   Trap trap_;
 };
 
 }  // namespace
 
-void CollectSubFolders(Host& host, FileSystem& fs, FolderList& folders, bool recurse,
-                       const WalkOptions& options) {
-  HostWalk walk(host);
+void CollectSubFolders(Dialogs& dialogs, EventPump& events, FileSystem& fs, FolderList& folders,
+                       bool recurse, const WalkOptions& options) {
+  WindowWalk walk(dialogs, events);
   CollectSubFolders(walk, fs, folders, recurse, options);
 }
 
-void AddFilesInFolderTree(Host& host, FileSystem& fs, FileList& list, const std::string& folder,
-                          const std::string& pattern, const WalkFailureReport& report,
-                          const WalkOptions& options) {
-  HostWalk walk(host);
+void AddFilesInFolderTree(Dialogs& dialogs, EventPump& events, FileSystem& fs, FileList& list,
+                          const std::string& folder, const std::string& pattern,
+                          const WalkFailureReport& report, const WalkOptions& options) {
+  WindowWalk walk(dialogs, events);
   WalkFailureReport changed = report;
   if (!changed) {
-    changed = [&host](const std::exception_ptr& failure) {
-      host.MessageBox(DescribeException(failure), msgbox::kExclamation, "");
+    changed = [&dialogs](const std::exception_ptr& failure) {
+      dialogs.MessageBox(DescribeException(failure), msgbox::kExclamation, "");
     };
   }
   ForEachFileInTree(

@@ -1,4 +1,4 @@
-// The folder walk as the window runs it: pending events through the host,
+// The folder walk as the window runs it: pending events through the window,
 // failed steps shown as error reports, files appended to the list.
 #pragma once
 
@@ -12,17 +12,17 @@
 
 namespace tailsweep {
 
-// CollectSubFolders with the host's pending events, and failed steps shown
+// CollectSubFolders with the window's pending events, and failed steps shown
 // as error reports under label::kSubDirectories.
-void CollectSubFolders(Host& host, FileSystem& fs, FolderList& folders, bool recurse,
-                       const WalkOptions& options = {});
+void CollectSubFolders(Dialogs& dialogs, EventPump& events, FileSystem& fs, FolderList& folders,
+                       bool recurse, const WalkOptions& options = {});
 
 // Appends to `list`, as normalised full paths, every file ForEachFileInTree
 // finds in `folder` and its sub-folders; files already in the list are
 // appended again. What changed under the walk goes to `report`; without
 // `report`, it is shown in a message box (exclamation, OK) naming it.
-void AddFilesInFolderTree(Host& host, FileSystem& fs, FileList& list, const std::string& folder,
-                          const std::string& pattern, const WalkFailureReport& report = {},
-                          const WalkOptions& options = {});
+void AddFilesInFolderTree(Dialogs& dialogs, EventPump& events, FileSystem& fs, FileList& list,
+                          const std::string& folder, const std::string& pattern,
+                          const WalkFailureReport& report = {}, const WalkOptions& options = {});
 
 }  // namespace tailsweep

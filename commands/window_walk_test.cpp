@@ -29,7 +29,7 @@ TEST(CollectSubFolders, FolderVanishingMidWalk) {
   ScriptedHost host;
   host.on_do_events = [&] { std::filesystem::remove_all(dir / "T"); };
   FolderList folders = {dir / "T/"};
-  CollectSubFolders(host, disk, folders, true);
+  CollectSubFolders(host, host, disk, folders, true);
   EXPECT_TRUE(folders.empty());
   ASSERT_EQ(host.Reports().size(), 1u);
   EXPECT_NE(host.Reports()[0].find(dir / "T/"), std::string::npos);
@@ -49,7 +49,7 @@ TEST(CollectSubFolders, FolderVanishingMidWalk) {
     }
   };
   FolderList found = {other / "T/"};
-  CollectSubFolders(second, disk, found, true);
+  CollectSubFolders(second, second, disk, found, true);
   EXPECT_EQ(found, FolderList{other / "T/"});
   ASSERT_EQ(second.Reports().size(), 1u);
   EXPECT_NE(second.Reports()[0].find("at line 114"), std::string::npos);
@@ -95,7 +95,7 @@ TEST(AddFilesInFolderTree, WhatVanishesUnderTheWalkIsToldOnceAndTheRestIsAppende
       disk.before_open_folder = RemoveFolderBeforeItsFilesAreListed(dir / c.vanishing_folder);
     if (!c.vanishing_file.empty()) disk.before_file_attributes = RemoveFileNamed(c.vanishing_file);
     VectorFileList list;
-    AddFilesInFolderTree(host, disk, list, t, "*.*");
+    AddFilesInFolderTree(host, host, disk, list, t, "*.*");
 
     ExpectEveryFileBut(list, dir, files, c.lost);
     ASSERT_EQ(host.Messages().size(), 1u);
@@ -126,7 +126,7 @@ TEST(AddFilesInFolderTree, AListingThatFailsMidWalkIsToldOnceAndTheRestIsAppende
     disk.fail_listing_at = 2;  // the first is the collection's
     ScriptedHost host;
     VectorFileList list;
-    AddFilesInFolderTree(host, disk, list, t, "*.*");
+    AddFilesInFolderTree(host, host, disk, list, t, "*.*");
 
     ExpectEveryFileBut(list, dir, files, c.lost);
     ASSERT_EQ(host.Messages().size(), 1u);

@@ -20,7 +20,7 @@ HostEvent Event(HostEvent::Kind kind, const std::string& text, int style = 0,
 
 void ScriptedHost::ShowErrorReport(const FailureRecord& failure) {
   failures.push_back(failure);
-  Host::ShowErrorReport(failure);
+  Dialogs::ShowErrorReport(failure);
 }
 
 int ScriptedHost::MessageBox(const std::string& prompt, int style, const std::string& title) {

@@ -32,10 +32,13 @@ struct HostEvent {
 
 // Dialogs are answered from the queues of DialogAnswers; the open-file answer
 // "!too-many" throws ErrorKind::kSelectionTooLarge.
-class ScriptedHost : public Host, public DialogAnswers {
+class ScriptedHost : public Dialogs,
+                     public WindowPointer,
+                     public ProgressDisplay,
+                     public EventPump,
+                     public Desktop,
+                     public DialogAnswers {
  public:
-  bool overwrite = false;
-  std::string output_folder;
   int pointer_shape = 0;
 
   // Called on every DoEvents, to play the user's actions during a long command.
@@ -51,12 +54,10 @@ class ScriptedHost : public Host, public DialogAnswers {
   std::vector<std::string> OpenFileDialog(const OpenFileRequest& request) override;
   std::string BrowseForFolder(const std::string& prompt,
                               const std::string& initial_folder) override;
-  int MousePointer() const override { return pointer_shape; }
+  int MousePointer() const { return pointer_shape; }
   void SetMousePointer(int shape) override;
   void SetProgressValue(double position) override;
   void SetProgressCaption(const std::string& caption) override;
-  bool OverwriteSelected() const override { return overwrite; }
-  std::string OutputFolderText() const override { return output_folder; }
   void DoEvents() override;
   void OpenWithDesktop(const std::string& folder_or_address) override;
 

@@ -6,11 +6,11 @@
 
 namespace tailsweep {
 
-void ShowUntrappedFailure(Dialogs& host, const std::exception_ptr& failure) noexcept {
+void ShowUntrappedFailure(Dialogs& dialogs, const std::exception_ptr& failure) noexcept {
   try {
     std::string description = DescribeException(failure);
     try {
-      host.MessageBox(description, msgbox::kExclamation, "");
+      dialogs.MessageBox(description, msgbox::kExclamation, "");
     } catch (...) {
       std::fprintf(stderr, "tailsweep: %s\n", description.c_str());
     }

@@ -10,14 +10,14 @@
 
 namespace tailsweep {
 
-void ShowUntrappedFailure(Dialogs& host, const std::exception_ptr& failure) noexcept;
+void ShowUntrappedFailure(Dialogs& dialogs, const std::exception_ptr& failure) noexcept;
 
 template <typename F>
-void Guarded(Host& host, F&& work) noexcept {
+void Guarded(Dialogs& dialogs, F&& work) noexcept {
   try {
     std::forward<F>(work)();
   } catch (...) {
-    ShowUntrappedFailure(host, std::current_exception());
+    ShowUntrappedFailure(dialogs, std::current_exception());
   }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/posix/posix_file_system.h"
 #include "testsupport/ui/wired_form.h"
 #include "ui/list_view.h"
+#include "ui/main_window_output_target.h"
 
 namespace tailsweep {
 namespace {
@@ -47,7 +48,9 @@ TEST(MainWindowClose, ClosingDuringARunEndsTheProcessAtOnce) {
     form.AssignOption(form.Option1(), true);
     for (const auto& p : paths) form.ListView1()->AppendEntry(p);
     form.show();
-    StartRemoving(host, disk, *form.ListView1());
+    MainWindowOutputTarget target(form);
+    BusyState busy;
+    StartRemoving(RunWindow{host, host, host, host, target}, busy, disk, *form.ListView1());
     _exit(3);  // the run went on after the close
   }
   int status = 0;

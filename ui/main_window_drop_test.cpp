@@ -74,6 +74,7 @@ TEST_F(MainWindowDrop, AFileAFolderAndAHiddenFolderLandInOrder) {
   EXPECT_TRUE(w_.host.messages.empty());
 
   // The same again, while busy: a drop is not held back, duplicates are kept.
+  w_.wiring->Busy().MarkBusy();
   w_.form.SetMousePointer(11);
   ASSERT_TRUE(DragAndDrop(data));
   EXPECT_EQ(Entries().size(), 8u);

@@ -47,6 +47,7 @@ MainWindowWiring::MainWindowWiring(MainWindow& form, QtHost& host, FileSystem& f
       fs_(fs),
       settings_(settings),
       options_(std::move(options)),
+      output_target_(form),
       skin_(form, host),
       skin_engine_(fs),
       hand_pointer_(form) {
@@ -55,9 +56,9 @@ MainWindowWiring::MainWindowWiring(MainWindow& form, QtHost& host, FileSystem& f
   if (!options_.home_location) options_.home_location = PlatformHomeLocation;
   if (options_.user_data_folder.empty()) options_.user_data_folder = PlatformDataLocation();
   samples_ = SampleFoldersOf(options_.program_folder, options_.user_data_folder);
-  reorder_ = std::make_unique<DragReorder>(host_, *form_.ListView1(), *form_.ListView1(),
+  reorder_ = std::make_unique<DragReorder>(host_, busy_, *form_.ListView1(), *form_.ListView1(),
                                            options_.program_folder);
-  pointer_tracking_ = new PointerTracking(form_, host_);
+  pointer_tracking_ = new PointerTracking(form_, host_, host_, busy_);
   ConnectButtons();
   ConnectOutputTarget();
   ConnectList();
@@ -87,11 +88,11 @@ void MainWindowWiring::SetUpAtStart() {
   services.random = options_.random;
   services.desktop_location = options_.desktop_location;
   services.home_location = options_.home_location;
-  Handle([&] { tailsweep::SetUpAtStart(host_, fs_, settings_, *this, services); });
+  Handle([&] { tailsweep::SetUpAtStart(host_, host_, fs_, settings_, *this, services); });
 }
 
 void MainWindowWiring::AddCommandLinePaths(const std::vector<std::string>& paths) {
-  Handle([&] { AddDroppedPaths(host_, fs_, *form_.ListView1(), paths); });
+  Handle([&] { AddDroppedPaths(host_, host_, fs_, *form_.ListView1(), paths); });
 }
 
 void MainWindowWiring::ConnectButtons() {
@@ -99,37 +100,41 @@ void MainWindowWiring::ConnectButtons() {
   QObject::connect(form_.PushButton1(), &QPushButton::clicked, &form_,
                    [this, &list] { Handle([&] { AddFiles(host_, list); }); });
   QObject::connect(form_.PushButton5(), &QPushButton::clicked, &form_, [this, &list] {
-    Handle([&] { AddAllFilesInFolder(host_, fs_, list, settings_); });
+    Handle([&] { AddAllFilesInFolder(host_, host_, host_, busy_, fs_, list, settings_); });
   });
   QObject::connect(form_.PushButton7(), &QPushButton::clicked, &form_,
-                   [this, &list] { Handle([&] { ClearList(host_, list); }); });
+                   [this, &list] { Handle([&] { ClearList(host_, busy_, list); }); });
   QObject::connect(form_.PushButton3(), &QPushButton::clicked, &form_, [this, &list] {
-    Handle([&] { LoadSamples(host_, fs_, list, settings_, samples_); });
+    Handle([&] { LoadSamples(host_, host_, host_, fs_, list, settings_, samples_); });
   });
-  QObject::connect(form_.PushButton8(), &QPushButton::clicked, &form_,
-                   [this, &list] { Handle([&] { StartRemoving(host_, fs_, list); }); });
+  QObject::connect(form_.PushButton8(), &QPushButton::clicked, &form_, [this, &list] {
+    Handle([&] {
+      StartRemoving(RunWindow{host_, host_, host_, host_, output_target_}, busy_, fs_, list);
+    });
+  });
 }
 
 void MainWindowWiring::ConnectOutputTarget() {
-  QObject::connect(form_.PushButton4(), &QPushButton::clicked, &form_,
-                   [this] { Handle([&] { ChooseOutputFolder(host_, settings_, *this); }); });
+  QObject::connect(form_.PushButton4(), &QPushButton::clicked, &form_, [this] {
+    Handle([&] { ChooseOutputFolder(host_, settings_, output_target_); });
+  });
   QObject::connect(&form_, &MainWindow::option1Clicked, &form_,
-                   [this] { Handle([&] { SelectOverwrite(settings_, *this); }); });
+                   [this] { Handle([&] { SelectOverwrite(settings_, output_target_); }); });
   QObject::connect(&form_, &MainWindow::option2Clicked, &form_,
-                   [this] { Handle([&] { SelectSaveToFolder(settings_, *this); }); });
+                   [this] { Handle([&] { SelectSaveToFolder(settings_, output_target_); }); });
   QObject::connect(form_.Text3(), &QLineEdit::textChanged, &form_,
-                   [this] { Handle([&] { StoreFolderText(settings_, *this); }); });
+                   [this] { Handle([&] { StoreFolderText(settings_, output_target_); }); });
 }
 
 void MainWindowWiring::ConnectList() {
   ListView& list = *form_.ListView1();
   ListViewHandlers& h = list.handlers();
   h.drop = [this, &list](const std::vector<std::string>& paths) {
-    Handle([&] { AddDroppedPaths(host_, fs_, list, paths); });
+    Handle([&] { AddDroppedPaths(host_, host_, fs_, list, paths); });
   };
-  h.double_click = [this, &list] { Handle([&] { RemoveOnDoubleClick(host_, list); }); };
+  h.double_click = [this, &list] { Handle([&] { RemoveOnDoubleClick(busy_, list); }); };
   h.delete_key = [this, &list](int shift) {
-    Handle([&] { RemoveOnDeleteKey(host_, list, kDeleteKeyCode, shift); });
+    Handle([&] { RemoveOnDeleteKey(busy_, list, kDeleteKeyCode, shift); });
   };
   h.mouse_down = [this](const ListMouse& m) {
     Handle([&] { reorder_->PressOnList(m.button, m.shift, m.position.x(), m.position.y()); });
@@ -162,7 +167,7 @@ void MainWindowWiring::SetListColumnWidth(int column, int twips) {
 }
 
 void MainWindowWiring::SetFolderText(const std::string& text) {
-  form_.Text3()->setText(FromBytes(text));  // a different text raises StoreFolderText
+  output_target_.SetFolderText(text);
 }
 
 void MainWindowWiring::AssignOption1(bool selected) {
@@ -172,11 +177,5 @@ void MainWindowWiring::AssignOption1(bool selected) {
 void MainWindowWiring::AssignOption2(bool selected) {
   form_.AssignOption(form_.Option2(), selected);
 }
-
-bool MainWindowWiring::Option1Selected() const { return form_.Option1()->isChecked(); }
-
-bool MainWindowWiring::Option2Selected() const { return form_.Option2()->isChecked(); }
-
-std::string MainWindowWiring::FolderText() const { return ToBytes(form_.Text3()->text()); }
 
 }  // namespace tailsweep

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/busy_state.h"
 #include "commands/output_target.h"
 #include "commands/sample_copies.h"
 #include "commands/settings_store.h"
@@ -15,6 +16,7 @@
 #include "commands/startup.h"
 #include "engine/port/file_system.h"
 #include "ui/main_window_chrome.h"
+#include "ui/main_window_output_target.h"
 
 namespace tailsweep {
 
@@ -36,7 +38,7 @@ struct WiringOptions {
   std::function<std::string()> home_location;
 };
 
-class MainWindowWiring : public StartupWindow, public OutputTargetView {
+class MainWindowWiring : public StartupWindow {
  public:
   // Every command reaches the disk through `fs`.
   MainWindowWiring(MainWindow& form, QtHost& host, FileSystem& fs, SettingsStore& settings,
@@ -49,20 +51,19 @@ class MainWindowWiring : public StartupWindow, public OutputTargetView {
   // The paths given on the command line, appended as a drop of them would be.
   void AddCommandLinePaths(const std::vector<std::string>& paths);
 
+  // Whether a long command of this window is under way; the window's tests
+  // mark it to act as a run in progress would.
+  BusyState& Busy() { return busy_; }
+
   // StartupWindow.
   void SetCaption(const std::string& caption) override;
   void SetApplicationIcon() override;
   void SetApplicationTitle(const std::string& title) override;
   void AddListColumn(const std::string& header) override;
   void SetListColumnWidth(int column, int twips) override;
-  void SetFolderText(const std::string& text) override;  // also OutputTargetView
+  void SetFolderText(const std::string& text) override;
   void AssignOption1(bool selected) override;
   void AssignOption2(bool selected) override;
-
-  // OutputTargetView.
-  bool Option1Selected() const override;
-  bool Option2Selected() const override;
-  std::string FolderText() const override;
 
  private:
   void ConnectButtons();
@@ -77,6 +78,8 @@ class MainWindowWiring : public StartupWindow, public OutputTargetView {
   FileSystem& fs_;
   SettingsStore& settings_;
   WiringOptions options_;
+  MainWindowOutputTarget output_target_;
+  BusyState busy_;
   SampleFolders samples_;
   MainWindowSkin skin_;
   StyleSheetSkinEngine skin_engine_;

@@ -249,9 +249,11 @@ TEST_F(MainWindowCommands, AddingCommandsAppendToTheListInOrder) {
 TEST_F(MainWindowCommands, DeleteAndDoubleClickRemoveTheCurrentEntryButNotWhileBusy) {
   for (const char* p : {"/x/1", "/x/2", "/x/3"}) List().AppendEntry(p);
   List().SelectEntry(2);
+  w_.wiring->Busy().MarkBusy();
   w_.form.SetMousePointer(11);
   QTest::keyClick(&List(), Qt::Key_Delete);
   EXPECT_EQ(List().EntryCount(), 3) << "busy";
+  w_.wiring->Busy().MarkIdle();
   w_.form.SetMousePointer(0);
   QTest::keyClick(&List(), Qt::Key_Delete);
   EXPECT_EQ(Entries(List()), (std::vector<std::string>{"/x/1", "/x/3"}));
@@ -319,6 +321,7 @@ TEST_F(MainWindowCommands, PointerShowsTheHandOverButtonsAndTheDefaultOverFrames
   move_over(w_.form.PushButton4());
   move_over(w_.form.Option2());
   EXPECT_EQ(w_.form.MousePointer(), 99) << "the options change nothing";
+  w_.wiring->Busy().MarkBusy();
   w_.form.SetMousePointer(11);
   move_over(w_.form.PushButton1());
   move_over(&w_.form);
@@ -355,7 +358,8 @@ TEST_F(MainWindowCommands, MovingFromAButtonOntoTheListShowsTheDefaultPointer) {
   EXPECT_EQ(shown_over_list(), Qt::ArrowCursor);
 
   travel(false);
-  w_.form.SetMousePointer(11);  // a run in progress keeps the hourglass
+  w_.wiring->Busy().MarkBusy();  // a run in progress keeps the hourglass
+  w_.form.SetMousePointer(11);
   travel(true);
   EXPECT_EQ(w_.form.MousePointer(), 11);
 }

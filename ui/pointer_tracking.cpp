@@ -11,8 +11,9 @@
 
 namespace tailsweep {
 
-PointerTracking::PointerTracking(MainWindow& form, Host& host)
-    : QObject(&form), form_(form), host_(host) {
+PointerTracking::PointerTracking(MainWindow& form, Dialogs& dialogs, WindowPointer& pointer,
+                                 const BusyState& busy)
+    : QObject(&form), form_(form), dialogs_(dialogs), pointer_(pointer), busy_(busy) {
   for (QWidget* w :
        {static_cast<QWidget*>(&form_), static_cast<QWidget*>(form_.Frame1()),
         static_cast<QWidget*>(form_.Frame4()), static_cast<QWidget*>(form_.PushButton1()),
@@ -30,11 +31,11 @@ bool PointerTracking::eventFilter(QObject* watched, QEvent* event) {
   // A move over a child control reaches its container too; only the control
   // directly under the pointer counts.
   if (widget->childAt(static_cast<QMouseEvent*>(event)->position().toPoint())) return false;
-  Guarded(host_, [&] {
+  Guarded(dialogs_, [&] {
     if (qobject_cast<QPushButton*>(widget))
-      PointerOverPushButton(host_);
+      PointerOverPushButton(pointer_, busy_);
     else
-      PointerOverPlainArea(host_);
+      PointerOverPlainArea(pointer_, busy_);
   });
   return false;
 }

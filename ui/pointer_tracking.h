@@ -8,19 +8,24 @@
 
 namespace tailsweep {
 
+class BusyState;
+class Dialogs;
 class MainWindow;
-class Host;
+class WindowPointer;
 
 class PointerTracking : public QObject {
  public:
-  PointerTracking(MainWindow& form, Host& host);
+  PointerTracking(MainWindow& form, Dialogs& dialogs, WindowPointer& pointer,
+                  const BusyState& busy);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   MainWindow& form_;
-  Host& host_;
+  Dialogs& dialogs_;
+  WindowPointer& pointer_;
+  const BusyState& busy_;
 };
 
 }  // namespace tailsweep

@@ -13,7 +13,6 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRadioButton>
 
 #include "engine/port/path_rules.h"
 #include "engine/port/platform_error.h"
@@ -244,8 +243,6 @@ std::string QtHost::BrowseForFolder(const std::string& prompt, const std::string
   return PathBytes(FolderWithoutFinalSlash(chosen.absoluteFilePath()));
 }
 
-int QtHost::MousePointer() const { return form_.MousePointer(); }
-
 void QtHost::SetMousePointer(int shape) { form_.SetMousePointer(shape); }
 
 void QtHost::SetProgressValue(double position) { form_.ProgressBar1()->SetPosition(position); }
@@ -253,10 +250,6 @@ void QtHost::SetProgressValue(double position) { form_.ProgressBar1()->SetPositi
 void QtHost::SetProgressCaption(const std::string& caption) {
   form_.ProgressBar1()->SetCaption(FromBytes(caption));
 }
-
-bool QtHost::OverwriteSelected() const { return form_.Option1()->isChecked(); }
-
-std::string QtHost::OutputFolderText() const { return ToBytes(form_.Text3()->text()); }
 
 void QtHost::DoEvents() { QCoreApplication::processEvents(); }
 

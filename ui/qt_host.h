@@ -1,6 +1,6 @@
-// The host of the window: message boxes, the input box, the file and folder
-// dialogs, the pointer, the progress bar and the output target of MainWindow, one
-// pass of pending events, and hand-overs to the desktop.
+// The host of the window, every piece of it in one class: message boxes, the
+// input box, the file and folder dialogs, the pointer and the progress bar of
+// MainWindow, one pass of pending events, and hand-overs to the desktop.
 #pragma once
 
 #include <QString>
@@ -15,7 +15,11 @@ namespace tailsweep {
 
 class MainWindow;
 
-class QtHost : public Host {
+class QtHost : public Dialogs,
+               public WindowPointer,
+               public ProgressDisplay,
+               public EventPump,
+               public Desktop {
  public:
   explicit QtHost(MainWindow& form);
 
@@ -24,12 +28,9 @@ class QtHost : public Host {
   std::vector<std::string> OpenFileDialog(const OpenFileRequest& request) override;
   std::string BrowseForFolder(const std::string& prompt,
                               const std::string& initial_folder) override;
-  int MousePointer() const override;
   void SetMousePointer(int shape) override;
   void SetProgressValue(double position) override;
   void SetProgressCaption(const std::string& caption) override;
-  bool OverwriteSelected() const override;
-  std::string OutputFolderText() const override;
   void DoEvents() override;
   void OpenWithDesktop(const std::string& folder_or_address) override;
 

@@ -18,6 +18,7 @@
 #include "testsupport/ui/modal_driver.h"
 #include "ui/classic_file_selection.h"
 #include "ui/main_window.h"
+#include "ui/main_window_output_target.h"
 #include "ui/progress_bar.h"
 
 namespace tailsweep {
@@ -277,9 +278,10 @@ TEST_F(QtHostDialogs, WindowStateReachesTheControls) {
   form_.AssignOption(form_.Option1(), true);
   EXPECT_DOUBLE_EQ(form_.ProgressBar1()->Position(), 33.3);
   EXPECT_EQ(form_.ProgressBar1()->Caption(), "Processing: a.txt");
-  EXPECT_EQ(host_.MousePointer(), 11);
-  EXPECT_EQ(host_.OutputFolderText(), "/out/\xc3\xa9/");
-  EXPECT_TRUE(host_.OverwriteSelected());
+  EXPECT_EQ(form_.MousePointer(), 11);
+  const OutputTarget shown = MainWindowOutputTarget(form_).Shown();
+  EXPECT_EQ(shown.folder_text, "/out/\xc3\xa9/");
+  EXPECT_TRUE(shown.overwrite);
   bool ran = false;
   QTimer::singleShot(0, [&] { ran = true; });
   host_.DoEvents();

@@ -33,7 +33,7 @@ TEST(SampleRecordInTheSettingsFile, ComesBackWholeInALaterSession) {
   QtSettingsStore later(ini);
   VectorFileList list;
   host.message_answers = {msgbox::kNo};
-  LoadSampleFiles(host, disk, list, later, folders);
+  LoadSampleFiles(host, host, host, disk, list, later, folders);
   std::vector<std::string> texts = list.Texts();
   std::sort(texts.begin(), texts.end());
   std::vector<std::string> expected;
