@@ -147,6 +147,10 @@ TEST_F(AddAll, AFolderVanishingUnderTheWalkIsReportedAtItsStepAndTheRestIsAdded)
   ASSERT_EQ(host.Reports().size(), 1u);
   EXPECT_NE(host.Reports()[0].find("\"" + t + "/S/\""), std::string::npos) << host.Reports()[0];
   EXPECT_NE(host.Reports()[0].find("Form1.PushButton5_Click at line 118"), std::string::npos);
+  ASSERT_EQ(host.failures.size(), 1u);
+  EXPECT_EQ(host.failures[0].command, Command::kAddAllFiles);
+  EXPECT_EQ(host.failures[0].step, 118);
+  EXPECT_EQ(host.failures[0].kind, ErrorKind::kPathNotFound);
   EXPECT_EQ(Pointers(), (std::vector<double>{11, 0}));
   Texts got = list.Texts();
   std::sort(got.begin(), got.end());

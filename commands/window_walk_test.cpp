@@ -35,6 +35,10 @@ TEST(CollectSubFolders, FolderVanishingMidWalk) {
   EXPECT_NE(host.Reports()[0].find(dir / "T/"), std::string::npos);
   EXPECT_NE(host.Reports()[0].find("AddFolder.GetSubDirectories2016 at line 106"),
             std::string::npos);
+  ASSERT_EQ(host.failures.size(), 1u);
+  EXPECT_EQ(host.failures[0].command, Command::kSubFolders);
+  EXPECT_EQ(host.failures[0].step, 106);
+  EXPECT_EQ(host.failures[0].number, 76) << "path not found, as the old program numbered it";
 
   // Found folders removed during the final yields are reported and left out.
   TempDir other;
