@@ -1,12 +1,11 @@
 // The run on a file system in memory, whose log shows every call it made.
-#include "commands/removal_run.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "commands/removal_run.h"
 #include "testsupport/memory_file_system.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/scripted_output_target.h"

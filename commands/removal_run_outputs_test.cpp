@@ -1,8 +1,8 @@
 // Where a run's results may go: never over another file of the run, never
 // outside the folder the box names, and over the source only in place.
-#include "commands/removal_run.h"
-
 #include <gtest/gtest.h>
+
+#include "commands/removal_run.h"
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <map>
 
-#include "testsupport/removal_run_fixture.h"
 #include "engine/file_trimming.h"
 #include "testsupport/faulty_file_system.h"
+#include "testsupport/removal_run_fixture.h"
 #ifndef _WIN32
 #include "testsupport/test_privileges.h"
 #endif
