@@ -26,6 +26,21 @@ bool IsSeparator(char c, char separator) {
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
+bool IsDriveLetter(char c) { return Upper(c) >= 'A' && Upper(c) <= 'Z'; }
+
+// "X:" at the start of a Windows path: a drive, with or without a folder after it.
+bool HasDrivePrefix(std::string_view path, char separator) {
+  return separator == '\\' && path.size() >= 2 && path[1] == ':' && IsDriveLetter(path[0]);
+}
+
+// Where the last name of `path` starts: after its last separator, or after a
+// drive prefix ("Z:a.txt" names "a.txt" in Z:'s current folder, never a stream).
+size_t LastNameStart(std::string_view path, char separator) {
+  size_t last = path.find_last_of(SeparatorsFor(separator));
+  if (last != std::string_view::npos) return last + 1;
+  return HasDrivePrefix(path, separator) ? 2 : 0;
+}
+
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
@@ -53,7 +68,7 @@ std::string WithoutFinalSeparators(std::string path, char separator) {
 
 std::string FolderOfPath(const std::string& path, char separator) {
   std::size_t last = path.find_last_of(SeparatorsFor(separator));
-  if (last == std::string::npos) return ".";
+  if (last == std::string::npos) return HasDrivePrefix(path, separator) ? path.substr(0, 2) : ".";
   std::string folder = path.substr(0, last + 1);
   // A root keeps its final separator ("/", "C:\\", "\\"); any other folder loses it.
   if (IsRootPath(folder, separator)) return folder;
@@ -61,8 +76,7 @@ std::string FolderOfPath(const std::string& path, char separator) {
 }
 
 std::string FileNameOfPath(const std::string& path, char separator) {
-  size_t last = path.find_last_of(SeparatorsFor(separator));
-  return last == std::string::npos ? path : path.substr(last + 1);
+  return path.substr(LastNameStart(path, separator));
 }
 
 std::string OutputPathInFolder(const std::string& folder_text, const std::string& entry_path) {
@@ -75,8 +89,7 @@ bool IsRootPath(std::string_view path, char separator) {
     return !text.empty() && text.find_first_not_of(separators) == std::string_view::npos;
   };
   if (separator != '\\') return all_separators(path);
-  bool drive = path.size() >= 2 && path[1] == ':' && Upper(path[0]) >= 'A' && Upper(path[0]) <= 'Z';
-  if (drive) return all_separators(path.substr(2));
+  if (HasDrivePrefix(path, separator)) return all_separators(path.substr(2));
   if (path.size() == 1) return IsSeparator(path[0], separator);
   // "\\server\share" with at most final separators after it.
   if (path.size() < 2 || !IsSeparator(path[0], separator) || !IsSeparator(path[1], separator))
@@ -93,19 +106,22 @@ bool NamesAWindowsDevice(std::string_view path, char separator) {
   if (path.size() >= 4 && IsSeparator(path[0], separator) && IsSeparator(path[1], separator) &&
       path[2] == '.' && IsSeparator(path[3], separator))
     return true;
-  size_t last = path.find_last_of(SeparatorsFor(separator));
-  std::string_view name = last == std::string_view::npos ? path : path.substr(last + 1);
-  // "C:NUL" is the device too: a drive prefix does not make it a file.
-  if (last == std::string_view::npos && name.size() > 2 && name[1] == ':') name.remove_prefix(2);
-  name = name.substr(0, name.find('.'));
+  std::string_view name = path.substr(LastNameStart(path, separator));
+  // The device is the name before any extension or colon ("NUL:", "COM1:x"),
+  // with final blanks dropped.
+  name = name.substr(0, name.find_first_of(".:"));
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
   static constexpr std::array<std::string_view, 4> kPlain = {"CON", "PRN", "AUX", "NUL"};
   for (std::string_view device : kPlain)
     if (EqualsIgnoringCase(name, device)) return true;
-  bool numbered = name.size() == 4 && name[3] >= '1' && name[3] <= '9' &&
-                  (EqualsIgnoringCase(name.substr(0, 3), "COM") ||
-                   EqualsIgnoringCase(name.substr(0, 3), "LPT"));
-  return numbered;
+  if (name.size() < 4) return false;
+  std::string_view family = name.substr(0, 3);
+  if (!EqualsIgnoringCase(family, "COM") && !EqualsIgnoringCase(family, "LPT")) return false;
+  std::string_view number = name.substr(3);
+  // 1 to 9, and the superscripts ¹ ² ³ (UTF-8) that Windows takes for 1 to 3.
+  bool digit = number.size() == 1 && number[0] >= '1' && number[0] <= '9';
+  bool superscript = number == "\xC2\xB9" || number == "\xC2\xB2" || number == "\xC2\xB3";
+  return digit || superscript;
 }
 
 }  // namespace tailsweep

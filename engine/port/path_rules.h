@@ -24,12 +24,14 @@ std::string WithoutFinalSeparators(std::string path, char separator = kNativeSep
 std::string NormalizePath(const std::string& path, char separator = kNativeSeparator);
 
 // The folder part of `path`, before its last separator: a root keeps its
-// final separator ("/", "C:\\"); "." for a bare name.
+// final separator ("/", "C:\\"); "." for a bare name; with "\" the drive of a
+// drive-relative name ("Z:" for "Z:a.txt").
 std::string FolderOfPath(const std::string& path, char separator = kNativeSeparator);
 
 // The text after the last separator ("/" counts as one too where "\" is the
-// separator, as Windows takes both); the whole path when it has none; the
-// empty text when the path ends with a separator.
+// separator, as Windows takes both, and so does the colon of a drive prefix:
+// "Z:a.txt" gives "a.txt"); the whole path when it has none; the empty text
+// when the path ends with a separator.
 std::string FileNameOfPath(const std::string& path, char separator = kNativeSeparator);
 
 // Where a result goes in an output folder: `folder_text`, "/", the file name
@@ -42,8 +44,9 @@ std::string OutputPathInFolder(const std::string& folder_text, const std::string
 bool IsRootPath(std::string_view path, char separator = kNativeSeparator);
 
 // True when the last name of `path` is one of Windows' reserved device names
-// (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, in any case, with any
-// extension or final blanks), or the path is in the device namespace ("\\.\").
+// (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9 and COM or LPT with a
+// superscript 1, 2 or 3, in any case, with any extension, colon or final
+// blanks), or the path is in the device namespace ("\\.\").
 // Such a path is a device wherever it points, so it is never a file. Always
 // false with "/", where these are ordinary names.
 bool NamesAWindowsDevice(std::string_view path, char separator = kNativeSeparator);

@@ -50,6 +50,10 @@ TEST(FileNameOfPath, TakesTheTextAfterTheLastSeparator) {
   EXPECT_EQ(FileNameOfPath("/src/a.txt", '/'), "a.txt");
   EXPECT_EQ(FileNameOfPath("/src/", '/'), "");
   EXPECT_EQ(FileNameOfPath("a\\b.txt", '/'), "a\\b.txt");
+  // A drive prefix ends the folder part: "Z:a.txt" is "a.txt" in Z:'s current folder.
+  EXPECT_EQ(FileNameOfPath("Z:a.txt", '\\'), "a.txt");
+  EXPECT_EQ(FileNameOfPath("Z:", '\\'), "");
+  EXPECT_EQ(FileNameOfPath("Z:a.txt", '/'), "Z:a.txt");  // an ordinary name on Linux
 }
 
 // Both separators' rules, on every platform: a root keeps its separator.
@@ -71,6 +75,8 @@ TEST(FolderOfPath, KeepsRootsWhole) {
       {"\\a.txt", '\\', "\\"},
       {"a.txt", '\\', "."},
       {"C:\\data/sub\\a.txt", '\\', "C:\\data/sub"},
+      {"Z:a.txt", '\\', "Z:"},
+      {"Z:a.txt", '/', "."},
   };
   for (const auto& c : cases)
     EXPECT_EQ(FolderOfPath(c.path, c.separator), c.folder) << c.path << " with " << c.separator;
@@ -149,6 +155,17 @@ TEST(NamesAWindowsDevice, ReservedNamesInAnyCaseWithAnyExtension) {
       {"LPT9.txt", true},
       {"C:PRN", true},
       {"\\\\.\\PhysicalDrive0", true},
+      {"NUL:", true},
+      {"C:\\data\\COM1:", true},
+      {"com1:stream", true},
+      {"C:NUL:", true},
+      {"COM\xC2\xB9", true},                // COM¹
+      {"C:\\data\\lpt\xC2\xB2.txt", true},  // LPT²
+      {"LPT\xC2\xB3", true},                // LPT³
+      {"COM\xC2\xB9\xC2\xB9", false},
+      {"COM\xC2\xB4", false},  // ´, not a superscript digit
+      {"LPT\xC2\xB0", false},  // °
+      {"NULL:", false},
       {"COM0", false},
       {"COM10", false},
       {"CONSOLE.txt", false},

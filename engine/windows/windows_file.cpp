@@ -58,6 +58,35 @@ std::optional<FileInfo> InfoOfHandle(void* handle) {
   return info;
 }
 
+namespace {
+
+std::wstring LastName(std::wstring path) {
+  std::size_t last = path.find_last_of(L'\\');
+  return last == std::wstring::npos ? path : path.substr(last + 1);
+}
+
+}  // namespace
+
+std::optional<std::wstring> FinalNameOfHandle(void* handle) {
+  DWORD flags = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
+  DWORD length = GetFinalPathNameByHandleW(handle, nullptr, 0, flags);
+  if (length > 0) {
+    std::wstring path(length, L'\0');
+    length = GetFinalPathNameByHandleW(handle, path.data(), length, flags);
+    if (length > 0 && length < path.size()) {
+      path.resize(length);
+      return LastName(path);
+    }
+  }
+  // A volume without a drive letter has no DOS path; the name within the volume will do.
+  std::vector<unsigned char> buffer(sizeof(FILE_NAME_INFO) + 32768 * sizeof(wchar_t));
+  if (!GetFileInformationByHandleEx(handle, FileNameInfo, buffer.data(),
+                                    static_cast<DWORD>(buffer.size())))
+    return std::nullopt;
+  const auto* info = reinterpret_cast<const FILE_NAME_INFO*>(buffer.data());
+  return LastName(std::wstring(info->FileName, info->FileNameLength / sizeof(wchar_t)));
+}
+
 bool OwnedByRunner(void* handle) {
   PSID owner = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;

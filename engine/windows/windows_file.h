@@ -12,6 +12,11 @@ namespace tailsweep {
 // What a handle leads to; none when the system cannot tell.
 std::optional<FileInfo> InfoOfHandle(void* handle);
 
+// The last name of the file a handle leads to, as the file system keeps it
+// (the long name even when a short 8.3 alias opened it); none when the system
+// cannot tell.
+std::optional<std::wstring> FinalNameOfHandle(void* handle);
+
 // Whether the file's owner is the user this program runs as, or the owner
 // this user's new files get (the Administrators group, for an administrator).
 bool OwnedByRunner(void* handle);

@@ -46,12 +46,49 @@ FileError AFolder(const std::string& path, FileStage stage) {
 }
 
 // Refuses anything but an existing regular file before opening it: devices
-// are never opened, and a folder is told apart from a missing file.
-void CheckRegularFile(const std::string& path, const std::wstring& wide, FileStage stage) {
+// are never opened, and a folder is told apart from a missing file. Gives
+// the entry's own attributes.
+DWORD CheckRegularFile(const std::string& path, const std::wstring& wide, FileStage stage) {
   if (NamesAWindowsDevice(path, '\\')) throw NotAFile(path, stage, "a device");
   DWORD attributes = GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) throw Fail(GetLastError(), "open", path, stage);
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) throw AFolder(path, stage);
+  return attributes;
+}
+
+// The last name of a path, without final dots and spaces: some systems
+// (wine) report a name such as "notes." without them. They never tell a
+// short alias from its file, and under the "\\?\" prefix the name opened is
+// the name asked, so they are left out of the comparison.
+std::wstring ComparedNameOf(const std::wstring& wide) {
+  std::size_t last = wide.find_last_of(L'\\');
+  std::wstring name = last == std::wstring::npos ? wide : wide.substr(last + 1);
+  std::size_t kept = name.find_last_not_of(L". ");
+  return kept == std::wstring::npos ? name : name.substr(0, kept + 1);
+}
+
+// Refuses a handle that reached a file of another name than the one asked
+// for: a short 8.3 alias ("LONG~11I.TXT") opens the long-named file it stands
+// for. Names compare without case, as Windows compares them. A link leads to
+// another name by design, so only a name that is no link is compared; where
+// the system cannot tell the name, the file is taken as asked.
+void CheckSameName(HANDLE handle, const std::string& path, const std::wstring& wide,
+                   DWORD own_attributes, FileStage stage) {
+  if (own_attributes & FILE_ATTRIBUTE_REPARSE_POINT) return;
+  std::optional<std::wstring> final_name = FinalNameOfHandle(handle);
+  if (!final_name) return;
+  std::wstring asked = ComparedNameOf(wide);
+  std::wstring reached = ComparedNameOf(*final_name);
+  if (CompareStringOrdinal(asked.c_str(), static_cast<int>(asked.size()), reached.c_str(),
+                           static_cast<int>(reached.size()), TRUE) == CSTR_EQUAL)
+    return;
+  std::string folder = FolderOfPath(path, '\\');
+  std::string other = Utf8FromWide(*final_name);
+  if (folder != ".") other = folder + (IsRootPath(folder, '\\') ? "" : "\\") + other;
+  throw FileError(ErrorKind::kOther,
+                  std::string("Cannot ") + Verb(stage) + " \"" + path +
+                      "\": the name leads to another file, \"" + other + "\".",
+                  stage);
 }
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -61,9 +98,13 @@ HANDLE Open(const std::wstring& wide, DWORD access, DWORD share) {
                      nullptr);
 }
 
-// Wraps an open handle, making sure it reached a regular file on a disk.
-std::unique_ptr<WindowsFile> Checked(HANDLE handle, const std::string& path, FileStage stage) {
+// Wraps an open handle, making sure it reached a regular file on a disk, the
+// one of the name asked for.
+std::unique_ptr<WindowsFile> Checked(HANDLE handle, const std::string& path,
+                                     const std::wstring& wide, DWORD own_attributes,
+                                     FileStage stage) {
   auto file = std::make_unique<WindowsFile>(handle, path);
+  CheckSameName(handle, path, wide, own_attributes, stage);
   std::optional<FileInfo> info = InfoOfHandle(handle);
   if (!info) throw Fail(GetLastError(), "query", path, stage);
   if (info->kind == FileKind::kFolder) throw AFolder(path, stage);
@@ -103,7 +144,10 @@ FileError CreateFailure(DWORD code, const std::string& output_path) {
 std::string TemporaryPathBeside(const std::string& output_path) {
   std::string folder = FolderOfPath(output_path);
   std::string joined = folder == "." ? "" : folder;
-  if (!joined.empty() && joined.back() != '\\' && joined.back() != '/') joined += '\\';
+  // "Z:" is the current folder of drive Z: and takes the name as it is.
+  bool ends_folder =
+      joined.empty() || joined.back() == '\\' || joined.back() == '/' || joined.back() == ':';
+  if (!ends_folder) joined += '\\';
   return joined + FreshTemporaryNameFor(FileNameOfPath(output_path, '\\'), GetCurrentProcessId());
 }
 
@@ -138,18 +182,19 @@ std::optional<FileInfo> WindowsFileSystem::Stat(const std::string& path) {
 
 std::unique_ptr<File> WindowsFileSystem::OpenForReading(const std::string& path) {
   std::wstring wide = WidePath(path, FileStage::kRead);
-  CheckRegularFile(path, wide, FileStage::kRead);
+  DWORD attributes = CheckRegularFile(path, wide, FileStage::kRead);
   HANDLE handle = Open(wide, GENERIC_READ, kShareAll);
   if (handle == INVALID_HANDLE_VALUE) throw Fail(GetLastError(), "open", path, FileStage::kRead);
-  return Checked(handle, path, FileStage::kRead);
+  return Checked(handle, path, wide, attributes, FileStage::kRead);
 }
 
 std::unique_ptr<File> WindowsFileSystem::OpenForUpdate(const std::string& path) {
   std::wstring wide = WidePath(path, FileStage::kRead);
-  CheckRegularFile(path, wide, FileStage::kRead);
+  DWORD attributes = CheckRegularFile(path, wide, FileStage::kRead);
   // Others may go on reading, but nobody writes while the file is shortened.
   HANDLE handle = Open(wide, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ);
-  if (handle != INVALID_HANDLE_VALUE) return Checked(handle, path, FileStage::kRead);
+  if (handle != INVALID_HANDLE_VALUE)
+    return Checked(handle, path, wide, attributes, FileStage::kRead);
   DWORD write_code = GetLastError();
   if (!IsRefusal(write_code)) throw Fail(write_code, "open", path, FileStage::kRead);
   // Readable but not writable is a write failure; unreadable is a read failure.
@@ -171,7 +216,7 @@ std::unique_ptr<File> WindowsFileSystem::OpenExistingForWriting(const std::strin
   // It stays open while a complete result replaces it, so it shares everything.
   HANDLE handle = Open(wide, GENERIC_WRITE | READ_CONTROL, kShareAll);
   if (handle == INVALID_HANDLE_VALUE) throw CannotWrite(GetLastError(), path, wide);
-  auto file = Checked(handle, path, FileStage::kWrite);
+  auto file = Checked(handle, path, wide, attributes, FileStage::kWrite);
   FileInfo info = file->Info();
   info.owned_by_runner = OwnedByRunner(handle);
   file->KeepInfo(info);
