@@ -1,5 +1,7 @@
 #include "engine/output_folder.h"
 
+#include <algorithm>
+
 #include "engine/port/path_rules.h"
 
 namespace tailsweep {
@@ -27,10 +29,11 @@ bool CheckExisting(FileSystem& fs, const std::string& component) {
 void MakeOutputFolder(FileSystem& fs, const std::string& path) {
   std::string folder = WithoutFinalSeparators(path);
   if (folder.empty()) folder = path;
-  // Every prefix that ends before a separator, then the whole path.
-  // Windows takes "/" as a separator too.
+  // Every prefix that ends before a separator past the root ("\\?\C:\",
+  // "\\server\share\"), then the whole path. Windows takes "/" as a separator too.
   const std::string separators = kNativeSeparator == '/' ? "/" : "/\\";
-  for (std::size_t end = folder.find_first_of(separators, 1);;
+  std::size_t root = std::max<std::size_t>(1, RootLength(folder));
+  for (std::size_t end = folder.find_first_of(separators, root);;
        end = folder.find_first_of(separators, end + 1)) {
     std::string component = end == std::string::npos ? folder : folder.substr(0, end);
     bool drive = kNativeSeparator != '/' && component.size() == 2 && component[1] == ':';

@@ -1,5 +1,6 @@
 #include "engine/port/path_rules.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tailsweep {
@@ -83,22 +84,42 @@ std::string OutputPathInFolder(const std::string& folder_text, const std::string
   return NormalizePath(folder_text + "/" + FileNameOfPath(entry_path));
 }
 
-bool IsRootPath(std::string_view path, char separator) {
+size_t RootLength(std::string_view path, char separator) {
   std::string_view separators = SeparatorsFor(separator);
-  auto all_separators = [&](std::string_view text) {
-    return !text.empty() && text.find_first_not_of(separators) == std::string_view::npos;
+  auto past_separators = [&](size_t at) {
+    return std::min(path.find_first_not_of(separators, at), path.size());
   };
-  if (separator != '\\') return all_separators(path);
-  if (HasDrivePrefix(path, separator)) return all_separators(path.substr(2));
-  if (path.size() == 1) return IsSeparator(path[0], separator);
-  // "\\server\share" with at most final separators after it.
-  if (path.size() < 2 || !IsSeparator(path[0], separator) || !IsSeparator(path[1], separator))
-    return false;
-  size_t server_end = path.find_first_of(separators, 2);
-  if (server_end == 2 || server_end == std::string_view::npos) return false;
-  size_t share_end = path.find_first_of(separators, server_end + 1);
-  if (share_end == server_end + 1) return false;
-  return share_end == std::string_view::npos || all_separators(path.substr(share_end));
+  if (separator != '\\') return !path.empty() && path[0] == '/' ? past_separators(0) : 0;
+  if (HasDrivePrefix(path, separator))
+    return path.size() > 2 && IsSeparator(path[2], separator) ? past_separators(2) : 0;
+  bool two = path.size() >= 2 && IsSeparator(path[0], separator) && IsSeparator(path[1], separator);
+  if (!two) return !path.empty() && IsSeparator(path[0], separator) ? 1 : 0;
+  // "\\server\share", past its final separators; "\\server" alone is no root.
+  auto share_root = [&](size_t server) -> size_t {
+    size_t server_end = path.find_first_of(separators, server);
+    if (server_end == server || server_end == std::string_view::npos) return 0;
+    size_t share_end = path.find_first_of(separators, server_end + 1);
+    if (share_end == server_end + 1) return 0;
+    return share_end == std::string_view::npos ? path.size() : past_separators(share_end);
+  };
+  bool prefixed =
+      path.size() >= 4 && (path[2] == '?' || path[2] == '.') && IsSeparator(path[3], separator);
+  if (!prefixed) return share_root(2);
+  // "\\?\UNC\server\share\", or "\\?\" and one name ("C:", "Volume{...}") with
+  // its separator: without it "\\?\C:" is the volume itself, not its root.
+  if (path.size() >= 8 && EqualsIgnoringCase(path.substr(4, 3), "UNC") &&
+      IsSeparator(path[7], separator))
+    return share_root(8);
+  size_t name_end = path.find_first_of(separators, 4);
+  if (name_end == 4 || name_end == std::string_view::npos) return 0;
+  return past_separators(name_end);
+}
+
+bool IsRootPath(std::string_view path, char separator) {
+  if (separator != '\\')
+    return !path.empty() && path.find_first_not_of('/') == std::string_view::npos;
+  size_t root = RootLength(path, separator);
+  return root > 0 && root == path.size();
 }
 
 bool NamesAWindowsDevice(std::string_view path, char separator) {

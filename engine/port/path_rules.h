@@ -40,8 +40,14 @@ std::string OutputPathInFolder(const std::string& folder_text, const std::string
 
 // True for a root folder: a run of "/" on Linux; with "\" a drive root
 // ("C:\"), the root of the current drive ("\") or a network share's root
-// ("\\server\share\"), "/" allowed wherever "\" is.
+// ("\\server\share\"), in the "\\?\" form too ("\\?\C:\", "\\?\UNC\server\share"),
+// "/" allowed wherever "\" is.
 bool IsRootPath(std::string_view path, char separator = kNativeSeparator);
+
+// The length of the root that `path` begins with, as IsRootPath takes roots,
+// its final separators included; 0 when it begins with none (a relative
+// path, "C:data", "\\server" alone).
+std::size_t RootLength(std::string_view path, char separator = kNativeSeparator);
 
 // True when the last name of `path` is one of Windows' reserved device names
 // (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9 and COM or LPT with a

@@ -130,6 +130,12 @@ TEST(IsRootPath, DriveNetworkAndLinuxRoots) {
       {"\\\\server\\share\\docs", '\\', false},
       {"\\\\server", '\\', false},
       {"\\\\\\share", '\\', false},
+      {"\\\\?\\C:\\", '\\', true},
+      {"\\\\?\\C:", '\\', false},  // the volume itself
+      {"\\\\?\\C:\\out", '\\', false},
+      {"\\\\?\\UNC\\server\\share\\", '\\', true},
+      {"\\\\?\\UNC\\server", '\\', false},
+      {"\\\\?\\Volume{1}\\", '\\', true},
       {"docs", '\\', false},
       {"", '\\', false},
       {"/", '/', true},

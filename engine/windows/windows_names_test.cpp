@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "engine/file_trimming.h"
+#include "engine/output_folder.h"
 #include "engine/port/path_rules.h"
 #include "engine/port/platform_error.h"
 #include "engine/windows/wide_text.h"
@@ -126,14 +127,16 @@ TEST_P(WindowsNames, NamesEndingInADotOrASpaceAreTheirOwnFiles) {
   }
 }
 
-// A "\\?\" output folder takes results joined with "/", as the run joins them.
+// A "\\?\" output folder is made with its missing parents, and takes results
+// joined with "/", as the run joins them.
 TEST_P(WindowsNames, OutputFolderInThePrefixedForm) {
   std::string source = dir_.WriteFile("a.txt", "a\r\n\r\n");
-  dir_.MakeFolder("out");
-  std::string prefixed = Utf8FromWide(Exact(dir_ / "out"));
+  std::string prefixed = Utf8FromWide(Exact(dir_ / "made/out"));
+  MakeOutputFolder(*fs_, prefixed);
+  EXPECT_EQ(NamesIn(dir_ / "made"), std::vector<std::string>{"out"});
   std::string output = OutputPathInFolder(prefixed, source);
   EXPECT_EQ(TrimFileInto(*fs_, source, output), 4u);
-  EXPECT_EQ(ReadExactly(dir_ / "out/a.txt"), "a");
+  EXPECT_EQ(ReadExactly(dir_ / "made/out/a.txt"), "a");
   EXPECT_EQ(TrimFileInPlace(*fs_, Utf8FromWide(Exact(source))), 4u);
   EXPECT_EQ(ReadExactly(source), "a");
 }
@@ -156,8 +159,8 @@ TEST_P(WindowsNames, DriveRelativeNames) {
 // Device names with a colon or a superscript digit are refused before
 // anything opens them, whatever the call.
 TEST_P(WindowsNames, DeviceNamesAreNeverOpened) {
-  const std::string names[] = {"NUL:", "COM1:", "con:stream", "COM\xC2\xB9", "LPT\xC2\xB2.txt",
-                               "lpt\xC2\xB3"};
+  const std::string names[] = {"NUL:",        "COM1:",           "con:stream",
+                               "COM\xC2\xB9", "LPT\xC2\xB2.txt", "lpt\xC2\xB3"};
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     std::string path = dir_ / name;
@@ -196,8 +199,7 @@ TEST_P(WindowsNames, AShortAliasOfAnotherFileIsRefused) {
   };
   const Case cases[] = {
       {"read", [&] { fs_->OpenForReading(out + "/" + alias); }, FileStage::kRead, alias},
-      {"trim in place", [&] { TrimFileInPlace(*fs_, out + "/" + alias); }, FileStage::kRead,
-       alias},
+      {"trim in place", [&] { TrimFileInPlace(*fs_, out + "/" + alias); }, FileStage::kRead, alias},
       {"--to", [&] { TrimFileInto(*fs_, source, OutputPathInFolder(out, source)); },
        FileStage::kWrite, alias},
   };
@@ -217,8 +219,8 @@ TEST_P(WindowsNames, AShortAliasOfAnotherFileIsRefused) {
   EXPECT_EQ(TrimFileInPlace(*fs_, out + "/LONG FILE NAME ONE.TXT"), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layers, WindowsNames,
-                         ::testing::ValuesIn(FileSystemImplementations()), ImplementationName);
+INSTANTIATE_TEST_SUITE_P(Layers, WindowsNames, ::testing::ValuesIn(FileSystemImplementations()),
+                         ImplementationName);
 
 }  // namespace
 }  // namespace tailsweep
