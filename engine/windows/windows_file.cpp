@@ -103,7 +103,16 @@ bool OwnedByRunner(void* handle) {
 
 WindowsFile::~WindowsFile() {
   if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-  if (!temp_name_.empty()) DeleteFileW(temp_name_.c_str());
+  if (!temp_name_.empty() && !removed_on_close_) DeleteFileW(temp_name_.c_str());
+}
+
+bool WindowsFile::RemoveOnClose(bool remove) {
+  FILE_DISPOSITION_INFO disposition{};
+  disposition.DeleteFile = remove;
+  if (!SetFileInformationByHandle(handle_, FileDispositionInfo, &disposition, sizeof disposition))
+    return false;
+  removed_on_close_ = remove;
+  return true;
 }
 
 void WindowsFile::CloseForNaming() {

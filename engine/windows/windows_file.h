@@ -24,7 +24,8 @@ bool OwnedByRunner(void* handle);
 class WindowsFile : public File {
  public:
   WindowsFile(void* handle, std::string path) : handle_(handle), path_(std::move(path)) {}
-  // Closes the handle and removes the file's temporary name, if it still has one.
+  // Closes the handle and removes the file's temporary name, if it still has
+  // one and closing the handle does not remove it already.
   ~WindowsFile() override;
   WindowsFile(const WindowsFile&) = delete;
   WindowsFile& operator=(const WindowsFile&) = delete;
@@ -35,6 +36,12 @@ class WindowsFile : public File {
   // A result file not yet named lives under this temporary name.
   const std::wstring& temp_name() const { return temp_name_; }
   void SetTempName(std::wstring name) { temp_name_ = std::move(name); }
+
+  // Marks the file to be removed when its last handle closes, or clears the
+  // mark (FileDispositionInfo): while marked, a kill or a crash, which closes
+  // the handle, leaves nothing. False where the system cannot (some network
+  // and virtual file systems); the name is then removed on destruction only.
+  bool RemoveOnClose(bool remove);
 
   // The state seen when the file was opened, until this layer changes it.
   void KeepInfo(const FileInfo& info) { info_ = info; }
@@ -50,7 +57,8 @@ class WindowsFile : public File {
   std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override;
   void Write(std::string_view bytes) override;
   void Truncate(std::uint64_t size) override;
-  // Replacing keeps the replaced file's attributes and security (ReplaceFileW).
+  // Replacing carries the replaced file's access rules, streams and
+  // attributes over (ReplaceFileW), or fails and leaves it as it was.
   bool CarryOverTo(File&) override { return true; }
   void Close() override;
 
@@ -59,6 +67,7 @@ class WindowsFile : public File {
   std::string path_;
   std::optional<FileInfo> info_;
   std::wstring temp_name_;
+  bool removed_on_close_ = false;
   std::uint64_t position_ = 0;
 };
 

@@ -140,15 +140,49 @@ FileError CreateFailure(DWORD code, const std::string& output_path) {
   return Fail(code, "create", output_path, FileStage::kWrite);
 }
 
-// A hidden name beside `output_path`, with this process's id in it.
-std::string TemporaryPathBeside(const std::string& output_path) {
+// The path of the file `name` in the folder of `output_path`.
+std::string PathBeside(const std::string& output_path, const std::string& name) {
   std::string folder = FolderOfPath(output_path);
   std::string joined = folder == "." ? "" : folder;
   // "Z:" is the current folder of drive Z: and takes the name as it is.
   bool ends_folder =
       joined.empty() || joined.back() == '\\' || joined.back() == '/' || joined.back() == ':';
   if (!ends_folder) joined += '\\';
-  return joined + FreshTemporaryNameFor(FileNameOfPath(output_path, '\\'), GetCurrentProcessId());
+  return joined + name;
+}
+
+// A hidden name beside `output_path`, with this process's id in it.
+std::string TemporaryPathBeside(const std::string& output_path) {
+  return PathBeside(
+      output_path, FreshTemporaryNameFor(FileNameOfPath(output_path, '\\'), GetCurrentProcessId()));
+}
+
+// The path of a result's temporary file, as the program spells paths.
+std::string TemporaryPathOf(const WindowsFile& file) {
+  const std::wstring& temp = file.temp_name();
+  return PathBeside(file.path(), Utf8FromWide(temp.substr(temp.find_last_of(L'\\') + 1)));
+}
+
+// Sets the attributes of an open file, leaving its times as they are.
+bool SetAttributesOfHandle(HANDLE handle, DWORD attributes) {
+  FILE_BASIC_INFO basic{};
+  basic.FileAttributes = attributes;
+  return SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic);
+}
+
+// Gives an open file the full path `target`, never replacing a file there;
+// the system's error code, or ERROR_SUCCESS.
+DWORD RenameThroughHandle(HANDLE handle, const std::wstring& target) {
+  std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t));
+  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  rename->ReplaceIfExists = FALSE;
+  rename->RootDirectory = nullptr;
+  rename->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+  std::copy(target.begin(), target.end(), rename->FileName);
+  rename->FileName[target.size()] = L'\0';
+  if (SetFileInformationByHandle(handle, FileRenameInfo, rename, static_cast<DWORD>(buffer.size())))
+    return ERROR_SUCCESS;
+  return GetLastError();
 }
 
 WindowsFile& Windows(File& file) {
@@ -213,8 +247,9 @@ std::unique_ptr<File> WindowsFileSystem::OpenExistingForWriting(const std::strin
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) throw AFolder(path, FileStage::kWrite);
   // Opening changes nothing (no truncation): it asks whether this user may
   // write this file, through its read-only attribute and its access rules.
-  // It stays open while a complete result replaces it, so it shares everything.
-  HANDLE handle = Open(wide, GENERIC_WRITE | READ_CONTROL, kShareAll);
+  // Nobody else writes it while it is rewritten here; others may read it, and
+  // delete sharing lets a complete result replace it while it is open.
+  HANDLE handle = Open(wide, GENERIC_WRITE | READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_DELETE);
   if (handle == INVALID_HANDLE_VALUE) throw CannotWrite(GetLastError(), path, wide);
   auto file = Checked(handle, path, wide, attributes, FileStage::kWrite);
   FileInfo info = file->Info();
@@ -225,14 +260,15 @@ std::unique_ptr<File> WindowsFileSystem::OpenExistingForWriting(const std::strin
 
 std::unique_ptr<File> WindowsFileSystem::CreateResultFile(const std::string& output_path,
                                                           const FileInfo*, std::uint32_t) {
-  // Windows has no nameless files: the result is written under a temporary
-  // name beside the output, removed unless it gets the output's name. Others
-  // may read it; renaming it while it is open needs delete sharing.
+  // Windows has no nameless files: the result grows under a hidden
+  // temporary name beside the output, marked to be removed when its handle
+  // closes, so that neither a failure nor a kill leaves it. Others may read
+  // it; renaming it while it is open needs delete sharing.
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::wstring temp = WidePath(TemporaryPathBeside(output_path), FileStage::kWrite);
     HANDLE handle = CreateFileW(temp.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
                                 FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+                                FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       DWORD code = GetLastError();
       if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) continue;
@@ -240,6 +276,9 @@ std::unique_ptr<File> WindowsFileSystem::CreateResultFile(const std::string& out
     }
     auto file = std::make_unique<WindowsFile>(handle, output_path);
     file->SetTempName(temp);
+    // Where the system cannot mark it, the name is removed on every failure
+    // the program sees, as before.
+    file->RemoveOnClose(true);
     return file;
   }
   throw FileError(ErrorKind::kOther,
@@ -249,45 +288,66 @@ std::unique_ptr<File> WindowsFileSystem::CreateResultFile(const std::string& out
 
 void WindowsFileSystem::NameResultFile(File& result, NameMode mode) {
   WindowsFile& file = Windows(result);
+  std::wstring output = WidePath(file.path(), FileStage::kWrite);
+  // The content is on the disk before any name shows it.
+  if (!FlushFileBuffers(file.handle()))
+    throw Fail(GetLastError(), "write", file.path(), FileStage::kWrite);
+  if (mode == NameMode::kNew) return NameNewResult(file, output);
+  ReplaceWithResultFile(file, output);
+}
+
+void WindowsFileSystem::NameNewResult(WindowsFile& file, const std::wstring& output) {
   const std::string& path = file.path();
-  std::wstring output = WidePath(path, FileStage::kWrite);
-  const std::wstring temp = file.temp_name();
-  if (mode == NameMode::kNew) {
-    // A rename keeps the file's identity; asked again through a renamed
-    // handle, some systems (wine) no longer tell its volume.
-    FileInfo info = file.Info();
-    if (!MoveFileExW(temp.c_str(), output.c_str(), MOVEFILE_WRITE_THROUGH)) {
-      DWORD code = GetLastError();
-      if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS)
-        throw FileError(
-            ErrorKind::kAlreadyExists,
-            "Cannot create \"" + path +
-                "\": a file or link of that name appeared while the result was written.",
-            FileStage::kWrite);
-      throw CreateFailure(code, path);
-    }
-    file.SetTempName(L"");
-    file.KeepInfo(info);
-    return;
+  // A rename keeps the file's identity; asked again through a renamed
+  // handle, some systems (wine) no longer tell its volume.
+  FileInfo info = file.Info();
+  // Unmarked for removal just before the rename (a marked file cannot be
+  // renamed), shown, and with the archive bit of new content.
+  file.RemoveOnClose(false);
+  DWORD code = SetAttributesOfHandle(file.handle(), FILE_ATTRIBUTE_ARCHIVE)
+                   ? RenameThroughHandle(file.handle(), output)
+                   : GetLastError();
+  if (code != ERROR_SUCCESS) {
+    file.RemoveOnClose(true);
+    if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS)
+      throw FileError(ErrorKind::kAlreadyExists,
+                      "Cannot create \"" + path +
+                          "\": a file or link of that name appeared while the result was written.",
+                      FileStage::kWrite);
+    throw CreateFailure(code, path);
   }
-  // ReplaceFileW keeps the replaced file's access rules, and needs the
-  // complete result closed. Where it cannot (another file system, a system
-  // that refuses), a replacing rename does the same in one step without them.
-  // Either way the result takes the replaced file's attributes (hidden,
-  // system ...), as a replacement on Linux takes the replaced file's mode.
-  DWORD attributes = GetFileAttributesW(output.c_str());
-  file.CloseForNaming();
-  if (!ReplaceFileW(output.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                    nullptr) &&
-      !MoveFileExW(temp.c_str(), output.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    throw CreateFailure(GetLastError(), path);
   file.SetTempName(L"");
-  constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                          FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-  if (attributes != INVALID_FILE_ATTRIBUTES)
-    SetFileAttributesW(output.c_str(),
-                       (attributes & kKept) ? (attributes & kKept) : FILE_ATTRIBUTE_NORMAL);
+  file.KeepInfo(info);
+}
+
+void WindowsFileSystem::ReplaceWithResultFile(WindowsFile& file, const std::wstring& output) {
+  const std::string& path = file.path();
+  // ReplaceFileW carries the output's access rules, streams and attributes
+  // over to the result, and needs the result closed: unmarked for removal
+  // first, so closing keeps it.
+  DWORD attributes = GetFileAttributesW(output.c_str());
+  file.RemoveOnClose(false);
+  file.CloseForNaming();
+  ReplacementNames names{path, TemporaryPathOf(file), TemporaryPathBeside(path)};
+  bool result_kept = false;
+  try {
+    ReplaceWithResult(replace_file_, names, result_kept);
+  } catch (const FileError&) {
+    // The only copy of the new content stays, where the message says, shown.
+    if (result_kept) {
+      SetFileAttributesW(file.temp_name().c_str(), FILE_ATTRIBUTE_ARCHIVE);
+      file.SetTempName(L"");
+    }
+    throw;
+  }
+  file.SetTempName(L"");
+  // The output keeps its own attributes (hidden, system ...), as a
+  // replacement on Linux keeps the replaced file's mode; the archive bit
+  // marks the new content for backups.
+  constexpr DWORD kKept =
+      FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  DWORD kept = attributes == INVALID_FILE_ATTRIBUTES ? 0 : attributes & kKept;
+  SetFileAttributesW(output.c_str(), kept | FILE_ATTRIBUTE_ARCHIVE);
   // The file now at the output's name is the result: keep a handle on it.
   HANDLE handle = Open(output, GENERIC_READ, kShareAll);
   if (handle == INVALID_HANDLE_VALUE) throw Fail(GetLastError(), "open", path, FileStage::kWrite);

@@ -5,16 +5,25 @@
 //
 // Files are opened with sharing that lets others read: a file that another
 // program holds open against that is a failure naming it (permission denied), never a
-// partial result. A result written into a folder is complete under a
-// temporary name beside the output before it takes the output's name.
+// partial result. A result written into a folder grows under a hidden
+// temporary name beside the output, marked to be removed when its handle
+// closes (so a kill leaves nothing), and is flushed before it takes the
+// output's name.
 #pragma once
 
 #include "engine/port/file_system.h"
+#include "engine/windows/windows_replacing.h"
 
 namespace tailsweep {
 
+class WindowsFile;
+
 class WindowsFileSystem : public FileSystem {
  public:
+  // `replace_file` replaces an output with a result (ReplaceFileW unless given).
+  explicit WindowsFileSystem(ReplaceFileCall replace_file = ReplaceFileKeepingEverything)
+      : replace_file_(std::move(replace_file)) {}
+
   std::optional<FileInfo> Stat(const std::string& path) override;
   std::unique_ptr<File> OpenForReading(const std::string& path) override;
   std::unique_ptr<File> OpenForUpdate(const std::string& path) override;
@@ -31,6 +40,12 @@ class WindowsFileSystem : public FileSystem {
   std::string WhyNotAFolder(const std::string& path) override;
   int AttributesOfPath(const std::string& path) override;
   bool CanOpenAsFile(const std::string& path) override;
+
+ private:
+  void NameNewResult(WindowsFile& file, const std::wstring& output);
+  void ReplaceWithResultFile(WindowsFile& file, const std::wstring& output);
+
+  ReplaceFileCall replace_file_;
 };
 
 }  // namespace tailsweep
