@@ -6,6 +6,7 @@
 //
 // Where wine, on which these run in CI, differs from Windows, the test says so
 // beside the case.
+#include <aclapi.h>
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -18,6 +19,7 @@
 #include "engine/windows/windows_file.h"
 #include "engine/windows/windows_file_system.h"
 #include "engine/windows/windows_paths.h"
+#include "testsupport/links.h"
 #include "testsupport/temp_dir.h"
 
 namespace tailsweep {
@@ -39,7 +41,8 @@ std::optional<FileError> FailureOf(const std::function<void()>& action) {
 // The contents of every file in `folder`, sorted: where a failure left what.
 std::vector<std::string> ContentsIn(const std::string& folder) {
   std::vector<std::string> contents;
-  for (const std::string& name : NamesIn(folder)) contents.push_back(ReadWholeFile(folder + "/" + name));
+  for (const std::string& name : NamesIn(folder))
+    contents.push_back(ReadWholeFile(folder + "/" + name));
   std::sort(contents.begin(), contents.end());
   return contents;
 }
@@ -77,7 +80,8 @@ TEST(WindowsWriting, ResultOfAKilledRunIsGone) {
   TempDir dir;
   wchar_t self[MAX_PATH];
   ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
-  std::wstring command = L"\"" + std::wstring(self) + L"\" --gtest_filter=WindowsWriting.KilledWriter";
+  std::wstring command =
+      L"\"" + std::wstring(self) + L"\" --gtest_filter=WindowsWriting.KilledWriter";
   ASSERT_TRUE(SetEnvironmentVariableA(kChildFolder, dir.path().c_str()));
   // The child prints nothing into this test's output.
   STARTUPINFOW startup{};
@@ -150,6 +154,74 @@ TEST(WindowsWriting, NoOtherProgramWritesTheOutputMeanwhileButReadersMay) {
   EXPECT_EQ(NamesIn(dir / "out"), std::vector<std::string>{"a.txt"});
 }
 
+// Whether the file's access rules give everyone the right to read it, in a
+// rule of its own.
+bool EveryoneMayRead(const std::string& path) {
+  PACL dacl = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  std::wstring wide = Wide(path);
+  if (GetNamedSecurityInfoW(wide.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                            nullptr, &dacl, nullptr, &descriptor) != ERROR_SUCCESS)
+    return false;
+  SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
+  PSID everyone = nullptr;
+  AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone);
+  bool found = false;
+  for (DWORD i = 0; dacl && i < dacl->AceCount && !found; ++i) {
+    ACCESS_ALLOWED_ACE* ace = nullptr;
+    if (GetAce(dacl, i, reinterpret_cast<void**>(&ace)) &&
+        ace->Header.AceType == ACCESS_ALLOWED_ACE_TYPE &&
+        EqualSid(reinterpret_cast<PSID>(&ace->SidStart), everyone))
+      found = (ace->Mask & FILE_GENERIC_READ) == FILE_GENERIC_READ;
+  }
+  FreeSid(everyone);
+  LocalFree(descriptor);
+  return found;
+}
+
+// Adds a rule that gives everyone the right to read the file.
+void LetEveryoneRead(const std::string& path) {
+  EXPLICIT_ACCESSW rule{};
+  rule.grfAccessPermissions = FILE_GENERIC_READ;
+  rule.grfAccessMode = GRANT_ACCESS;
+  rule.Trustee.TrusteeForm = TRUSTEE_IS_NAME;
+  rule.Trustee.TrusteeType = TRUSTEE_IS_WELL_KNOWN_GROUP;
+  wchar_t everyone[] = L"EVERYONE";
+  rule.Trustee.ptstrName = everyone;
+  PACL dacl = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  std::wstring wide = Wide(path);
+  PACL old = nullptr;
+  ASSERT_EQ(GetNamedSecurityInfoW(wide.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                  nullptr, &old, nullptr, &descriptor),
+            DWORD{ERROR_SUCCESS});
+  ASSERT_EQ(SetEntriesInAclW(1, &rule, old, &dacl), DWORD{ERROR_SUCCESS});
+  EXPECT_EQ(SetNamedSecurityInfoW(wide.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                  nullptr, dacl, nullptr),
+            DWORD{ERROR_SUCCESS});
+  LocalFree(dacl);
+  LocalFree(descriptor);
+}
+
+// Written for Windows: wine's ReplaceFileW carries neither access rules nor
+// streams over, and its file system has no streams.
+TEST(WindowsWriting, ReplacedOutputKeepsItsAccessRulesAndStreams) {
+  if (testing_support::RunningUnderWine())
+    GTEST_SKIP() << "wine keeps no access rules or streams through ReplaceFileW";
+  TempDir dir;
+  WindowsFileSystem fs;
+  std::string source = dir.WriteFile("a.txt", "a\r\n");
+  std::string output = dir.WriteFile("out/a.txt", "former");
+  dir.WriteFile("out/a.txt:note", "kept");
+  LetEveryoneRead(output);
+  ASSERT_TRUE(EveryoneMayRead(output));
+  EXPECT_EQ(TrimFileInto(fs, source, output), 2u);
+  EXPECT_EQ(ReadWholeFile(output), "a");
+  EXPECT_TRUE(EveryoneMayRead(output));
+  EXPECT_EQ(ReadWholeFile(output + ":note"), "kept");
+  EXPECT_EQ(NamesIn(dir / "out"), std::vector<std::string>{"a.txt"});
+}
+
 // A name of 84 Japanese characters is 252 bytes: its temporary name keeps a
 // part of it cut between two characters, never inside one.
 TEST(WindowsWriting, LongNonLatinNameWritesIntoAFolder) {
@@ -201,29 +273,53 @@ TEST(WindowsWriting, EveryReplaceFailureKeepsTheFormerContentAndTheOnlyCopy) {
     };
   };
   const ReplaceCase cases[] = {
-      {"the replaced file cannot be removed", ERROR_UNABLE_TO_REMOVE_REPLACED, nothing, true,
-       {"former"}, "left as it was"},
-      {"an access rule cannot be carried over", ERROR_ACCESS_DENIED, nothing, true, {"former"},
+      {"the replaced file cannot be removed",
+       ERROR_UNABLE_TO_REMOVE_REPLACED,
+       nothing,
+       true,
+       {"former"},
+       "left as it was"},
+      {"an access rule cannot be carried over",
+       ERROR_ACCESS_DENIED,
+       nothing,
+       true,
+       {"former"},
        "access rules"},
-      {"the replaced file is gone, the result not moved", ERROR_UNABLE_TO_MOVE_REPLACEMENT,
-       removed, false, {"new"}, ""},
+      {"the replaced file is gone, the result not moved",
+       ERROR_UNABLE_TO_MOVE_REPLACEMENT,
+       removed,
+       false,
+       {"new"},
+       ""},
       {"the replaced file is moved aside, the result not moved",
-       ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, moved_aside, false, {"new"}, ""},
-      {"the replaced file is gone and its name taken", ERROR_UNABLE_TO_MOVE_REPLACEMENT,
-       and_taken(removed), true, {"new", "other"}, "result is kept as"},
-      {"the replaced file is moved aside and its name taken", ERROR_UNABLE_TO_MOVE_REPLACEMENT_2,
-       and_taken(moved_aside), true, {"former", "new", "other"}, "former content is now"},
+       ERROR_UNABLE_TO_MOVE_REPLACEMENT_2,
+       moved_aside,
+       false,
+       {"new"},
+       ""},
+      {"the replaced file is gone and its name taken",
+       ERROR_UNABLE_TO_MOVE_REPLACEMENT,
+       and_taken(removed),
+       true,
+       {"new", "other"},
+       "result is kept as"},
+      {"the replaced file is moved aside and its name taken",
+       ERROR_UNABLE_TO_MOVE_REPLACEMENT_2,
+       and_taken(moved_aside),
+       true,
+       {"former", "new", "other"},
+       "former content is now"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     std::string source = dir.WriteFile("a.txt", "new\r\n");
     std::string output = dir.WriteFile("out/a.txt", "former");
-    WindowsFileSystem fs([&](const std::wstring& replaced, const std::wstring& result,
-                             const std::wstring& backup) {
-      c.leaves(replaced, result, backup);
-      return c.code;
-    });
+    WindowsFileSystem fs(
+        [&](const std::wstring& replaced, const std::wstring& result, const std::wstring& backup) {
+          c.leaves(replaced, result, backup);
+          return c.code;
+        });
     auto failure = FailureOf([&] { TrimFileInto(fs, source, output); });
     ASSERT_EQ(failure.has_value(), c.fails) << (failure ? failure->description() : "");
     if (failure) {
