@@ -32,8 +32,8 @@ unsigned long ReplaceFileKeepingEverything(const std::wstring& replaced,
                                            const std::wstring& backup) {
   // No REPLACEFILE_IGNORE_MERGE_ERRORS: an access rule or a stream that
   // cannot be carried over fails the call, and the output stays as it was.
-  if (ReplaceFileW(replaced.c_str(), replacement.c_str(), backup.c_str(), REPLACEFILE_WRITE_THROUGH,
-                   nullptr, nullptr))
+  // (REPLACEFILE_WRITE_THROUGH is documented as not supported.)
+  if (ReplaceFileW(replaced.c_str(), replacement.c_str(), backup.c_str(), 0, nullptr, nullptr))
     return 0;
   return GetLastError();
 }
