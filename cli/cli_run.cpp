@@ -2,17 +2,20 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "cli/cli_walk_host.h"
 #include "cli/interruption.h"
 #include "cli/name_escaping.h"
 #include "cli/output_paths.h"
+#include "cli/parallel_run.h"
 #include "cli/text_rule.h"
 #include "engine/file_trimming.h"
 #include "engine/output_folder.h"
@@ -24,6 +27,10 @@
 namespace tailsweep::cli {
 
 namespace {
+
+// How many files each worker of a parallel run may finish before the
+// earliest unreported one: what waits is only their outcomes.
+constexpr int kFilesAheadPerWorker = 64;
 
 struct Tally {
   int files = 0;
@@ -140,6 +147,27 @@ std::optional<std::uint64_t> ProcessFile(FileSystem& fs, const Options& options,
   return file->trailing_breaks();
 }
 
+// What became of one file, kept until it is reported in list order.
+struct FileOutcome {
+  enum class Kind { kNotText, kUnchanged, kTrimmed, kFailed };
+  Kind kind = Kind::kUnchanged;
+  std::uint64_t removed = 0;  // bytes removed, or that would be
+  std::string failure;        // with kFailed: the description
+};
+
+FileOutcome HandleFile(FileSystem& fs, const Options& options, const std::string& path,
+                       const std::string* folder, OutputPaths* outputs, RunLedger& ledger) {
+  try {
+    std::optional<std::uint64_t> processed =
+        ProcessFile(fs, options, path, folder, outputs, ledger);
+    if (!processed) return {FileOutcome::Kind::kNotText, 0, ""};
+    return {*processed == 0 ? FileOutcome::Kind::kUnchanged : FileOutcome::Kind::kTrimmed,
+            *processed, ""};
+  } catch (const PlatformError& e) {
+    return {FileOutcome::Kind::kFailed, 0, e.description()};
+  }
+}
+
 // One record of --dry-run or --check: a line with the name escaped, or with
 // --null a NUL-terminated record with the name as it is.
 void PrintRecord(const Options& options, const std::string& path, std::uint64_t removed,
@@ -148,6 +176,74 @@ void PrintRecord(const Options& options, const std::string& path, std::uint64_t 
   if (options.mode == Mode::kDryRun) record += ": " + std::to_string(removed) + " bytes";
   record += options.null_terminated ? '\0' : '\n';
   std::fwrite(record.data(), 1, record.size(), out);
+}
+
+// Counts the file and prints what is told of it: its record, or its failure.
+void Report(const Options& options, const std::string& path, const FileOutcome& outcome,
+            Tally& tally, Progress& progress, std::FILE* out, std::FILE* errors) {
+  ++tally.files;
+  tally.bytes += outcome.removed;
+  switch (outcome.kind) {
+    case FileOutcome::Kind::kNotText:
+      ++tally.not_text;
+      break;
+    case FileOutcome::Kind::kUnchanged:
+      ++tally.unchanged;
+      break;
+    case FileOutcome::Kind::kTrimmed:
+      ++tally.trimmed;
+      if (options.mode == Mode::kDryRun || options.mode == Mode::kCheck) {
+        progress.Clear();
+        PrintRecord(options, path, outcome.removed, out);
+      }
+      break;
+    case FileOutcome::Kind::kFailed:
+      ++tally.failed;
+      progress.Clear();
+      std::fprintf(errors, "tailsweep-cli: %s\n", EscapeName(outcome.failure).c_str());
+      break;
+  }
+}
+
+// A path as the ordering of a parallel run compares them: letters in one
+// case, so that names a file system may take as one are kept in order too.
+std::string OrderingKey(const std::string& path) {
+  std::string key = NormalizePath(path);
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return key;
+}
+
+// For each file that a parallel run changes or writes, the earlier files it
+// must wait for: the last one before it with the same source path (a file
+// listed twice is trimmed once, then found unchanged) and, with --to, the
+// last one whose source or output is its output, or whose output is its
+// source. Results of the same name are then written in list order, so the
+// run's own-results rule refuses the later one, as one thread does.
+std::vector<std::array<int, 2>> WaitsForEarlierFiles(const Options& options,
+                                                     const std::vector<std::string>& files,
+                                                     const std::vector<std::string>& folders,
+                                                     const std::vector<int>& folder_of,
+                                                     const OutputPaths* outputs) {
+  std::vector<std::array<int, 2>> after;
+  if (options.mode != Mode::kInPlace && options.mode != Mode::kTo) return after;
+  after.assign(files.size(), {-1, -1});
+  std::unordered_map<std::string, int> last;  // path key -> last file that reads or writes it
+  auto touch = [&last](const std::string& key, int file) {
+    auto [it, inserted] = last.try_emplace(key, file);
+    int before = inserted || it->second == file ? -1 : it->second;
+    it->second = file;
+    return before;
+  };
+  for (int i = 0; i < static_cast<int>(files.size()); ++i) {
+    after[i][0] = touch(OrderingKey(files[i]), i);
+    if (!outputs) continue;
+    const int folder = folder_of[i];
+    std::optional<std::string> output =
+        outputs->PathOfOutput(folder < 0 ? nullptr : &folders[folder], files[i]);
+    if (output) after[i][1] = touch(OrderingKey(*output), i);
+  }
+  return after;
 }
 
 void PrintSummary(const Options& options, const Tally& tally, std::FILE* out) {
@@ -188,35 +284,40 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
   Tally tally;
   Progress progress(errors);
   const int total = static_cast<int>(files.size());
-  for (int i = 0; i < total && StopRequestedBy() == 0; ++i) {
-    const std::string& path = files[i];
-    const int folder = folder_of[i];
-    progress.Show(i + 1, total, FileNameOfPath(path));
-    ++tally.files;
-    try {
-      std::optional<std::uint64_t> processed =
-          ProcessFile(fs, options, path, folder < 0 ? nullptr : &folders[folder],
-                      outputs ? &*outputs : nullptr, ledger);
-      if (!processed) {
-        ++tally.not_text;
-        continue;
-      }
-      const std::uint64_t removed = *processed;
-      tally.bytes += removed;
-      if (removed == 0) {
-        ++tally.unchanged;
-        continue;
-      }
-      ++tally.trimmed;
-      if (options.mode == Mode::kDryRun || options.mode == Mode::kCheck) {
-        progress.Clear();
-        PrintRecord(options, path, removed, out);
-      }
-    } catch (const PlatformError& e) {
-      ++tally.failed;
-      progress.Clear();
-      std::fprintf(errors, "tailsweep-cli: %s\n", EscapeName(e.description()).c_str());
+  auto folder_of_file = [&](int i) { return folder_of[i] < 0 ? nullptr : &folders[folder_of[i]]; };
+  if (options.jobs <= 1) {
+    for (int i = 0; i < total && StopRequestedBy() == 0; ++i) {
+      progress.Show(i + 1, total, FileNameOfPath(files[i]));
+      FileOutcome outcome = HandleFile(fs, options, files[i], folder_of_file(i),
+                                       outputs ? &*outputs : nullptr, ledger);
+      Report(options, files[i], outcome, tally, progress, out, errors);
     }
+  } else {
+    // Each worker keeps the output folders it enters open for itself.
+    std::vector<OutputPaths> worker_outputs;
+    if (outputs)
+      for (int worker = 1; worker < options.jobs; ++worker)
+        worker_outputs.push_back(outputs->ForAnotherThread(fs));
+    OrderedWork work;
+    work.count = total;
+    work.workers = options.jobs;
+    work.window = kFilesAheadPerWorker * options.jobs;
+    work.after =
+        WaitsForEarlierFiles(options, files, folders, folder_of, outputs ? &*outputs : nullptr);
+    std::vector<FileOutcome> outcomes(work.window);
+    work.stop_requested = [] { return StopRequestedBy() != 0; };
+    work.handle = [&](int i, int worker) {
+      OutputPaths* paths = !outputs      ? nullptr
+                           : worker == 0 ? &*outputs
+                                         : &worker_outputs[worker - 1];
+      outcomes[i % work.window] =
+          HandleFile(fs, options, files[i], folder_of_file(i), paths, ledger);
+    };
+    work.report = [&](int i) {
+      progress.Show(i + 1, total, FileNameOfPath(files[i]));
+      Report(options, files[i], outcomes[i % work.window], tally, progress, out, errors);
+    };
+    RunInListOrder(work);
   }
   progress.Clear();
   const int stop_signal = StopRequestedBy();

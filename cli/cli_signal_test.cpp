@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -92,29 +93,32 @@ class CliSignalTest : public ::testing::Test {
 TEST_F(CliSignalTest, ManySmallFilesStopBetweenFiles) {
   constexpr int kFiles = 3000;
   for (int i = 0; i < kFiles; ++i) dir_.WriteFile("src/f" + std::to_string(i), "line\n");
-  for (auto [signal_number, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
-    SCOPED_TRACE(signal_number);
-    std::string out = dir_.MakeFolder("out" + std::to_string(signal_number));
-    pid_t pid = Start({"--to", out, dir_ / "src"});
-    ASSERT_TRUE(WaitUntil(pid, [&] { return NamesIn(out).size() >= 50; }));
-    kill(pid, signal_number);
-    int raw = Wait(pid);
-    ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << WTERMSIG(raw);
-    EXPECT_EQ(WEXITSTATUS(raw), status);
+  // Several workers stop alike: each after its file in hand, and every
+  // file finished is told.
+  for (const char* jobs : {"1", "4"})
+    for (auto [signal_number, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+      SCOPED_TRACE(std::to_string(signal_number) + ", -j " + jobs);
+      std::string out = dir_.MakeFolder("out" + std::to_string(signal_number) + "-" + jobs);
+      pid_t pid = Start({"-j", jobs, "--to", out, dir_ / "src"});
+      ASSERT_TRUE(WaitUntil(pid, [&] { return NamesIn(out).size() >= 50; }));
+      kill(pid, signal_number);
+      int raw = Wait(pid);
+      ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << WTERMSIG(raw);
+      EXPECT_EQ(WEXITSTATUS(raw), status);
 
-    std::vector<std::string> written = NamesIn(out);
-    int done = static_cast<int>(written.size());
-    EXPECT_LT(done, kFiles);
-    EXPECT_EQ(ReadWholeFile(out_), Summary(done, done));
-    EXPECT_EQ(ReadWholeFile(err_), std::string("tailsweep-cli: stopped by ") +
-                                       (signal_number == SIGINT ? "SIGINT" : "SIGTERM") + "; " +
-                                       std::to_string(kFiles - done) + " of " +
-                                       std::to_string(kFiles) + " files not processed.\n");
-    for (const std::string& name : written) {
-      ASSERT_EQ(name.front(), 'f') << "a left-over temporary file";
-      ASSERT_EQ(ReadWholeFile(out + "/" + name), "line");
+      std::vector<std::string> written = NamesIn(out);
+      int done = static_cast<int>(written.size());
+      EXPECT_LT(done, kFiles);
+      EXPECT_EQ(ReadWholeFile(out_), Summary(done, done));
+      EXPECT_EQ(ReadWholeFile(err_), std::string("tailsweep-cli: stopped by ") +
+                                         (signal_number == SIGINT ? "SIGINT" : "SIGTERM") + "; " +
+                                         std::to_string(kFiles - done) + " of " +
+                                         std::to_string(kFiles) + " files not processed.\n");
+      for (const std::string& name : written) {
+        ASSERT_EQ(name.front(), 'f') << "a left-over temporary file";
+        ASSERT_EQ(ReadWholeFile(out + "/" + name), "line");
+      }
     }
-  }
 }
 
 // One large file into a folder, signalled while its result is written: the
@@ -142,39 +146,41 @@ TEST_F(CliSignalTest, LargeFileIsFinishedOrLeavesNothing) {
       {"SIGTERM", {SIGTERM}, 143},
       {"SIGINT then SIGTERM", {SIGINT, SIGTERM}, -1},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::string out = dir_.MakeFolder("out-" + std::to_string(&c - cases));
-    // The big file is all NUL bytes: not text unless asked for.
-    pid_t pid = Start({"--binary", "--to", out, big, dir_ / "small"});
-    ASSERT_TRUE(WaitUntil(pid, [&] { return HoldsNamelessResult(pid, out); }));
-    for (int signal_number : c.signals) kill(pid, signal_number);
-    int raw = Wait(pid);
+  int run = 0;
+  for (const char* jobs : {"1", "2"})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what + ", -j " + jobs);
+      std::string out = dir_.MakeFolder("out-" + std::to_string(run++));
+      // The big file is all NUL bytes: not text unless asked for.
+      pid_t pid = Start({"--binary", "-j", jobs, "--to", out, big, dir_ / "small"});
+      ASSERT_TRUE(WaitUntil(pid, [&] { return HoldsNamelessResult(pid, out); }));
+      for (int signal_number : c.signals) kill(pid, signal_number);
+      int raw = Wait(pid);
 
-    std::vector<std::string> written = NamesIn(out);
-    if (c.exit_status < 0) {
-      ASSERT_TRUE(WIFSIGNALED(raw));
-      // Pending together, the two may be handled in either order.
-      EXPECT_TRUE(WTERMSIG(raw) == SIGINT || WTERMSIG(raw) == SIGTERM) << WTERMSIG(raw);
-      EXPECT_TRUE(written.empty()) << "the unfinished result is gone with the program";
-      continue;
-    }
-    ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << WTERMSIG(raw);
-    EXPECT_EQ(WEXITSTATUS(raw), c.exit_status);
-    ASSERT_FALSE(written.empty());
-    EXPECT_EQ(written.front(), "big.txt");
-    struct stat st;
-    ASSERT_EQ(stat((out + "/big.txt").c_str(), &st), 0);
-    EXPECT_EQ(st.st_size, kSize + 3) << "complete";
-    int done = static_cast<int>(written.size());
-    EXPECT_LT(done, 201);
-    EXPECT_EQ(ReadWholeFile(out_), Summary(done, 2 + (done - 1)));
-    for (const std::string& name : written) {
-      if (name != "big.txt") {
-        EXPECT_EQ(ReadWholeFile(out + "/" + name), "s");
+      // Other workers may have finished small files meanwhile: each complete.
+      std::vector<std::string> written = NamesIn(out);
+      for (const std::string& name : written)
+        if (name != "big.txt") EXPECT_EQ(ReadWholeFile(out + "/" + name), "s");
+      if (c.exit_status < 0) {
+        ASSERT_TRUE(WIFSIGNALED(raw));
+        // Pending together, the two may be handled in either order.
+        EXPECT_TRUE(WTERMSIG(raw) == SIGINT || WTERMSIG(raw) == SIGTERM) << WTERMSIG(raw);
+        EXPECT_EQ(std::count(written.begin(), written.end(), "big.txt"), 0)
+            << "the unfinished result is gone with the program";
+        if (std::string(jobs) == "1") EXPECT_TRUE(written.empty());
+        continue;
       }
+      ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << WTERMSIG(raw);
+      EXPECT_EQ(WEXITSTATUS(raw), c.exit_status);
+      ASSERT_FALSE(written.empty());
+      EXPECT_EQ(written.front(), "big.txt");
+      struct stat st;
+      ASSERT_EQ(stat((out + "/big.txt").c_str(), &st), 0);
+      EXPECT_EQ(st.st_size, kSize + 3) << "complete";
+      int done = static_cast<int>(written.size());
+      EXPECT_LT(done, 201);
+      EXPECT_EQ(ReadWholeFile(out_), Summary(done, 2 + (done - 1)));
     }
-  }
 }
 
 }  // namespace

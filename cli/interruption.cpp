@@ -1,12 +1,16 @@
 #include "cli/interruption.h"
 
+#include <atomic>
 #include <csignal>
 
 namespace tailsweep::cli {
 
 namespace {
 
-volatile std::sig_atomic_t g_stop_signal = 0;
+// Set in a signal handler and read by every worker of the run: a lock-free
+// atomic is safe for both.
+std::atomic<int> g_stop_signal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 struct sigaction g_previous_int, g_previous_term;
 
 void OnStopSignal(int signal_number) {

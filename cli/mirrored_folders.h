@@ -22,6 +22,11 @@ class MirroredFolders {
   // when it is not an existing folder (FileSystem::OpenOutputFolder).
   MirroredFolders(FileSystem& fs, const std::string& output_root)
       : fs_(fs), root_(fs.OpenOutputFolder(output_root)) {}
+  // The same output folder, still open, with no folders below it known yet:
+  // each thread of a run keeps its own.
+  MirroredFolders(FileSystem& fs, std::shared_ptr<OutputFolder> root)
+      : fs_(fs), root_(std::move(root)) {}
+  std::shared_ptr<OutputFolder> shared_root() const { return root_; }
 
   // The output folder itself, held open.
   OutputFolder& root() { return *root_; }
@@ -37,7 +42,7 @@ class MirroredFolders {
 
  private:
   FileSystem& fs_;
-  std::unique_ptr<OutputFolder> root_;
+  std::shared_ptr<OutputFolder> root_;
   // The folders of the path last prepared, from the top ("a", "a/b"), held
   // open: the next file of the same folder, or of one beside it, needs no
   // new walk from the top.

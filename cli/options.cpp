@@ -1,10 +1,14 @@
 #include "cli/options.h"
 
+#include <algorithm>
+
+#include "cli/processor_count.h"
+
 namespace tailsweep::cli {
 
 const char kUsage[] =
     "Usage: tailsweep-cli (--to DIR | --in-place | --dry-run | --check) [--ext EXT] [--null]\n"
-    "                     [--quiet] [--binary] [--vcs-folders] PATH...\n"
+    "                     [--quiet] [--binary] [--vcs-folders] [--jobs N] PATH...\n"
     "\n"
     "Removes the line breaks at the end of text files: every CR and LF after the last\n"
     "other character, the final line break included. Nothing else in a file changes.\n"
@@ -39,6 +43,9 @@ const char kUsage[] =
     "  -q, --quiet       print failures only\n"
     "  --binary          trim files that are not text too\n"
     "  --vcs-folders     walk folders named .git, .hg, .svn and .bzr too\n"
+    "  -j, --jobs N      handle N files at once, from 1 to 256 (default: one per\n"
+    "                    processor the program may use); what is printed and the\n"
+    "                    exit status are the same for every N\n"
     "  -h, --help        show this help;  --version  show the version\n"
     "  --                end of options (for a file named \"-x\")\n"
     "\n"
@@ -58,10 +65,27 @@ bool SetMode(Options& options, Mode mode, std::string& error) {
   return true;
 }
 
+// A job count: digits only, from 1 to kMaxJobs.
+bool SetJobs(Options& options, const std::string& value, std::string& error) {
+  int jobs = 0;
+  bool digits = !value.empty() && value.size() <= 3;
+  for (char c : value) {
+    if (c < '0' || c > '9') digits = false;
+    jobs = jobs * 10 + (c - '0');
+  }
+  if (!digits || jobs < 1 || jobs > kMaxJobs) {
+    error = "--jobs needs a number from 1 to " + std::to_string(kMaxJobs);
+    return false;
+  }
+  options.jobs = jobs;
+  return true;
+}
+
 }  // namespace
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
   Options options;
+  options.jobs = 0;  // not given
   bool options_ended = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -78,7 +102,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         name = arg.substr(0, eq);
         inline_value = arg.substr(eq + 1);
       }
-    } else if (arg.size() > 2 && (arg[1] == 'o' || arg[1] == 'e')) {
+    } else if (arg.size() > 2 && (arg[1] == 'o' || arg[1] == 'e' || arg[1] == 'j')) {
       name = arg.substr(0, 2);
       inline_value = arg.substr(2);
     }
@@ -94,7 +118,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       out = args[++i];
       return true;
     };
-    bool takes_value = name == "-o" || name == "--to" || name == "-e" || name == "--ext";
+    bool takes_value = name == "-o" || name == "--to" || name == "-e" || name == "--ext" ||
+                       name == "-j" || name == "--jobs";
     if (inline_value && !takes_value) {
       error = "option " + name + " takes no value";
       return std::nullopt;
@@ -117,6 +142,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!SetMode(options, Mode::kCheck, error)) return std::nullopt;
     } else if (name == "-e" || name == "--ext") {
       if (!take_value(options.extension)) return std::nullopt;
+    } else if (name == "-j" || name == "--jobs") {
+      std::string value;
+      if (!take_value(value) || !SetJobs(options, value, error)) return std::nullopt;
     } else if (name == "-z" || name == "--null") {
       options.null_terminated = true;
     } else if (name == "-q" || name == "--quiet") {
@@ -134,6 +162,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       return std::nullopt;
     }
   }
+  if (options.jobs == 0) options.jobs = std::clamp(ProcessorsAvailable(), 1, kMaxJobs);
   if (options.help || options.version) return options;
   if (options.mode == Mode::kNone) {
     error = "choose one of --to, --in-place, --dry-run and --check";

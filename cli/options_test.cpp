@@ -66,6 +66,39 @@ TEST(ParseOptions, NullEndedRecords) {
   EXPECT_FALSE(ParseOptions({"-c", "--null=1", "a"}, error));
 }
 
+// From 1 to kMaxJobs, in every spelling the other options take; anything
+// else is a usage error; not given, one job per processor, at least one.
+TEST(ParseOptions, JobCount) {
+  struct Case {
+    Args args;
+    int jobs;  // 0: a usage error
+  };
+  const Case cases[] = {
+      {{"-i", "-j", "1", "a"}, 1},     {{"-i", "-j256", "a"}, kMaxJobs},
+      {{"-i", "--jobs", "4", "a"}, 4}, {{"-i", "--jobs=2", "a"}, 2},
+      {{"-i", "-j", "0", "a"}, 0},     {{"-i", "-j", "257", "a"}, 0},
+      {{"-i", "--jobs=-1", "a"}, 0},   {{"-i", "-j", "x", "a"}, 0},
+      {{"-i", "-j", "4x", "a"}, 0},    {{"-i", "-j", "+4", "a"}, 0},
+      {{"-i", "--jobs=", "a"}, 0},     {{"-i", "a", "-j"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    std::string error;
+    auto options = ParseOptions(c.args, error);
+    if (c.jobs == 0) {
+      EXPECT_FALSE(options);
+      EXPECT_FALSE(error.empty());
+    } else {
+      ASSERT_TRUE(options) << error;
+      EXPECT_EQ(options->jobs, c.jobs);
+    }
+  }
+  std::string error;
+  int default_jobs = ParseOptions({"-i", "a"}, error)->jobs;
+  EXPECT_GE(default_jobs, 1);
+  EXPECT_LE(default_jobs, kMaxJobs);
+}
+
 TEST(ParseOptions, HelpAndVersionNeedNothingElse) {
   std::string error;
   EXPECT_TRUE(ParseOptions({"--help"}, error)->help);

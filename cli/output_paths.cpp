@@ -21,6 +21,15 @@ OutputPlace OutputPaths::ForFile(const std::string& path) {
   return {folders_.root(), FileNameOfPath(path)};
 }
 
+std::optional<std::string> OutputPaths::PathOfOutput(const std::string* folder,
+                                                     const std::string& path) const {
+  const OutputFolder& root = *folders_.shared_root();
+  if (!folder) return root.PathOf(FileNameOfPath(path));
+  std::optional<std::string> relative = RelativePathBelow(*folder, path);
+  if (!relative) return std::nullopt;
+  return NormalizePath(root.path() + "/" + *relative);
+}
+
 OutputPlace OutputPaths::ForFileInFolder(const std::string& folder, const std::string& path) {
   std::optional<std::string> relative = RelativePathBelow(folder, path);
   if (!relative)

@@ -23,6 +23,15 @@ class OutputPaths {
   // when `output_folder` is not an existing folder.
   OutputPaths(FileSystem& fs, const std::string& output_folder);
 
+  // Paths into the same open output folder, for another thread: the folders
+  // below it that each keeps open are its own.
+  OutputPaths ForAnotherThread(FileSystem& fs) const { return OutputPaths(fs, folders_); }
+
+  // The path of the output of `path` (found in the folder argument
+  // `folder`, or a file argument when null), without making anything; none
+  // when it has no place.
+  std::optional<std::string> PathOfOutput(const std::string* folder, const std::string& path) const;
+
   // The output of the file argument `path`: OUT/name.
   OutputPlace ForFile(const std::string& path);
 
@@ -32,6 +41,9 @@ class OutputPaths {
   OutputPlace ForFileInFolder(const std::string& folder, const std::string& path);
 
  private:
+  OutputPaths(FileSystem& fs, const MirroredFolders& sharing)
+      : folders_(fs, sharing.shared_root()) {}
+
   MirroredFolders folders_;
 };
 

@@ -17,20 +17,27 @@ FileError WouldReplace(const std::string& output, const std::string& what,
 }  // namespace
 
 void RunLedger::AddSource(const FileIdentity& file, const std::string& path) {
+  std::lock_guard<std::mutex> lock(mutex_);
   sources_.try_emplace(file, path);
 }
 
 void RunLedger::AddSources(FileSystem& fs, const std::vector<std::string>& paths) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  AddSourcesLocked(fs, paths);
+}
+
+void RunLedger::AddSourcesLocked(FileSystem& fs, const std::vector<std::string>& paths) {
   sources_.reserve(sources_.size() + paths.size());
   for (const std::string& path : paths)
-    if (auto info = fs.Stat(path)) AddSource(info->identity, path);
+    if (auto info = fs.Stat(path)) sources_.try_emplace(info->identity, path);
 }
 
 void RunLedger::CheckReplace(const FileInfo& existing_file, const std::string& output,
                              const std::string& source, const FileIdentity& source_file) {
   const FileIdentity& existing = existing_file.identity;
   if (existing == source_file) return;  // the source itself: trimmed in place
-  if (auto entries = std::exchange(entries_, nullptr)) AddSources(*fs_, entries());
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (auto entries = std::exchange(entries_, nullptr)) AddSourcesLocked(*fs_, entries());
   if (auto result = results_.find(existing);
       result != results_.end() && result->second.change_time_ns == existing_file.change_time_ns) {
     // The same file listed twice writes the same result again: harmless.
@@ -45,6 +52,7 @@ void RunLedger::CheckReplace(const FileInfo& existing_file, const std::string& o
 
 void RunLedger::AddResult(const FileInfo& result, const std::string& source,
                           const FileIdentity& source_file) {
+  std::lock_guard<std::mutex> lock(mutex_);
   results_[result.identity] = Result{result.change_time_ns, source_file, source};
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,6 +14,7 @@
 
 namespace tailsweep {
 
+// Safe to use from several threads at once.
 class RunLedger {
  public:
   using EntryPaths = std::function<std::vector<std::string>()>;
@@ -43,6 +45,8 @@ class RunLedger {
                  const FileIdentity& source_file);
 
  private:
+  void AddSourcesLocked(FileSystem& fs, const std::vector<std::string>& paths);
+
   struct Hash {
     std::size_t operator()(const FileIdentity& id) const {
       return std::hash<std::uint64_t>()(id.inode * 31 + id.device);
@@ -53,6 +57,7 @@ class RunLedger {
     FileIdentity source_file;
     std::string source;
   };
+  std::mutex mutex_;
   FileSystem* fs_ = nullptr;
   EntryPaths entries_;  // cleared once asked
   std::unordered_map<FileIdentity, std::string, Hash> sources_;

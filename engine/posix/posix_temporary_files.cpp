@@ -75,6 +75,7 @@ void TemporaryNameFolders::RemoveLeftovers(int folder_fd, FolderState& state,
 
 void TemporaryNameFolders::Prepare(int folder_fd, const std::string& folder,
                                    const std::string& output_path) {
+  std::lock_guard<std::mutex> lock(mutex_);
   FolderState* state = Look(folder_fd, folder);
   if (!state) return;
   if (state->append_only)

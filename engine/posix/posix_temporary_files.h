@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -30,6 +31,7 @@ class TemporaryNameFolders {
   FolderState* Look(int folder_fd, const std::string& folder);
   void RemoveLeftovers(int folder_fd, FolderState& state, const std::string& name);
 
+  std::mutex mutex_;  // results written on several threads ask at once
   std::unordered_map<std::string, FolderState> folders_;
 };
 

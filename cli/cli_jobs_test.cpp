@@ -1,0 +1,120 @@
+// Several workers against one: the same tree run with -j 1 and -j 4 prints
+// the same bytes, ends with the same status and leaves the same files, in
+// every mode, with failures, a skipped folder, a file listed twice and two
+// sources with the same output among the files.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "cli/cli_run.h"
+#include "cli/interruption.h"
+#include "engine/posix/posix_file_system.h"
+#include "testsupport/faulty_file_system.h"
+#include "testsupport/temp_dir.h"
+
+namespace tailsweep::cli {
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+  std::map<std::string, std::string> files;  // every file below the test folder, by relative path
+};
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
+    text.replace(at, from.size(), to), at += to.size();
+  return text;
+}
+
+std::string ReadAll(std::FILE* file) {
+  std::string bytes(static_cast<std::size_t>(std::ftell(file)), '\0');
+  std::rewind(file);
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+  std::fclose(file);
+  return bytes;
+}
+
+// Builds the tree in `dir` and runs `options` on it with `jobs` workers;
+// paths in what is printed are given relative to "<dir>".
+Outcome RunOnTree(Options options, int jobs) {
+  TempDir dir;
+  for (const char* folder : {"a", "b", "c"})
+    for (int i = 0; i < 20; ++i) {
+      const char* endings[] = {"\n\n", "", "\r\n", "\n"};
+      dir.WriteFile(std::string("T/") + folder + "/f" + std::to_string(i) + ".txt",
+                    folder + std::to_string(i) + endings[i % 4]);
+    }
+  dir.WriteFile("T/b/binary.dat", std::string("\0\0\n", 3));
+  dir.WriteFile("T/bad.txt", "unreadable\n");
+  dir.WriteFile("T/skipped/s.txt", "s\n");
+  // The earlier of two sources with the same output name is the slower one.
+  dir.WriteFile("big/same.txt", std::string(8 << 20, 'x') + "\n");
+  dir.WriteFile("small/same.txt", "small\n\n");
+  std::string out = dir.MakeFolder("out");
+
+  PosixFileSystem real;
+  FaultyFileSystem fs(real);
+  fs.fail_read_at = 0;
+  fs.fail_listing_at = 1;
+  fs.only_path = dir / "T/bad.txt";
+  // The folder listing fails only for T/skipped (opened as "T/skipped/").
+  fs.before_open_folder = [&](const std::string& path) {
+    fs.only_path = path == dir / "T/skipped/" ? path : dir / "T/bad.txt";
+  };
+  options.jobs = jobs;
+  if (options.mode == Mode::kTo) options.to_folder = out;
+  options.paths = {dir / "T", dir / "T/a/f1.txt", dir / "missing.txt", dir / "big/same.txt",
+                   dir / "small/same.txt"};
+  std::FILE* printed = std::tmpfile();
+  std::FILE* errors = std::tmpfile();
+  InterruptionHandlers handlers;
+  Outcome outcome;
+  outcome.status = Run(fs, printed, errors, options);
+  outcome.out = Replaced(ReadAll(printed), dir.path(), "<dir>");
+  outcome.err = Replaced(ReadAll(errors), dir.path(), "<dir>");
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
+    if (entry.is_regular_file())
+      outcome.files[entry.path().string().substr(dir.path().size())] =
+          ReadWholeFile(entry.path().string());
+  return outcome;
+}
+
+TEST(CliJobs, FourWorkersDoWhatOneDoes) {
+  struct Case {
+    std::string what;
+    Mode mode;
+    bool null_terminated;
+  };
+  const Case cases[] = {
+      {"--to", Mode::kTo, false},         {"--in-place", Mode::kInPlace, false},
+      {"--check", Mode::kCheck, false},   {"--dry-run", Mode::kDryRun, false},
+      {"--check -z", Mode::kCheck, true}, {"--dry-run -z", Mode::kDryRun, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Options options;
+    options.mode = c.mode;
+    options.null_terminated = c.null_terminated;
+    Outcome one = RunOnTree(options, 1);
+    Outcome four = RunOnTree(options, 4);
+    EXPECT_EQ(four.status, one.status);
+    EXPECT_EQ(four.out, one.out);
+    EXPECT_EQ(four.err, one.err);
+    EXPECT_EQ(four.files, one.files);
+    // The run met what it should: a failure, a folder left out, a refusal.
+    EXPECT_NE(one.err.find("<dir>/T/bad.txt"), std::string::npos) << one.err;
+    EXPECT_NE(one.err.find("skipped \"<dir>/T/skipped\""), std::string::npos) << one.err;
+    if (c.mode == Mode::kTo)
+      EXPECT_NE(one.err.find("the result written earlier in this run from \"<dir>/big/same.txt\""),
+                std::string::npos)
+          << one.err;
+  }
+}
+
+}  // namespace
+}  // namespace tailsweep::cli

@@ -1,0 +1,33 @@
+// Handling a list of items on several threads while reporting them strictly
+// in list order, as one thread would: the run's output does not depend on
+// how many threads did the work.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace tailsweep::cli {
+
+struct OrderedWork {
+  int count = 0;    // items 0 .. count - 1
+  int workers = 1;  // threads that handle them
+  // How far the workers may get ahead of the report: each finished item's
+  // outcome waits in one of `window` slots (item % window) until reported.
+  int window = 1;
+  // Items that must not start before earlier ones are finished: `after[i]`
+  // holds up to two of them, -1 for none; empty when no item waits.
+  std::vector<std::array<int, 2>> after;
+  // Asked before each item is taken; once true, no further item is.
+  std::function<bool()> stop_requested;
+  // Handles the item on worker thread number `worker`; must not throw.
+  std::function<void(int item, int worker)> handle;
+  // Reports a finished item, on the calling thread, in list order.
+  std::function<void(int item)> report;
+};
+
+// Runs `work` and returns the number of items handled and reported: all of
+// them, or, when a stop was requested, the ones taken before it.
+int RunInListOrder(const OrderedWork& work);
+
+}  // namespace tailsweep::cli
