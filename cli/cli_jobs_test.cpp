@@ -52,9 +52,13 @@ Outcome RunOnTree(Options options, int jobs) {
   dir.WriteFile("T/b/binary.dat", std::string("\0\0\n", 3));
   dir.WriteFile("T/bad.txt", "unreadable\n");
   dir.WriteFile("T/skipped/s.txt", "s\n");
-  // The earlier of two sources with the same output name is the slower one.
-  dir.WriteFile("big/same.txt", std::string(8 << 20, 'x') + "\n");
-  dir.WriteFile("small/same.txt", "small\n\n");
+  // Pairs of sources with the same output name, listed one after the other;
+  // the earlier of each pair is the slower one.
+  constexpr int kPairs = 8;
+  for (int i = 0; i < kPairs; ++i) {
+    dir.WriteFile("big/same" + std::to_string(i) + ".txt", std::string(1 << 20, 'x') + "\n");
+    dir.WriteFile("small/same" + std::to_string(i) + ".txt", "small\n\n");
+  }
   std::string out = dir.MakeFolder("out");
 
   PosixFileSystem real;
@@ -68,8 +72,11 @@ Outcome RunOnTree(Options options, int jobs) {
   };
   options.jobs = jobs;
   if (options.mode == Mode::kTo) options.to_folder = out;
-  options.paths = {dir / "T", dir / "T/a/f1.txt", dir / "missing.txt", dir / "big/same.txt",
-                   dir / "small/same.txt"};
+  options.paths = {dir / "T", dir / "T/a/f1.txt", dir / "missing.txt"};
+  for (int i = 0; i < kPairs; ++i) {
+    options.paths.push_back(dir / ("big/same" + std::to_string(i) + ".txt"));
+    options.paths.push_back(dir / ("small/same" + std::to_string(i) + ".txt"));
+  }
   std::FILE* printed = std::tmpfile();
   std::FILE* errors = std::tmpfile();
   InterruptionHandlers handlers;
@@ -110,7 +117,7 @@ TEST(CliJobs, FourWorkersDoWhatOneDoes) {
     EXPECT_NE(one.err.find("<dir>/T/bad.txt"), std::string::npos) << one.err;
     EXPECT_NE(one.err.find("skipped \"<dir>/T/skipped\""), std::string::npos) << one.err;
     if (c.mode == Mode::kTo)
-      EXPECT_NE(one.err.find("the result written earlier in this run from \"<dir>/big/same.txt\""),
+      EXPECT_NE(one.err.find("the result written earlier in this run from \"<dir>/big/same0.txt\""),
                 std::string::npos)
           << one.err;
   }

@@ -1,6 +1,6 @@
-#include "cli/processor_count.h"
-
 #include <thread>
+
+#include "cli/processor_count.h"
 
 namespace tailsweep::cli {
 

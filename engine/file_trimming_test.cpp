@@ -330,7 +330,7 @@ TEST(FileTrimming, SpecialFilesAreRefusedWithoutOpeningForWriting) {
       EXPECT_EQ(e.stage(), c.stage);
       EXPECT_NE(e.description().find(": it is "), std::string::npos) << e.description();
     }
-    EXPECT_EQ(counting.opened_for_writing, 0);
+    EXPECT_EQ(counting.opened_for_writing.load(), 0);
   }
   EXPECT_EQ(ReadWholeFile(file), "a\n");
 }

@@ -25,7 +25,7 @@ class FaultyFile : public File {
   FileInfo Info() override { return base_->Info(); }
 
   std::uint64_t CurrentSize() override {
-    if (auto hook = std::exchange(switches_.before_size_query, nullptr)) hook(path());
+    if (auto hook = switches_.TakeHook(switches_.before_size_query)) hook(path());
     return base_->CurrentSize();
   }
 
@@ -194,9 +194,10 @@ void FaultyFileSystem::CopyRange(File& from, std::uint64_t offset, std::uint64_t
   auto& out = dynamic_cast<FaultyFile&>(to);
   // Copy what the switches allow with the real call, then fail like a disk.
   std::uint64_t allowed = std::min(in.ReadableFrom(offset, length), out.WritableNow(length));
-  std::uint64_t first = midway_through_copy ? allowed / 2 : allowed;
+  std::function<void()> hook = TakeHook(midway_through_copy);
+  std::uint64_t first = hook ? allowed / 2 : allowed;
   base_.CopyRange(in.base(), offset, first, out.base());
-  if (auto hook = std::exchange(midway_through_copy, nullptr)) hook();
+  if (hook) hook();
   base_.CopyRange(in.base(), offset + first, allowed - first, out.base());
   out.AddWritten(allowed);
   if (allowed == length) return;

@@ -7,9 +7,12 @@
 // it wraps.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <utility>
 
 #include "engine/port/file_system.h"
 
@@ -41,9 +44,9 @@ class FaultyFileSystem : public FileSystem {
   // Runs every time, with the path as given, before a folder is opened.
   std::function<void(const std::string& path)> before_open_folder;
 
-  // What went through the wrapper.
-  int opened_for_writing = 0;  // files opened for writing, updating or as results
-  int copies = 0;
+  // What went through the wrapper (counted from any thread).
+  std::atomic<int> opened_for_writing{0};  // files opened for writing, updating or as results
+  std::atomic<int> copies{0};
 
   std::optional<FileInfo> Stat(const std::string& path) override { return base_.Stat(path); }
   std::unique_ptr<File> OpenForReading(const std::string& path) override;
@@ -67,6 +70,14 @@ class FaultyFileSystem : public FileSystem {
   int AttributesOfPath(const std::string& path) override { return base_.AttributesOfPath(path); }
   bool CanOpenAsFile(const std::string& path) override { return base_.CanOpenAsFile(path); }
 
+  // Empties `hook` and returns what it held, safely while other threads of
+  // a run use the wrapper too (the switches are set before the run).
+  template <typename Hook>
+  Hook TakeHook(Hook& hook) {
+    std::lock_guard<std::mutex> lock(hooks_mutex_);
+    return std::exchange(hook, nullptr);
+  }
+
   bool Applies(const std::string& path) const { return only_path.empty() || path == only_path; }
   // Counts a listing of the folder at `path`; true when the switches fail it.
   bool FailsListing(const std::string& path);
@@ -75,6 +86,7 @@ class FaultyFileSystem : public FileSystem {
   std::unique_ptr<File> Wrap(std::unique_ptr<File> file, bool for_writing = false);
 
  private:
+  std::mutex hooks_mutex_;
   FileSystem& base_;
   int listings_ = 0;  // listings the switches applied to
 };
