@@ -116,10 +116,11 @@ TEST(CliJobs, FourWorkersDoWhatOneDoes) {
     // The run met what it should: a failure, a folder left out, a refusal.
     EXPECT_NE(one.err.find("<dir>/T/bad.txt"), std::string::npos) << one.err;
     EXPECT_NE(one.err.find("skipped \"<dir>/T/skipped\""), std::string::npos) << one.err;
-    if (c.mode == Mode::kTo)
+    if (c.mode == Mode::kTo) {
       EXPECT_NE(one.err.find("the result written earlier in this run from \"<dir>/big/same0.txt\""),
                 std::string::npos)
           << one.err;
+    }
   }
 }
 

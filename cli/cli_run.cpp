@@ -306,6 +306,7 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
         WaitsForEarlierFiles(options, files, folders, folder_of, outputs ? &*outputs : nullptr);
     std::vector<FileOutcome> outcomes(work.window);
     work.stop_requested = [] { return StopRequestedBy() != 0; };
+    work.on_worker_start = LeaveStopSignalsToOtherThreads;
     work.handle = [&](int i, int worker) {
       OutputPaths* paths = !outputs      ? nullptr
                            : worker == 0 ? &*outputs

@@ -23,6 +23,18 @@ extern char** environ;
 namespace tailsweep {
 namespace {
 
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kThreadSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool kThreadSanitizer = true;
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+
 class CliSignalTest : public ::testing::Test {
  protected:
   // Starts tailsweep-cli with `args`, its output and errors going to files.
@@ -150,6 +162,9 @@ TEST_F(CliSignalTest, LargeFileIsFinishedOrLeavesNothing) {
   for (const char* jobs : {"1", "2"})
     for (const Case& c : cases) {
       SCOPED_TRACE(c.what + ", -j " + jobs);
+      // ThreadSanitizer holds a signal back until the program next calls the
+      // C library, which a copy in the kernel never does: nothing can end it.
+      if (kThreadSanitizer && c.exit_status < 0) continue;
       std::string out = dir_.MakeFolder("out-" + std::to_string(run++));
       // The big file is all NUL bytes: not text unless asked for.
       pid_t pid = Start({"--binary", "-j", jobs, "--to", out, big, dir_ / "small"});
@@ -160,14 +175,18 @@ TEST_F(CliSignalTest, LargeFileIsFinishedOrLeavesNothing) {
       // Other workers may have finished small files meanwhile: each complete.
       std::vector<std::string> written = NamesIn(out);
       for (const std::string& name : written)
-        if (name != "big.txt") EXPECT_EQ(ReadWholeFile(out + "/" + name), "s");
+        if (name != "big.txt") {
+          EXPECT_EQ(ReadWholeFile(out + "/" + name), "s");
+        }
       if (c.exit_status < 0) {
         ASSERT_TRUE(WIFSIGNALED(raw));
         // Pending together, the two may be handled in either order.
         EXPECT_TRUE(WTERMSIG(raw) == SIGINT || WTERMSIG(raw) == SIGTERM) << WTERMSIG(raw);
         EXPECT_EQ(std::count(written.begin(), written.end(), "big.txt"), 0)
             << "the unfinished result is gone with the program";
-        if (std::string(jobs) == "1") EXPECT_TRUE(written.empty());
+        if (std::string(jobs) == "1") {
+          EXPECT_TRUE(written.empty());
+        }
         continue;
       }
       ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << WTERMSIG(raw);

@@ -1,5 +1,7 @@
 #include "cli/interruption.h"
 
+#include <pthread.h>
+
 #include <atomic>
 #include <csignal>
 
@@ -40,6 +42,14 @@ InterruptionHandlers::~InterruptionHandlers() {
   sigaction(SIGINT, &g_previous_int, nullptr);
   sigaction(SIGTERM, &g_previous_term, nullptr);
   g_stop_signal = 0;
+}
+
+void LeaveStopSignalsToOtherThreads() {
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGINT);
+  sigaddset(&stop_signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 }
 
 int StopRequestedBy() { return g_stop_signal; }

@@ -17,6 +17,10 @@ class InterruptionHandlers {
   InterruptionHandlers& operator=(const InterruptionHandlers&) = delete;
 };
 
+// Keeps the stop signals away from the calling thread (a worker of the run),
+// so that they reach the thread that reports and stops the run.
+void LeaveStopSignalsToOtherThreads();
+
 // The signal that asked the run to stop, or 0.
 int StopRequestedBy();
 

@@ -31,6 +31,9 @@ InterruptionHandlers::~InterruptionHandlers() {
   InterlockedExchange(&g_stop_signal, 0);
 }
 
+// Console events arrive on a thread of their own.
+void LeaveStopSignalsToOtherThreads() {}
+
 int StopRequestedBy() { return static_cast<int>(InterlockedCompareExchange(&g_stop_signal, 0, 0)); }
 
 }  // namespace tailsweep::cli

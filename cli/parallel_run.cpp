@@ -30,6 +30,7 @@ class OrderedRun {
   bool IsFinished(int item) const { return item < reported_ || finished_[item % work_.window]; }
 
   void Work(int worker) {
+    if (work_.on_worker_start) work_.on_worker_start();
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       changed_.wait(lock, [this] { return NoneLeftToTake() || CanTakeNext(); });

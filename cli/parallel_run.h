@@ -20,6 +20,8 @@ struct OrderedWork {
   std::vector<std::array<int, 2>> after;
   // Asked before each item is taken; once true, no further item is.
   std::function<bool()> stop_requested;
+  // Runs first on each worker thread, when set.
+  std::function<void()> on_worker_start;
   // Handles the item on worker thread number `worker`; must not throw.
   std::function<void(int item, int worker)> handle;
   // Reports a finished item, on the calling thread, in list order.
