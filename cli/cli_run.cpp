@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <csignal>
@@ -285,7 +286,9 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
   Progress progress(errors);
   const int total = static_cast<int>(files.size());
   auto folder_of_file = [&](int i) { return folder_of[i] < 0 ? nullptr : &folders[folder_of[i]]; };
-  if (options.jobs <= 1) {
+  // No more workers than files.
+  const int workers = std::max(1, std::min(options.jobs, total));
+  if (workers == 1) {
     for (int i = 0; i < total && StopRequestedBy() == 0; ++i) {
       progress.Show(i + 1, total, FileNameOfPath(files[i]));
       FileOutcome outcome = HandleFile(fs, options, files[i], folder_of_file(i),
@@ -296,12 +299,12 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
     // Each worker keeps the output folders it enters open for itself.
     std::vector<OutputPaths> worker_outputs;
     if (outputs)
-      for (int worker = 1; worker < options.jobs; ++worker)
+      for (int worker = 1; worker < workers; ++worker)
         worker_outputs.push_back(outputs->ForAnotherThread(fs));
     OrderedWork work;
     work.count = total;
-    work.workers = options.jobs;
-    work.window = kFilesAheadPerWorker * options.jobs;
+    work.workers = workers;
+    work.window = kFilesAheadPerWorker * workers;
     work.after =
         WaitsForEarlierFiles(options, files, folders, folder_of, outputs ? &*outputs : nullptr);
     std::vector<FileOutcome> outcomes(work.window);

@@ -16,3 +16,5 @@ tailsweep_leave_out_on_windows(cli_tests output_closing_test.cpp "open_memstream
 tailsweep_leave_out_on_windows(cli_tests cli_signal_test.cpp "posix_spawn and signals")
 tailsweep_leave_out_on_windows(cli_tests cli_skipped_test.cpp
   "a POSIX shell, setpriv and permission bits")
+tailsweep_leave_out_on_windows(cli_tests cli_jobs_test.cpp
+  "POSIX paths in its fault switches and the POSIX texts of its failures")
