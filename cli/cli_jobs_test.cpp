@@ -4,10 +4,12 @@
 // sources with the same output among the files.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "cli/cli_run.h"
 #include "cli/interruption.h"
@@ -37,6 +39,23 @@ std::string ReadAll(std::FILE* file) {
   bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
   std::fclose(file);
   return bytes;
+}
+
+// Runs `options` and tells what it printed and left in `dir`, with "<dir>"
+// for the folder's path.
+Outcome RunAndLook(FileSystem& fs, const TempDir& dir, const Options& options) {
+  std::FILE* printed = std::tmpfile();
+  std::FILE* errors = std::tmpfile();
+  InterruptionHandlers handlers;
+  Outcome outcome;
+  outcome.status = Run(fs, printed, errors, options);
+  outcome.out = Replaced(ReadAll(printed), dir.path(), "<dir>");
+  outcome.err = Replaced(ReadAll(errors), dir.path(), "<dir>");
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
+    if (entry.is_regular_file())
+      outcome.files[entry.path().string().substr(dir.path().size())] =
+          ReadWholeFile(entry.path().string());
+  return outcome;
 }
 
 // Builds the tree in `dir` and runs `options` on it with `jobs` workers;
@@ -77,32 +96,66 @@ Outcome RunOnTree(Options options, int jobs) {
     options.paths.push_back(dir / ("big/same" + std::to_string(i) + ".txt"));
     options.paths.push_back(dir / ("small/same" + std::to_string(i) + ".txt"));
   }
-  std::FILE* printed = std::tmpfile();
-  std::FILE* errors = std::tmpfile();
-  InterruptionHandlers handlers;
-  Outcome outcome;
-  outcome.status = Run(fs, printed, errors, options);
-  outcome.out = Replaced(ReadAll(printed), dir.path(), "<dir>");
-  outcome.err = Replaced(ReadAll(errors), dir.path(), "<dir>");
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
-    if (entry.is_regular_file())
-      outcome.files[entry.path().string().substr(dir.path().size())] =
-          ReadWholeFile(entry.path().string());
+  return RunAndLook(fs, dir, options);
+}
+
+// Lists each of several files twice, by two paths that lead to it: a
+// hard link, a symbolic link, a path through a linked folder, "x/.." and a
+// path relative to the working folder. Runs `options` with `jobs` workers.
+Outcome RunOnFilesListedTwice(Options options, int jobs) {
+  TempDir dir;
+  dir.MakeFolder("L/x");
+  std::filesystem::create_directory_symlink("L", dir / "alias");
+  std::string out = dir.MakeFolder("out");
+  const std::string text = "text\n\n";
+  constexpr int kFiles = 4;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string n = std::to_string(i);
+    dir.WriteFile("L/hard" + n + ".txt", text);
+    std::filesystem::create_hard_link(dir / ("L/hard" + n + ".txt"), dir / ("L/link" + n + ".txt"));
+    dir.WriteFile("L/target" + n + ".txt", text);
+    std::filesystem::create_symlink("target" + n + ".txt", dir / ("L/symbolic" + n + ".txt"));
+    dir.WriteFile("L/spelled" + n + ".txt", text);
+    dir.WriteFile("L/relative" + n + ".txt", text);
+    for (const std::string& path :
+         {dir / ("L/hard" + n + ".txt"), dir / ("L/link" + n + ".txt"),
+          dir / ("L/target" + n + ".txt"), dir / ("L/symbolic" + n + ".txt"),
+          dir / ("L/spelled" + n + ".txt"), dir / ("alias/x/../spelled" + n + ".txt"),
+          dir / ("L/relative" + n + ".txt"), "L/relative" + n + ".txt"})
+      options.paths.push_back(path);
+  }
+  options.jobs = jobs;
+  if (options.mode == Mode::kTo) options.to_folder = out;
+  const std::filesystem::path was = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  // The first path of each file holds it open a while, so that with
+  // several workers the second path comes up meanwhile.
+  PosixFileSystem real;
+  FaultyFileSystem fs(real);
+  fs.after_open = [&](const std::string& path) {
+    if (path.find("/link") == std::string::npos && path.find("/symbolic") == std::string::npos &&
+        path.find("/x/..") == std::string::npos && path.front() == '/')
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  };
+  Outcome outcome = RunAndLook(fs, dir, options);
+  std::filesystem::current_path(was);
   return outcome;
 }
 
+struct ModeCase {
+  std::string what;
+  Mode mode;
+  bool null_terminated;
+};
+
+const ModeCase kEveryMode[] = {
+    {"--to", Mode::kTo, false},         {"--in-place", Mode::kInPlace, false},
+    {"--check", Mode::kCheck, false},   {"--dry-run", Mode::kDryRun, false},
+    {"--check -z", Mode::kCheck, true}, {"--dry-run -z", Mode::kDryRun, true},
+};
+
 TEST(CliJobs, FourWorkersDoWhatOneDoes) {
-  struct Case {
-    std::string what;
-    Mode mode;
-    bool null_terminated;
-  };
-  const Case cases[] = {
-      {"--to", Mode::kTo, false},         {"--in-place", Mode::kInPlace, false},
-      {"--check", Mode::kCheck, false},   {"--dry-run", Mode::kDryRun, false},
-      {"--check -z", Mode::kCheck, true}, {"--dry-run -z", Mode::kDryRun, true},
-  };
-  for (const Case& c : cases) {
+  for (const ModeCase& c : kEveryMode) {
     SCOPED_TRACE(c.what);
     Options options;
     options.mode = c.mode;
@@ -121,6 +174,23 @@ TEST(CliJobs, FourWorkersDoWhatOneDoes) {
                 std::string::npos)
           << one.err;
     }
+  }
+}
+
+// A file reached by two paths is handled by one worker after the other, in
+// list order, however the paths spell it.
+TEST(CliJobs, FilesListedTwiceByOtherPathsAsWithOneWorker) {
+  for (const ModeCase& c : kEveryMode) {
+    SCOPED_TRACE(c.what);
+    Options options;
+    options.mode = c.mode;
+    options.null_terminated = c.null_terminated;
+    Outcome one = RunOnFilesListedTwice(options, 1);
+    Outcome four = RunOnFilesListedTwice(options, 4);
+    EXPECT_EQ(four.status, one.status);
+    EXPECT_EQ(four.out, one.out);
+    EXPECT_EQ(four.err, one.err);
+    EXPECT_EQ(four.files, one.files);
   }
 }
 

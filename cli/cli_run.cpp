@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "cli/cli_walk_host.h"
@@ -18,6 +17,7 @@
 #include "cli/output_paths.h"
 #include "cli/parallel_run.h"
 #include "cli/text_rule.h"
+#include "cli/write_order.h"
 #include "engine/file_trimming.h"
 #include "engine/output_folder.h"
 #include "engine/port/path_rules.h"
@@ -206,45 +206,32 @@ void Report(const Options& options, const std::string& path, const FileOutcome& 
   }
 }
 
-// A path as the ordering of a parallel run compares them: letters in one
-// case, so that names a file system may take as one are kept in order too.
-std::string OrderingKey(const std::string& path) {
-  std::string key = NormalizePath(path);
-  for (char& c : key)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return key;
-}
-
 // For each file that a parallel run changes or writes, the earlier files it
-// must wait for: the last one before it with the same source path (a file
-// listed twice is trimmed once, then found unchanged) and, with --to, the
-// last one whose source or output is its output, or whose output is its
-// source. Results of the same name are then written in list order, so the
-// run's own-results rule refuses the later one, as one thread does.
-std::vector<std::array<int, 2>> WaitsForEarlierFiles(const Options& options,
+// must wait for (cli/write_order.h): a file listed twice is trimmed once,
+// then found unchanged, and results for one place are written in list
+// order, so the run's own-results rule refuses the later one, as one thread
+// does. The places are looked up by all the workers, each taking a share.
+std::vector<std::array<int, 2>> WaitsForEarlierFiles(FileSystem& fs, const Options& options,
                                                      const std::vector<std::string>& files,
                                                      const std::vector<std::string>& folders,
                                                      const std::vector<int>& folder_of,
-                                                     const OutputPaths* outputs) {
-  std::vector<std::array<int, 2>> after;
-  if (options.mode != Mode::kInPlace && options.mode != Mode::kTo) return after;
-  after.assign(files.size(), {-1, -1});
-  std::unordered_map<std::string, int> last;  // path key -> last file that reads or writes it
-  auto touch = [&last](const std::string& key, int file) {
-    auto [it, inserted] = last.try_emplace(key, file);
-    int before = inserted || it->second == file ? -1 : it->second;
-    it->second = file;
-    return before;
+                                                     const OutputPaths* outputs, int workers) {
+  if (options.mode != Mode::kInPlace && options.mode != Mode::kTo) return {};
+  std::vector<EntryPlaces> places(files.size());
+  auto look_up = [&](int begin, int end) {
+    PlaceKeys keys(fs);
+    for (int i = begin; i < end; ++i) {
+      places[i].source = keys.Of(files[i]);
+      if (!outputs) continue;
+      const int folder = folder_of[i];
+      std::optional<std::string> output =
+          outputs->PathOfOutput(folder < 0 ? nullptr : &folders[folder], files[i]);
+      if (output) places[i].output = keys.Of(*output);
+    }
   };
-  for (int i = 0; i < static_cast<int>(files.size()); ++i) {
-    after[i][0] = touch(OrderingKey(files[i]), i);
-    if (!outputs) continue;
-    const int folder = folder_of[i];
-    std::optional<std::string> output =
-        outputs->PathOfOutput(folder < 0 ? nullptr : &folders[folder], files[i]);
-    if (output) after[i][1] = touch(OrderingKey(*output), i);
-  }
-  return after;
+  ForEachShareInParallel(static_cast<int>(files.size()), workers, look_up,
+                         LeaveStopSignalsToOtherThreads);
+  return EarlierEntriesToWaitFor(places);
 }
 
 void PrintSummary(const Options& options, const Tally& tally, std::FILE* out) {
@@ -305,8 +292,8 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
     work.count = total;
     work.workers = workers;
     work.window = kFilesAheadPerWorker * workers;
-    work.after =
-        WaitsForEarlierFiles(options, files, folders, folder_of, outputs ? &*outputs : nullptr);
+    work.after = WaitsForEarlierFiles(fs, options, files, folders, folder_of,
+                                      outputs ? &*outputs : nullptr, workers);
     std::vector<FileOutcome> outcomes(work.window);
     work.stop_requested = [] { return StopRequestedBy() != 0; };
     work.on_worker_start = LeaveStopSignalsToOtherThreads;

@@ -1,7 +1,9 @@
 #include "cli/parallel_run.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace tailsweep::cli {
@@ -15,8 +17,13 @@ class OrderedRun {
   int Run() {
     std::vector<std::thread> threads;
     threads.reserve(work_.workers);
-    for (int worker = 0; worker < work_.workers; ++worker)
-      threads.emplace_back([this, worker] { Work(worker); });
+    try {
+      for (int worker = 0; worker < work_.workers; ++worker)
+        threads.emplace_back([this, worker] { Work(worker); });
+    } catch (const std::system_error&) {
+      // The system gives no more threads: the ones started do the work.
+      if (threads.empty()) return RunOnThisThread();
+    }
     ReportInOrder();
     for (std::thread& thread : threads) thread.join();
     return reported_;
@@ -54,6 +61,15 @@ class OrderedRun {
     }
   }
 
+  int RunOnThisThread() {
+    for (int item = 0; item < work_.count && !work_.stop_requested(); ++item) {
+      work_.handle(item, 0);
+      work_.report(item);
+      reported_ = item + 1;
+    }
+    return reported_;
+  }
+
   void ReportInOrder() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
@@ -82,5 +98,28 @@ class OrderedRun {
 }  // namespace
 
 int RunInListOrder(const OrderedWork& work) { return OrderedRun(work).Run(); }
+
+void ForEachShareInParallel(int count, int threads,
+                            const std::function<void(int begin, int end)>& handle,
+                            const std::function<void()>& on_thread_start) {
+  threads = std::max(1, std::min(threads, count));
+  auto share_start = [&](int share) {
+    return static_cast<int>(static_cast<long long>(count) * share / threads);
+  };
+  std::vector<std::thread> started;
+  int share = 0;
+  for (; share + 1 < threads; ++share) {
+    try {
+      started.emplace_back([&, share] {
+        if (on_thread_start) on_thread_start();
+        handle(share_start(share), share_start(share + 1));
+      });
+    } catch (const std::system_error&) {
+      break;  // the rest is done here
+    }
+  }
+  handle(share_start(share), count);
+  for (std::thread& thread : started) thread.join();
+}
 
 }  // namespace tailsweep::cli

@@ -29,7 +29,18 @@ struct OrderedWork {
 };
 
 // Runs `work` and returns the number of items handled and reported: all of
-// them, or, when a stop was requested, the ones taken before it.
+// them, or, when a stop was requested, the ones taken before it. When the
+// system gives fewer threads than asked, the ones it gives do the work; with
+// none, the calling thread handles and reports each item in turn.
 int RunInListOrder(const OrderedWork& work);
+
+// Splits items 0 .. count - 1 into `threads` runs of neighbours and calls
+// `handle(begin, end)` for each run, each on a thread of its own (the last
+// on the calling thread, as is any run the system gives no thread for);
+// returns when all are done. `on_thread_start` runs first on each new
+// thread, when set. `handle` must not throw.
+void ForEachShareInParallel(int count, int threads,
+                            const std::function<void(int begin, int end)>& handle,
+                            const std::function<void()>& on_thread_start = {});
 
 }  // namespace tailsweep::cli

@@ -165,11 +165,15 @@ std::unique_ptr<File> FaultyFileSystem::Wrap(std::unique_ptr<File> file, bool fo
 }
 
 std::unique_ptr<File> FaultyFileSystem::OpenForReading(const std::string& path) {
-  return Wrap(base_.OpenForReading(path));
+  std::unique_ptr<File> file = Wrap(base_.OpenForReading(path));
+  if (after_open) after_open(path);
+  return file;
 }
 
 std::unique_ptr<File> FaultyFileSystem::OpenForUpdate(const std::string& path) {
-  return Wrap(base_.OpenForUpdate(path), true);
+  std::unique_ptr<File> file = Wrap(base_.OpenForUpdate(path), true);
+  if (after_open) after_open(path);
+  return file;
 }
 
 std::unique_ptr<File> FaultyFileSystem::OpenExistingForWriting(const std::string& path) {

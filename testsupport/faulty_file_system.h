@@ -43,6 +43,9 @@ class FaultyFileSystem : public FileSystem {
   std::function<void(const std::string& path)> before_file_attributes;
   // Runs every time, with the path as given, before a folder is opened.
   std::function<void(const std::string& path)> before_open_folder;
+  // Runs every time, with the path as given, once a file is open for reading
+  // or update (to hold it open a while, as a slow disk does).
+  std::function<void(const std::string& path)> after_open;
 
   // What went through the wrapper (counted from any thread).
   std::atomic<int> opened_for_writing{0};  // files opened for writing, updating or as results
