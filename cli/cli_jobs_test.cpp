@@ -83,12 +83,8 @@ Outcome RunOnTree(Options options, int jobs) {
   PosixFileSystem real;
   FaultyFileSystem fs(real);
   fs.fail_read_at = 0;
-  fs.fail_listing_at = 1;
   fs.only_path = dir / "T/bad.txt";
-  // The folder listing fails only for T/skipped (opened as "T/skipped/").
-  fs.before_open_folder = [&](const std::string& path) {
-    fs.only_path = path == dir / "T/skipped/" ? path : dir / "T/bad.txt";
-  };
+  fs.fail_listings_of = dir / "T/skipped/";
   options.jobs = jobs;
   if (options.mode == Mode::kTo) options.to_folder = out;
   options.paths = {dir / "T", dir / "T/a/f1.txt", dir / "missing.txt"};

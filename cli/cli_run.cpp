@@ -88,6 +88,12 @@ void CollectFiles(CliWalkHost& host, FileSystem& fs, std::vector<std::string>& f
   walk.skipped = [&host](const std::string& path, const std::string& reason) {
     host.Skipped(path, reason);
   };
+  // Folders are listed by several threads; what they find is told in order.
+  if (options.jobs > 1)
+    walk.on_threads = [jobs = options.jobs](const std::function<void()>& work) {
+      ForEachShareInParallel(
+          jobs, jobs, [&work](int, int) { work(); }, LeaveStopSignalsToOtherThreads);
+    };
   for (const std::string& path : options.paths) {
     if (StopRequestedBy() != 0) return;
     if (!fs.IsFolder(path)) {

@@ -1,5 +1,8 @@
 #include "scan/folder_tree.h"
 
+#include <atomic>
+#include <vector>
+
 #include "engine/port/path_rules.h"
 #include "engine/port/platform_error.h"
 #include "scan/attribute_rules.h"
@@ -12,46 +15,125 @@ std::string FilePathInFolder(const std::string& folder, const std::string& name)
   return NormalizePath(folder + "/" + name);
 }
 
+namespace {
+
+// Called, while the failure `e` is handled, for a "folder" or "file" at
+// `path` that the listing had to leave out.
+using LeftOut =
+    std::function<void(const PlatformError& e, const char* what, const std::string& path)>;
+
+// The files of the collected folder `path` that the walk takes.
+void ListFolder(FileSystem& fs, const std::string& path, const std::string& pattern,
+                const WalkOptions& options, const FoundFile& found, const LeftOut& left_out) {
+  try {
+    ForEachFile(
+        fs, path, pattern,
+        [&](Folder& listing, const DirectoryEntry& file) {
+          if (file.name.front() == '~') return;
+          // Only a hidden name can be a plain hidden file; the others need no question.
+          if (IsHiddenName(file.name)) {
+            int word = 0;
+            try {
+              word = listing.FileAttributes(file);
+            } catch (const PlatformError& e) {
+              left_out(e, "file", FilePathInFolder(path, file.name));
+              return;
+            }
+            if (IsPlainHiddenFile(FactsOfWord(word))) return;
+          }
+          found(FilePathInFolder(path, file.name));
+        },
+        options);
+  } catch (const PlatformError& e) {
+    // The folder changed since it was collected; the others are still there.
+    left_out(e, "folder", path);
+  }
+}
+
+// What the listing of one folder found and told, in order, kept until the
+// folders before it are told.
+struct Finding {
+  enum class Kind { kFound, kSkipped, kChanged, kFailed };
+  Kind kind;
+  std::string path;
+  std::string reason;          // with kSkipped
+  std::exception_ptr failure;  // with kChanged and kFailed
+};
+
+// Lists `folders` on the threads of options.on_threads, each taking the next
+// folder not yet taken, then tells everything in folder order.
+void ListFoldersInParallel(FileSystem& fs, const std::vector<std::string>& folders,
+                           const std::string& pattern, const WalkOptions& options,
+                           const FoundFile& found, const WalkFailureReport& changed) {
+  std::vector<std::vector<Finding>> findings(folders.size());
+  std::atomic<std::size_t> next{0};
+  options.on_threads([&] {
+    for (std::size_t i = next++; i < folders.size(); i = next++) {
+      std::vector<Finding>& told = findings[i];
+      WalkOptions recording = options;
+      if (options.skipped)
+        recording.skipped = [&told](const std::string& path, const std::string& reason) {
+          told.push_back({Finding::Kind::kSkipped, path, reason, nullptr});
+        };
+      try {
+        ListFolder(
+            fs, folders[i], pattern, recording,
+            [&told](const std::string& path) {
+              told.push_back({Finding::Kind::kFound, path, "", nullptr});
+            },
+            [&](const PlatformError& e, const char* what, const std::string& path) {
+              if (options.skipped)
+                told.push_back({Finding::Kind::kSkipped, WithoutFinalSeparators(path),
+                                CannotBeRead(what, e), nullptr});
+              else
+                told.push_back({Finding::Kind::kChanged, path, "", std::current_exception()});
+            });
+      } catch (...) {
+        told.push_back({Finding::Kind::kFailed, "", "", std::current_exception()});
+      }
+    }
+  });
+  for (std::vector<Finding>& told : findings) {
+    for (const Finding& finding : told) {
+      switch (finding.kind) {
+        case Finding::Kind::kFound:
+          found(finding.path);
+          break;
+        case Finding::Kind::kSkipped:
+          options.skipped(finding.path, finding.reason);
+          break;
+        case Finding::Kind::kChanged:
+          if (changed) changed(finding.failure);
+          break;
+        case Finding::Kind::kFailed:
+          std::rethrow_exception(finding.failure);
+      }
+    }
+    told = {};
+  }
+}
+
+}  // namespace
+
 void ForEachFileInTree(WalkHost& host, FileSystem& fs, const std::string& folder,
                        const std::string& pattern, const FoundFile& found,
                        const WalkFailureReport& changed, const WalkOptions& given_options) {
   const WalkOptions options = TellingOnce(given_options);
-  // Called while `e` is handled; `what` is "folder" or "file", `path` the one left out.
-  auto tell = [&](const PlatformError& e, const char* what, const std::string& path) {
+  FolderList folders{folder + "/"};
+  CollectSubFolders(host, fs, folders, true, options);
+  for (std::string& entry : folders) entry.pop_back();  // the final "/"
+  if (options.on_threads && folders.size() > 1) {
+    ListFoldersInParallel(fs, folders, pattern, options, found, changed);
+    return;
+  }
+  auto left_out = [&](const PlatformError& e, const char* what, const std::string& path) {
     if (options.skipped) {
       TellSkipped(options, path, CannotBeRead(what, e));
     } else if (changed) {
       changed(std::current_exception());
     }
   };
-  FolderList folders{folder + "/"};
-  CollectSubFolders(host, fs, folders, true, options);
-  for (const std::string& entry : folders) {
-    std::string path = entry.substr(0, entry.size() - 1);
-    try {
-      ForEachFile(
-          fs, path, pattern,
-          [&](Folder& listing, const DirectoryEntry& file) {
-            if (file.name.front() == '~') return;
-            // Only a hidden name can be a plain hidden file; the others need no question.
-            if (IsHiddenName(file.name)) {
-              int word = 0;
-              try {
-                word = listing.FileAttributes(file);
-              } catch (const PlatformError& e) {
-                tell(e, "file", FilePathInFolder(path, file.name));
-                return;
-              }
-              if (IsPlainHiddenFile(FactsOfWord(word))) return;
-            }
-            found(FilePathInFolder(path, file.name));
-          },
-          options);
-    } catch (const PlatformError& e) {
-      // The folder changed since it was collected; the others are still there.
-      tell(e, "folder", path);
-    }
-  }
+  for (const std::string& path : folders) ListFolder(fs, path, pattern, options, found, left_out);
 }
 
 }  // namespace tailsweep

@@ -29,6 +29,11 @@ struct WalkOptions {
   // below them, and nobody is told (the command line leaves version-control
   // folders out). The folder the walk starts from is walked whatever its name.
   std::vector<std::string> folder_names_left_out;
+  // Runs `work` on several threads at once and returns when every one has
+  // returned. When set, the files of the collected folders are listed by
+  // all of them, and what they find is still told in the order one thread
+  // tells it. None: one folder after another.
+  std::function<void(const std::function<void()>& work)> on_threads;
 };
 
 // The same options, with `skipped` telling each path once only.

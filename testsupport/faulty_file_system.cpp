@@ -149,6 +149,7 @@ std::unique_ptr<OutputFolder> FaultyFileSystem::OpenOutputFolder(const std::stri
 }
 
 bool FaultyFileSystem::FailsListing(const std::string& path) {
+  if (!fail_listings_of.empty() && path == fail_listings_of) return true;
   if (!Applies(path)) return false;
   return ++listings_ == fail_listing_at;
 }

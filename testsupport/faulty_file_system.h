@@ -33,6 +33,9 @@ class FaultyFileSystem : public FileSystem {
   // from 1 the listings the switches apply to; a negative number is off.
   int fail_listing_at = -1;
   std::string only_path;
+  // Every listing of this folder (as opened, "T/B/") fails (EIO), whatever
+  // `only_path` says; empty is off.
+  std::string fail_listings_of;
 
   // Hooks; empty is off. Run once each time: before a file's current size is
   // queried (another program appends), and half-way through a copy.
