@@ -14,17 +14,20 @@ class OrderedRun {
  public:
   explicit OrderedRun(const OrderedWork& work) : work_(work), finished_(work.window, false) {}
 
+  // The calling thread is worker 0; the others are started for the run.
   int Run() {
     std::vector<std::thread> threads;
     threads.reserve(work_.workers);
     try {
-      for (int worker = 0; worker < work_.workers; ++worker)
-        threads.emplace_back([this, worker] { Work(worker); });
+      for (int worker = 1; worker < work_.workers; ++worker)
+        threads.emplace_back([this, worker] {
+          if (work_.on_worker_start) work_.on_worker_start();
+          Work(worker);
+        });
     } catch (const std::system_error&) {
-      // The system gives no more threads: the ones started do the work.
-      if (threads.empty()) return RunOnThisThread();
+      // The system gives no more threads: the ones there do the work.
     }
-    ReportInOrder();
+    Work(0);
     for (std::thread& thread : threads) thread.join();
     return reported_;
   }
@@ -36,54 +39,61 @@ class OrderedRun {
   // For an item already taken.
   bool IsFinished(int item) const { return item < reported_ || finished_[item % work_.window]; }
 
+  template <typename Ready>
+  void WaitUntil(std::unique_lock<std::mutex>& lock, Ready ready) {
+    while (!ready()) {
+      ++waiting_;
+      changed_.wait(lock);
+      --waiting_;
+    }
+  }
+
+  // Wakes the workers waiting for a finished item or a free slot, if any:
+  // most of the time none is, and nobody is woken.
+  void TellWaiting() {
+    if (waiting_ > 0) changed_.notify_all();
+  }
+
   void Work(int worker) {
-    if (work_.on_worker_start) work_.on_worker_start();
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      changed_.wait(lock, [this] { return NoneLeftToTake() || CanTakeNext(); });
+      WaitUntil(lock, [this] { return NoneLeftToTake() || CanTakeNext(); });
       if (NoneLeftToTake()) break;
       // Taken under the lock, so the items handled are always a prefix of
       // the list, even when a stop comes in between.
       if (work_.stop_requested()) {
         stopped_ = true;
-        changed_.notify_all();
+        TellWaiting();
         break;
       }
       const int item = taken_++;
       if (!work_.after.empty())
         for (int before : work_.after[item])
-          if (before >= 0) changed_.wait(lock, [this, before] { return IsFinished(before); });
+          if (before >= 0) WaitUntil(lock, [this, before] { return IsFinished(before); });
       lock.unlock();
       work_.handle(item, worker);
       lock.lock();
       finished_[item % work_.window] = true;
-      changed_.notify_all();
+      TellWaiting();
+      ReportWhatIsReady(lock);
     }
   }
 
-  int RunOnThisThread() {
-    for (int item = 0; item < work_.count && !work_.stop_requested(); ++item) {
-      work_.handle(item, 0);
-      work_.report(item);
-      reported_ = item + 1;
-    }
-    return reported_;
-  }
-
-  void ReportInOrder() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-      changed_.wait(lock, [this] {
-        return reported_ < taken_ ? finished_[reported_ % work_.window] : NoneLeftToTake();
-      });
-      if (reported_ == taken_) break;
+  // Reports every finished item from the earliest unreported one on, in
+  // order, unless another worker is reporting already: that one goes on to
+  // the items finished meanwhile. No thread waits for the report.
+  void ReportWhatIsReady(std::unique_lock<std::mutex>& lock) {
+    if (reporting_) return;
+    reporting_ = true;
+    while (reported_ < taken_ && finished_[reported_ % work_.window]) {
       lock.unlock();
       work_.report(reported_);
       lock.lock();
       finished_[reported_ % work_.window] = false;
       ++reported_;
-      changed_.notify_all();
+      TellWaiting();
     }
+    reporting_ = false;
   }
 
   const OrderedWork& work_;
@@ -91,7 +101,9 @@ class OrderedRun {
   std::condition_variable changed_;
   int taken_ = 0;
   int reported_ = 0;
+  int waiting_ = 0;  // workers waiting for a finished item or a free slot
   bool stopped_ = false;
+  bool reporting_ = false;
   std::vector<bool> finished_;  // by slot: the item there is finished, not yet reported
 };
 

@@ -20,18 +20,18 @@ struct OrderedWork {
   std::vector<std::array<int, 2>> after;
   // Asked before each item is taken; once true, no further item is.
   std::function<bool()> stop_requested;
-  // Runs first on each worker thread, when set.
+  // Runs first on each worker thread started for the run, when set (the
+  // calling thread is a worker too, without it).
   std::function<void()> on_worker_start;
   // Handles the item on worker thread number `worker`; must not throw.
   std::function<void(int item, int worker)> handle;
-  // Reports a finished item, on the calling thread, in list order.
+  // Reports a finished item, in list order, on one worker at a time.
   std::function<void(int item)> report;
 };
 
 // Runs `work` and returns the number of items handled and reported: all of
 // them, or, when a stop was requested, the ones taken before it. When the
-// system gives fewer threads than asked, the ones it gives do the work; with
-// none, the calling thread handles and reports each item in turn.
+// system gives fewer threads than asked, the ones it gives do the work.
 int RunInListOrder(const OrderedWork& work);
 
 // Splits items 0 .. count - 1 into `threads` runs of neighbours and calls
