@@ -1,4 +1,5 @@
-// Runs one command and prints "<wall seconds> <peak KiB>" for it alone.
+// Runs one command and prints "<wall seconds> <peak KiB> <CPU seconds>" for
+// it alone (CPU: user and system, of it and what it waited for).
 // The peak resident size of a child starts at its parent's size at fork
 // time, so commands are measured from this small process, not from the
 // script that drives the benchmark.
@@ -27,6 +28,8 @@ int main(int argc, char* argv[]) {
   struct rusage usage {};
   if (pid < 0 || wait4(pid, &status, 0, &usage) < 0) return 2;
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%.6f %ld\n", seconds, usage.ru_maxrss);
+  auto in_seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  std::printf("%.6f %ld %.6f\n", seconds, usage.ru_maxrss,
+              in_seconds(usage.ru_utime) + in_seconds(usage.ru_stime));
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }

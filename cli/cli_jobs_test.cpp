@@ -14,11 +14,15 @@
 #include "cli/cli_run.h"
 #include "cli/interruption.h"
 #include "engine/posix/posix_file_system.h"
+#include "testsupport/cli_process.h"
 #include "testsupport/faulty_file_system.h"
 #include "testsupport/temp_dir.h"
+#include "testsupport/test_privileges.h"
 
 namespace tailsweep::cli {
 namespace {
+
+using testing_support::AsUnprivilegedCommandPrefix;
 
 struct Outcome {
   int status;
@@ -188,6 +192,28 @@ TEST(CliJobs, FilesListedTwiceByOtherPathsAsWithOneWorker) {
     EXPECT_EQ(four.err, one.err);
     EXPECT_EQ(four.files, one.files);
   }
+}
+
+// A system that gives no more threads leaves the run to the threads there
+// are: with no process left to a user, -j 4 runs on the one thread and prints
+// what -j 1 does.
+TEST(CliJobs, NoThreadsToBeHadRunsOnOne) {
+  TempDir dir;
+  for (int i = 0; i < 20; ++i)
+    dir.WriteFile("T/d" + std::to_string(i % 3) + "/f" + std::to_string(i) + ".txt",
+                  i % 2 ? "text\n\n" : "text");
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+  const std::string prefix = AsUnprivilegedCommandPrefix() + "prlimit --nproc=1 ";
+  auto check = [&](const std::string& jobs) {
+    return RunCli(TAILSWEEP_CLI, "--check -j " + jobs + " " + ShellQuoted(dir / "T"), dir.path(),
+                  prefix);
+  };
+  CliResult one = check("1");
+  CliResult four = check("4");
+  EXPECT_EQ(one.status, 1) << one.err;
+  EXPECT_EQ(four.status, one.status) << four.err;
+  EXPECT_EQ(four.out, one.out);
+  EXPECT_EQ(four.err, one.err);
 }
 
 }  // namespace

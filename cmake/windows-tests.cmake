@@ -17,4 +17,4 @@ tailsweep_leave_out_on_windows(cli_tests cli_signal_test.cpp "posix_spawn and si
 tailsweep_leave_out_on_windows(cli_tests cli_skipped_test.cpp
   "a POSIX shell, setpriv and permission bits")
 tailsweep_leave_out_on_windows(cli_tests cli_jobs_test.cpp
-  "POSIX paths in its fault switches and the POSIX texts of its failures")
+  "POSIX paths in its fault switches, hard and symbolic links, and std::tmpfile")
