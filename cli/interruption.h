@@ -18,7 +18,7 @@ class InterruptionHandlers {
 };
 
 // Keeps the stop signals away from the calling thread (a worker of the run),
-// so that they reach the thread that reports and stops the run.
+// so that they reach the thread that started the run, which never blocks them.
 void LeaveStopSignalsToOtherThreads();
 
 // The signal that asked the run to stop, or 0.
