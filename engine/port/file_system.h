@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/port/folder_entries.h"
+#include "engine/port/identity.h"
 #include "engine/port/path_rules.h"
 #include "engine/port/platform_error.h"
 
@@ -39,13 +40,6 @@ class FileError : public PlatformError {
 
  private:
   FileStage stage_;
-};
-
-// Same file, whatever the path: device and inode.
-struct FileIdentity {
-  std::uint64_t device = 0;
-  std::uint64_t inode = 0;
-  bool operator==(const FileIdentity&) const = default;
 };
 
 enum class FileKind { kRegular, kFolder, kOther };  // kOther: pipe, device, socket

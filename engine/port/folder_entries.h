@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/port/classic_attributes.h"
+#include "engine/port/identity.h"
 
 namespace tailsweep {
 
@@ -40,13 +41,6 @@ bool IsHiddenName(std::string_view name);
 // True for "/" (and any run of "/"), the root folder; on Windows for a drive
 // root ("C:\") or a network share's root (IsRootPath).
 bool IsRootFolder(std::string_view path);
-
-// A folder's place on disk: the same folder however it is reached.
-struct FolderIdentity {
-  std::uint64_t device = 0;
-  std::uint64_t inode = 0;
-  auto operator<=>(const FolderIdentity&) const = default;
-};
 
 // What the folder listing says about an entry's kind, without asking further.
 enum class EntryKind { kFolder, kFile, kSymbolicLink, kOther, kUnknown };

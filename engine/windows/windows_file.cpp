@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/windows/windows_error.h"
+#include "engine/windows/windows_identity.h"
 
 namespace tailsweep {
 
@@ -48,8 +49,9 @@ std::optional<FileInfo> InfoOfHandle(void* handle) {
   info.kind = folder                                  ? FileKind::kFolder
               : GetFileType(handle) == FILE_TYPE_DISK ? FileKind::kRegular
                                                       : FileKind::kOther;
-  info.identity = {facts.dwVolumeSerialNumber,
-                   (static_cast<std::uint64_t>(facts.nFileIndexHigh) << 32) | facts.nFileIndexLow};
+  info.identity = IdentityOfHandle(
+      handle, facts.dwVolumeSerialNumber,
+      (static_cast<std::uint64_t>(facts.nFileIndexHigh) << 32) | facts.nFileIndexLow);
   info.size = (static_cast<std::uint64_t>(facts.nFileSizeHigh) << 32) | facts.nFileSizeLow;
   // The read-only attribute is the one permission a Windows file carries itself.
   bool read_only = facts.dwFileAttributes & FILE_ATTRIBUTE_READONLY;

@@ -5,6 +5,7 @@
 #include "engine/windows/windows_error.h"
 #include "engine/windows/windows_file_system.h"
 #include "engine/windows/windows_folder.h"
+#include "engine/windows/windows_identity.h"
 #include "engine/windows/windows_paths.h"
 
 namespace tailsweep {
@@ -54,14 +55,18 @@ std::optional<Target> TargetOf(const std::string& path) {
   BY_HANDLE_FILE_INFORMATION facts;
   bool known = GetFileInformationByHandle(handle, &facts) && GetFileType(handle) == FILE_TYPE_DISK;
   DWORD code = GetLastError();
+  Target target;
+  if (known)
+    target = Target{facts.dwFileAttributes,
+                    IdentityOfHandle(handle, facts.dwVolumeSerialNumber,
+                                     (static_cast<std::uint64_t>(facts.nFileIndexHigh) << 32) |
+                                         facts.nFileIndexLow)};
   CloseHandle(handle);
   if (!known) {
     SetLastError(code);
     return std::nullopt;
   }
-  return Target{facts.dwFileAttributes,
-                {facts.dwVolumeSerialNumber,
-                 (static_cast<std::uint64_t>(facts.nFileIndexHigh) << 32) | facts.nFileIndexLow}};
+  return target;
 }
 
 }  // namespace windows_folder
