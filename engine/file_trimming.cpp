@@ -82,13 +82,45 @@ void MeasuredFile::ShortenMeasured(File& file) {
   file.Close();
 }
 
+namespace {
+
+// Whether two open files hold the same bytes now, read in blocks.
+bool SameBytes(File& a, File& b) {
+  std::uint64_t size = a.CurrentSize();
+  if (b.CurrentSize() != size) return false;
+  constexpr std::size_t kBlock = 1 << 16;
+  std::string block_a(kBlock, '\0'), block_b(kBlock, '\0');
+  for (std::uint64_t at = 0; at < size; at += kBlock) {
+    std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, size - at));
+    std::size_t got = a.ReadAt(at, block_a.data(), want);
+    if (b.ReadAt(at, block_b.data(), want) != got || block_a.compare(0, got, block_b, 0, got) != 0)
+      return false;
+    if (got < want) break;
+  }
+  return true;
+}
+
+}  // namespace
+
 void MeasuredFile::TrimSameFile(const std::string& output_path) {
-  if (writable_) return TrimInPlace();
-  // The source's own path reaches the file the output turned out to be.
-  auto update = fs_->OpenForUpdate(path_);
+  if (writable_ && output_path == path_) return TrimInPlace();
+  // The identities say the output is the source; it is shortened through
+  // the output's own path, so that the file cut is the output whatever the
+  // identities are worth. They are compared again with both files open.
+  auto update = fs_->OpenForUpdate(output_path);
   if (!(update->Info().identity == info_.identity))
     throw FileError(ErrorKind::kOther,
                     "Cannot write \"" + output_path + "\": it was replaced while being written.",
+                    FileStage::kWrite);
+  // Reached by another path, the output is the source only if it holds the
+  // same bytes: a system that tells one identity for two files (a share
+  // that reports the same index for all) must not have another file cut.
+  // Cutting a copy with the same bytes gives the same result.
+  if (output_path != path_ && !SameBytes(*file_, *update))
+    throw FileError(ErrorKind::kOther,
+                    "Cannot write \"" + output_path +
+                        "\": the system tells the same identity for it as for \"" + path_ +
+                        "\", yet they hold different bytes.",
                     FileStage::kWrite);
   file_.reset();  // a second open of our own would refuse the lease
   ShortenMeasured(*update);
@@ -109,6 +141,15 @@ FileInfo MeasuredFile::ReplaceOutput(OutputFolder& folder, const std::string& na
   // Opening it for writing asks the kernel whether this user may change it.
   auto out = folder.OpenExistingForWriting(name);
   FileInfo target = out->Info();
+  // Read again through the open file, the identity must agree: one that
+  // changes between two reads of the same file (as some shares report it)
+  // can tell nothing about which file this is, a source of the run included.
+  if (!(target.identity == existing.identity))
+    throw FileError(ErrorKind::kOther,
+                    "Cannot write \"" + folder.PathOf(name) +
+                        "\": its identity changed while it was examined, so it cannot be told "
+                        "from the files of this run's list.",
+                    FileStage::kWrite);
   if (ledger) ledger->CheckReplace(target, folder.PathOf(name), path_, info_.identity);
   if (!existing.is_link && target.owned_by_runner && target.hard_links == 1) {
     auto result = folder.CreateResultFile(name, &target);
@@ -142,6 +183,13 @@ void MeasuredFile::WriteKeptTo(OutputFolder& folder, const std::string& name, Ru
   if (existing && existing->identity == info_.identity) return TrimSameFile(output_path);
   if (existing && existing->kind != FileKind::kRegular)
     throw NotARegularOutput(output_path, existing->kind);
+  // Without identities, an existing output might be the source itself.
+  if (existing && (!existing->identity.known || !info_.identity.known))
+    throw FileError(ErrorKind::kOther,
+                    "Cannot write \"" + output_path +
+                        "\": the system tells no identity for it or for \"" + path_ +
+                        "\", so it might be the source itself.",
+                    FileStage::kWrite);
   FileInfo written =
       existing ? ReplaceOutput(folder, name, *existing, ledger) : WriteNewOutput(folder, name);
   if (ledger) ledger->AddResult(written, path_, info_.identity);

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/port/file_system.h"
@@ -27,6 +28,8 @@ class RunLedger {
   RunLedger(FileSystem& fs, EntryPaths entries) : fs_(&fs), entries_(std::move(entries)) {}
 
   // Notes the file listed as `path`; the first path of a file is kept.
+  // A file whose identity is unknown is kept apart: no existing file on its
+  // device can then be told from it.
   void AddSource(const FileIdentity& file, const std::string& path);
 
   // Notes every path that names a file now; a missing one is skipped.
@@ -36,7 +39,9 @@ class RunLedger {
   // result of `source` (the file `source_file`) must not replace the
   // existing file `existing` at `output`. A result counts only while it is
   // the file this run wrote: one that another program changed since, or a
-  // new file that reuses its identity, is not this run's.
+  // new file that reuses its identity, is not this run's. An existing file
+  // of unknown identity, or on the device of a listed file of unknown
+  // identity, is never replaced: nothing tells that it is no file of the run.
   void CheckReplace(const FileInfo& existing, const std::string& output, const std::string& source,
                     const FileIdentity& source_file);
 
@@ -45,11 +50,12 @@ class RunLedger {
                  const FileIdentity& source_file);
 
  private:
+  void AddSourceLocked(const FileIdentity& file, const std::string& path);
   void AddSourcesLocked(FileSystem& fs, const std::vector<std::string>& paths);
 
   struct Hash {
     std::size_t operator()(const FileIdentity& id) const {
-      return std::hash<std::uint64_t>()(id.inode * 31 + id.device);
+      return std::hash<std::uint64_t>()((id.inode ^ id.inode_high) * 31 + id.device);
     }
   };
   struct Result {
@@ -62,6 +68,7 @@ class RunLedger {
   EntryPaths entries_;  // cleared once asked
   std::unordered_map<FileIdentity, std::string, Hash> sources_;
   std::unordered_map<FileIdentity, Result, Hash> results_;
+  std::vector<std::pair<FileIdentity, std::string>> unidentified_sources_;
 };
 
 }  // namespace tailsweep
