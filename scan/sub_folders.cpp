@@ -21,6 +21,7 @@ struct WalkMemory {
   FileSystem& fs;
   std::set<FolderIdentity> seen;
   std::map<std::string, FolderFacts> known;
+  std::set<std::string> through_links;  // collected folders that are, or lie below, a link
   WalkOptions options;
 };
 
@@ -59,11 +60,37 @@ void TellNotAFolder(const WalkMemory& memory, const std::string& folder) {
   if (!why.empty()) TellSkipped(memory.options, folder, "the folder cannot be reached: " + why);
 }
 
+// Whether the sub-folder at `path` is one the walk has not reached yet, and
+// notes it. `through_link`: the folder is a link, or lies below one the walk
+// followed. A folder met again through a link is left out without a word,
+// as links that loop always were. Anything else that the identities would
+// leave out is told: a folder reached by no link with the identity of
+// another (a system that reports one identity for many), or a folder behind
+// a link whose identity the system does not tell (it may lead back). A
+// folder of unknown identity reached by no link is walked.
+bool IsNewFolder(WalkMemory& memory, const std::string& path, const FolderFacts& facts,
+                 bool through_link) {
+  if (!facts.identity.known) {
+    if (!through_link) return true;
+    TellSkipped(memory.options, path,
+                "the folder is reached by a link and the system tells no identity for it, so it "
+                "might be one walked already");
+    return false;
+  }
+  if (memory.seen.insert(facts.identity).second) return true;
+  if (!through_link)
+    TellSkipped(memory.options, path,
+                "the system tells the same identity for it as for a folder walked already");
+  return false;
+}
+
 // Appends the direct sub-folders of `folder` to `found`.
 void ListSubFolders(WalkHost& host, const std::string& folder, WalkMemory& memory,
                     FolderList& found) {
   std::unique_ptr<Folder> listing = memory.fs.OpenFolder(folder);
-  memory.seen.insert(listing->Identity());
+  // An unknown identity never goes into the set: it matches nothing.
+  if (listing->Identity().known) memory.seen.insert(listing->Identity());
+  const bool parent_through_link = memory.through_links.count(folder) > 0;
   for (const DirectoryEntry& entry : listing->Entries()) {
     std::optional<FolderFacts> facts = listing->SubFolder(entry);
     if (!facts) continue;
@@ -80,8 +107,10 @@ void ListSubFolders(WalkHost& host, const std::string& folder, WalkMemory& memor
                   "the name holds a control character, \"?\" or bytes that are not UTF-8");
       continue;
     }
-    if (!memory.seen.insert(facts->identity).second) continue;  // reached before, by a link
+    bool through_link = parent_through_link || FactsOfWord(facts->attributes).reparse_point;
+    if (!IsNewFolder(memory, folder + name, *facts, through_link)) continue;
     found.push_back(folder + name + "/");
+    if (through_link) memory.through_links.insert(found.back());
     memory.known[found.back()] = *facts;
   }
 }

@@ -10,6 +10,7 @@
 
 #include "engine/native_file_system.h"
 #include "testsupport/links.h"
+#include "testsupport/reported_identity_file_system.h"
 #include "testsupport/scripted_walk_host.h"
 #include "testsupport/temp_dir.h"
 
@@ -180,6 +181,79 @@ TEST(CollectSubFolders, NamesAreMeasuredInCharacters) {
   FolderList folders = {t};
   CollectSubFolders(host, disk, folders, true);
   EXPECT_EQ(folders, (FolderList{t, t + greek + "/"}));
+}
+#endif
+
+// Folder identities the system does not promise never drop a folder without
+// a word: one identity for every folder leaves the sub-folders out and tells
+// each; no identity, or a new one on every call, walks them all.
+TEST(CollectSubFolders, UntrustedIdentitiesNeverDropAFolderSilently) {
+  struct Case {
+    IdentityReport report;
+    bool all_walked;
+  };
+  const Case cases[] = {
+      {IdentityReport::kTrue, true},
+      {IdentityReport::kConstantForFolders, false},
+      {IdentityReport::kUnknown, true},
+      {IdentityReport::kChangingEveryCall, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.report));
+    NativeFileSystem disk;
+    ReportedIdentityFileSystem fs(disk, c.report);
+    Tree tree;
+    ScriptedWalkHost host;
+    std::vector<std::string> told;
+    WalkOptions options;
+    options.skipped = [&told](const std::string& path, const std::string& reason) {
+      told.push_back(path + "/");
+      EXPECT_NE(reason.find("identity"), std::string::npos) << reason;
+    };
+    FolderList folders = {tree.t};
+    CollectSubFolders(host, fs, folders, true, options);
+    const FolderList expected = tree.BreadthFirst();
+    if (c.all_walked) {
+      EXPECT_EQ(folders, expected);
+      EXPECT_TRUE(told.empty());
+    } else {
+      EXPECT_EQ(folders, FolderList{tree.t});
+    }
+    for (const std::string& folder : expected) {
+      bool walked = std::find(folders.begin(), folders.end(), folder) != folders.end();
+      bool below_told = std::any_of(told.begin(), told.end(), [&folder](const std::string& t) {
+        return folder.compare(0, t.size(), t) == 0;
+      });
+      EXPECT_TRUE(walked || below_told) << folder << " was left out without a word";
+    }
+  }
+}
+
+#ifndef _WIN32
+// POSIX only: symbolic links. A link back up the tree is left out silently
+// while identities tell it; without them it is told, and never followed.
+TEST(CollectSubFolders, ALinkWithoutIdentityIsToldAndNotFollowed) {
+  for (IdentityReport report : {IdentityReport::kTrue, IdentityReport::kUnknown}) {
+    SCOPED_TRACE(static_cast<int>(report));
+    NativeFileSystem disk;
+    ReportedIdentityFileSystem fs(disk, report);
+    TempDir dir;
+    dir.MakeFolder("T/A");
+    ASSERT_EQ(symlink("..", (dir / "T/A/up").c_str()), 0);
+    ScriptedWalkHost host;
+    std::vector<std::string> told;
+    WalkOptions options;
+    options.skipped = [&told](const std::string& path, const std::string&) {
+      told.push_back(path);
+    };
+    FolderList folders = {dir / "T/"};
+    CollectSubFolders(host, fs, folders, true, options);
+    EXPECT_EQ(folders, (FolderList{dir / "T/", dir / "T/A/"}));
+    if (report == IdentityReport::kTrue)
+      EXPECT_TRUE(told.empty());
+    else
+      EXPECT_EQ(told, std::vector<std::string>{dir / "T/A/up"});
+  }
 }
 #endif
 
