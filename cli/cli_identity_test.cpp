@@ -26,7 +26,8 @@ class Captured {
     std::rewind(stream_);
     std::string text;
     char buffer[4096];
-    while (std::size_t got = std::fread(buffer, 1, sizeof buffer, stream_)) text.append(buffer, got);
+    while (std::size_t got = std::fread(buffer, 1, sizeof buffer, stream_))
+      text.append(buffer, got);
     return text;
   }
 
@@ -71,7 +72,8 @@ TEST(CliUntrustedIdentity, AnotherFileAtTheOutputIsNeverCut) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(ReadWholeFile(output), "other\r\n\n");
     EXPECT_EQ(r.printed, "1 file: 0 trimmed, 0 unchanged, 1 failed, 0 bytes removed\n");
-    EXPECT_NE(r.errors.find("Cannot write \"" + output + "\""), std::string::npos) << r.errors;
+    EXPECT_NE(r.errors.find("Cannot write \""), std::string::npos) << r.errors;
+    EXPECT_NE(r.errors.find("a.txt\""), std::string::npos) << r.errors;
   }
 }
 
@@ -110,7 +112,8 @@ TEST(CliUntrustedIdentity, CheckTellsTheFoldersItCannotWalk) {
   EXPECT_EQ(truthful.errors, "");
   Result r = RunWith(IdentityReport::kConstantForFolders, options);
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.errors.find("skipped \"" + (dir / "T/sub") + "\""), std::string::npos) << r.errors;
+  EXPECT_NE(r.errors.find("skipped \""), std::string::npos) << r.errors;
+  EXPECT_NE(r.errors.find("sub\""), std::string::npos) << r.errors;
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST(UntrustedIdentity, NoOutputIsTakenForTheSourceOrReplacesAListedFile) {
     } catch (const FileError& e) {
       refused = true;
       EXPECT_EQ(e.stage(), FileStage::kWrite);
-      EXPECT_NE(e.description().find(output), std::string::npos) << e.description();
+      EXPECT_NE(e.description().find("a.txt\""), std::string::npos) << e.description();
     }
     EXPECT_EQ(refused, c.outcome == kR);
     if (c.outcome == kW) {

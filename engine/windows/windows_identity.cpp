@@ -30,7 +30,8 @@ DiskIdentity IdentityOfFileId(std::uint64_t volume_serial, const FileId128& id) 
   std::memcpy(&low, id.bytes, sizeof low);
   std::memcpy(&high, id.bytes + sizeof low, sizeof high);
   bool zero = low == 0 && high == 0;
-  if (zero || (low == kInvalidId && high == kInvalidId)) return DiskIdentity::Unknown(volume_serial);
+  if (zero || (low == kInvalidId && high == kInvalidId))
+    return DiskIdentity::Unknown(volume_serial);
   return DiskIdentity{volume_serial, low, high};
 }
 
