@@ -6,8 +6,12 @@ namespace tailsweep::cli {
 
 namespace {
 
+// Files whose identity the system does not tell share one key per device:
+// entries that reach them wait for each other, as one thread would.
 std::string KeyOfIdentity(const FileIdentity& identity) {
-  return std::to_string(identity.device) + ":" + std::to_string(identity.inode);
+  const std::string device = std::to_string(identity.device);
+  if (!identity.known) return device + ":unknown";
+  return device + ":" + std::to_string(identity.inode_high) + ":" + std::to_string(identity.inode);
 }
 
 std::string InOneCase(std::string text) {
