@@ -3,10 +3,13 @@
 #include <exception>
 #include <new>
 
+#include "cli/interruption.h"
 #include "cli/name_escaping.h"
 #include "engine/port/platform_error.h"
 
 namespace tailsweep::cli {
+
+bool CliWalkHost::StopRequested() { return StopRequestedBy() != 0; }
 
 bool CliWalkHost::Step(int, const std::function<void()>& step) {
   try {

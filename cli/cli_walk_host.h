@@ -17,6 +17,9 @@ class CliWalkHost : public WalkHost {
 
   void Yield() override {}
 
+  // Ctrl-C or a closing console (cli/interruption.h) ends the walk too.
+  bool StopRequested() override;
+
   // Runs `step`; a failure prints its line (Failed) and the walk goes on.
   bool Step(int number, const std::function<void()>& step) override;
 

@@ -61,14 +61,16 @@ struct Finding {
 };
 
 // Lists `folders` on the threads of options.on_threads, each taking the next
-// folder not yet taken, then tells everything in folder order.
-void ListFoldersInParallel(FileSystem& fs, const std::vector<std::string>& folders,
+// folder not yet taken, then tells everything in folder order. A stop asked
+// meanwhile ends the listing and the telling at the next folder.
+void ListFoldersInParallel(WalkHost& host, FileSystem& fs, const std::vector<std::string>& folders,
                            const std::string& pattern, const WalkOptions& options,
                            const FoundFile& found, const WalkFailureReport& changed) {
   std::vector<std::vector<Finding>> findings(folders.size());
   std::atomic<std::size_t> next{0};
   options.on_threads([&] {
     for (std::size_t i = next++; i < folders.size(); i = next++) {
+      if (host.StopRequested()) return;
       std::vector<Finding>& told = findings[i];
       WalkOptions recording = options;
       if (options.skipped)
@@ -94,6 +96,7 @@ void ListFoldersInParallel(FileSystem& fs, const std::vector<std::string>& folde
     }
   });
   for (std::vector<Finding>& told : findings) {
+    if (host.StopRequested()) return;
     for (const Finding& finding : told) {
       switch (finding.kind) {
         case Finding::Kind::kFound:
@@ -123,7 +126,7 @@ void ForEachFileInTree(WalkHost& host, FileSystem& fs, const std::string& folder
   CollectSubFolders(host, fs, folders, true, options);
   for (std::string& entry : folders) entry.pop_back();  // the final "/"
   if (options.on_threads && folders.size() > 1) {
-    ListFoldersInParallel(fs, folders, pattern, options, found, changed);
+    ListFoldersInParallel(host, fs, folders, pattern, options, found, changed);
     return;
   }
   auto left_out = [&](const PlatformError& e, const char* what, const std::string& path) {
@@ -133,7 +136,10 @@ void ForEachFileInTree(WalkHost& host, FileSystem& fs, const std::string& folder
       changed(std::current_exception());
     }
   };
-  for (const std::string& path : folders) ListFolder(fs, path, pattern, options, found, left_out);
+  for (const std::string& path : folders) {
+    if (host.StopRequested()) return;
+    ListFolder(fs, path, pattern, options, found, left_out);
+  }
 }
 
 }  // namespace tailsweep

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <iostream>
 
 #include "engine/native_file_system.h"
@@ -174,6 +175,51 @@ TEST(ForEachFileInTree, ReadOnlyDotFilesAreWalked) {
   EXPECT_EQ(code, 0) << "250 means the child could not drop root";
 }
 #endif
+
+// A host asked to stop once `stop_after_yields` yields have passed, or when
+// a test sets `stop` itself.
+struct StoppingHost : ScriptedWalkHost {
+  int stop_after_yields = -1;
+  bool stop = false;
+  bool StopRequested() override {
+    return stop || (stop_after_yields >= 0 && yields >= stop_after_yields);
+  }
+};
+
+TEST(ForEachFileInTree, AStopEndsTheWalkWithWhatWasFound) {
+  TempDir dir;
+  dir.WriteFile("T/a.txt", "");
+  dir.WriteFile("T/A/b.txt", "");
+  dir.WriteFile("T/A/B/c.txt", "");
+  dir.WriteFile("T/C/d.txt", "");
+  NativeFileSystem disk;
+  auto walk = [&](StoppingHost& host, const std::function<void(const std::string&)>& on_found) {
+    Texts found;
+    ForEachFileInTree(
+        host, disk, dir / "T", "*.txt",
+        [&](const std::string& path) {
+          found.push_back(path);
+          on_found(path);
+        },
+        host.RecordChanges());
+    EXPECT_TRUE(host.failed_steps.empty());
+    EXPECT_TRUE(host.changes.empty());
+    return found;
+  };
+  StoppingHost whole;
+  EXPECT_EQ(walk(whole, [](const std::string&) {}).size(), 4u);
+
+  // Asked while the files of the first folder are handed over: no other folder is listed.
+  StoppingHost in_files;
+  Texts found = walk(in_files, [&](const std::string&) { in_files.stop = true; });
+  EXPECT_EQ(found, Texts{FilePathInFolder(dir / "T", "a.txt")});
+
+  // Asked while the folders are collected: no deeper folder is listed, no file handed over.
+  StoppingHost in_folders;
+  in_folders.stop_after_yields = 1;
+  EXPECT_EQ(walk(in_folders, [](const std::string&) {}), Texts{});
+  EXPECT_LT(in_folders.yields, whole.yields);
+}
 
 }  // namespace
 }  // namespace tailsweep

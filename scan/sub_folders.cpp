@@ -92,6 +92,7 @@ void ListSubFolders(WalkHost& host, const std::string& folder, WalkMemory& memor
   if (listing->Identity().known) memory.seen.insert(listing->Identity());
   const bool parent_through_link = memory.through_links.count(folder) > 0;
   for (const DirectoryEntry& entry : listing->Entries()) {
+    if (host.StopRequested()) return;
     std::optional<FolderFacts> facts = listing->SubFolder(entry);
     if (!facts) continue;
     host.Yield();
@@ -121,6 +122,7 @@ void Collect(WalkHost& host, FolderList& folders, bool recurse, WalkMemory& memo
   bool listing_begun = false;
   const FolderList given = folders;
   for (const std::string& folder : given) {
+    if (host.StopRequested()) return;
     if (WalkedLength(folder) > kMaxWalkedFolderLength) {
       TellSkipped(memory.options, folder, kWalkedFolderTooLongReason);
       continue;
