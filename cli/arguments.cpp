@@ -29,7 +29,6 @@ std::vector<std::string> ArgumentsOf(int argc, char* argv[]) {
 void UseBinaryStandardStreams() {
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
-  SetConsoleOutputCP(CP_UTF8);
 }
 
 #else

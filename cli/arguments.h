@@ -12,7 +12,8 @@ namespace tailsweep::cli {
 std::vector<std::string> ArgumentsOf(int argc, char* argv[]);
 
 // Makes the standard streams carry bytes unchanged: on Windows no "\n" becomes
-// "\r\n", and a console shows UTF-8 names. Nothing to do elsewhere.
+// "\r\n" (a console gets its text through cli/standard_streams.h). Nothing to
+// do elsewhere.
 void UseBinaryStandardStreams();
 
 }  // namespace tailsweep::cli

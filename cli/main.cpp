@@ -4,35 +4,37 @@
 #include <string>
 #include <vector>
 
+#include "cli/argument_patterns.h"
 #include "cli/arguments.h"
 #include "cli/cli_run.h"
 #include "cli/interruption.h"
 #include "cli/options.h"
-#include "cli/output_closing.h"
+#include "cli/standard_streams.h"
 #include "engine/native_file_system.h"
 
 namespace {
 
-int Main(int argc, char* argv[]) {
+int Main(int argc, char* argv[], std::FILE* out, std::FILE* errors) {
   using namespace tailsweep::cli;
   std::vector<std::string> args = ArgumentsOf(argc, argv);
   std::string error;
   auto options = ParseOptions(args, error);
   if (!options) {
-    std::fprintf(stderr, "tailsweep-cli: %s\n\n%s", error.c_str(), kUsage);
+    std::fprintf(errors, "tailsweep-cli: %s\n\n%s", error.c_str(), kUsage);
     return 2;
   }
   if (options->help) {
-    std::fputs(kUsage, stdout);
+    std::fputs(kUsage, out);
     return 0;
   }
   if (options->version) {
-    std::puts("tailsweep-cli " TAILSWEEP_VERSION);
+    std::fputs("tailsweep-cli " TAILSWEEP_VERSION "\n", out);
     return 0;
   }
+  options->paths = ExpandedPathArguments(options->paths);
   InterruptionHandlers interruption;
   tailsweep::NativeFileSystem disk;
-  return Run(disk, stdout, stderr, *options);
+  return Run(disk, out, errors, *options);
 }
 
 }  // namespace
@@ -43,7 +45,8 @@ int main(int argc, char* argv[]) {
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
   tailsweep::cli::UseBinaryStandardStreams();
-  int status = Main(argc, argv);
+  tailsweep::cli::StandardStreams streams;
+  int status = Main(argc, argv, streams.out(), streams.errors());
   // Whatever was printed must have reached standard output.
-  return tailsweep::cli::CloseOutput(stdout, stderr, status);
+  return streams.Close(status);
 }

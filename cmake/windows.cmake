@@ -1,6 +1,9 @@
 # The Windows build (cross-built, see cmake/mingw-w64.cmake): static programs
 # that run on their own, GoogleTest built from source for the target, and the
 # tests run under wine in a wine prefix of the build folder's own.
+# Resource scripts (tailsweep-cli.exe's manifest) go through mingw's windres,
+# which cmake/mingw-w64.cmake names.
+enable_language(RC)
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 add_link_options(-static -static-libgcc -static-libstdc++)
 
