@@ -9,9 +9,9 @@ namespace tailsweep::cli {
 std::size_t LastComponentStart(std::string_view argument) {
   std::size_t separator = argument.find_last_of("/\\");
   if (separator != std::string_view::npos) return separator + 1;
-  bool drive = argument.size() >= 2 && argument[1] == ':' &&
-               ((argument[0] >= 'A' && argument[0] <= 'Z') ||
-                (argument[0] >= 'a' && argument[0] <= 'z'));
+  bool drive =
+      argument.size() >= 2 && argument[1] == ':' &&
+      ((argument[0] >= 'A' && argument[0] <= 'Z') || (argument[0] >= 'a' && argument[0] <= 'z'));
   return drive ? 2 : 0;
 }
 

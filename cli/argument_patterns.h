@@ -13,7 +13,8 @@ namespace tailsweep::cli {
 // The names in the folder `prefix` leads to ("" the current folder, "dir\",
 // "C:" or "\\?\C:\dir\" as the argument spells it), "." and ".." left out;
 // none when the folder cannot be listed.
-using FolderNames = std::function<std::optional<std::vector<std::string>>(const std::string& prefix)>;
+using FolderNames =
+    std::function<std::optional<std::vector<std::string>>(const std::string& prefix)>;
 
 // The split of `argument` before its last component: after its last "/" or
 // "\", or after a drive's "X:" when it has neither ("C:*.txt" gives "C:").

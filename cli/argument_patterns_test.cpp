@@ -60,8 +60,8 @@ TEST(LastComponentStart, AfterTheLastSeparatorOrTheDrive) {
   struct Case {
     std::string argument;
     std::size_t start;
-  } cases[] = {{"a.txt", 0}, {"d/a.txt", 2}, {"d\\e/a", 4}, {"C:a", 2}, {"C:\\a", 3},
-               {"1:a", 0},   {"\\\\?\\C:\\a", 7}};
+  } cases[] = {{"a.txt", 0}, {"d/a.txt", 2}, {"d\\e/a", 4},      {"C:a", 2},
+               {"C:\\a", 3}, {"1:a", 0},     {"\\\\?\\C:\\a", 7}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);
     EXPECT_EQ(LastComponentStart(c.argument), c.start);

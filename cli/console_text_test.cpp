@@ -23,9 +23,7 @@ TEST(ConsoleText, WholeLinesAndWholeCharactersOnly) {
     std::vector<std::pair<std::string, bool>> pieces;  // bytes, nothing more now
     Shown shown_before_finish;
   } cases[] = {
-      {"a line in pieces waits for its line feed",
-       {{"ab", false}, {"c\nd", false}},
-       {"abc\n"}},
+      {"a line in pieces waits for its line feed", {{"ab", false}, {"c\nd", false}}, {"abc\n"}},
       {"lines written together are shown together", {{"a\nb\n", false}}, {"a\nb\n"}},
       {"a character cut between pieces is never split",
        {{"x" + omega.substr(0, 1), true}, {omega.substr(1) + "\n", true}},
@@ -33,9 +31,7 @@ TEST(ConsoleText, WholeLinesAndWholeCharactersOnly) {
       {"with nothing more coming, an unfinished line is shown",
        {{"\r[1/2] a", true}},
        {"\r[1/2] a"}},
-      {"an escape cut after its ESC waits",
-       {{"a\033", true}, {"[Kb", true}},
-       {"a", "\033[Kb"}},
+      {"an escape cut after its ESC waits", {{"a\033", true}, {"[Kb", true}}, {"a", "\033[Kb"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -67,15 +63,18 @@ TEST(WholeTextLength, EndsBeforeAnUnfinishedSequence) {
     std::size_t length;
   } cases[] = {
       {"abc", 3},
-      {"a\xCE", 1},                  // two-byte sequence, one byte there
-      {"a\xCE\xA9", 3},              // complete
-      {"a\xE5\x90", 1},              // three-byte sequence, two there
-      {"a\xE5\x90\x8D", 4},          // complete
-      {"a\xF0\x9F\x98", 1},          // four-byte sequence, three there
-      {"a\xF0\x9F\x98\x80", 5},      // complete
-      {"a\xFF", 2},                  // never valid: shown as it is
-      {"a\x80", 2},                  // a stray continuation byte: shown as it is
-      {"a\033", 1}, {"a\033[", 1}, {"a\033[K", 4}, {"a\033x", 3},
+      {"a\xCE", 1},              // two-byte sequence, one byte there
+      {"a\xCE\xA9", 3},          // complete
+      {"a\xE5\x90", 1},          // three-byte sequence, two there
+      {"a\xE5\x90\x8D", 4},      // complete
+      {"a\xF0\x9F\x98", 1},      // four-byte sequence, three there
+      {"a\xF0\x9F\x98\x80", 5},  // complete
+      {"a\xFF", 2},              // never valid: shown as it is
+      {"a\x80", 2},              // a stray continuation byte: shown as it is
+      {"a\033", 1},
+      {"a\033[", 1},
+      {"a\033[K", 4},
+      {"a\033x", 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.bytes));

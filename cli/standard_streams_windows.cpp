@@ -53,7 +53,7 @@ std::FILE* UnbufferedStream(int fd) {
 
 struct StandardStreams::Console : ConsoleSink {
   HANDLE handle = nullptr;
-  HANDLE pipe = nullptr;  // the end the thread reads
+  HANDLE pipe = nullptr;            // the end the thread reads
   std::vector<std::FILE*> streams;  // the program's ends, until closed
   std::thread reader;
   std::atomic<bool> failed{false};
@@ -122,8 +122,10 @@ StandardStreams::StandardStreams() : out_(stdout), errors_(stderr) {
   std::FILE* first = UnbufferedStream(fd);
   std::FILE* second = out_console && errors_console ? UnbufferedStream(_dup(fd)) : first;
   if (!first || !second) {
-    if (first) std::fclose(first);
-    else CloseHandle(write_end);
+    if (first)
+      std::fclose(first);
+    else
+      CloseHandle(write_end);
     return;
   }
   console->streams = {first};

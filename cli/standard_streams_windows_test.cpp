@@ -1,9 +1,8 @@
 // The console side of StandardStreams, on Windows and under wine: a screen
 // buffer of the test's own stands for the console as standard output, and
 // what it shows is read back from its cells.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 
@@ -17,9 +16,9 @@ class ConsoleStreamsTest : public testing::Test {
  protected:
   void SetUp() override {
     AllocConsole();  // fails when there is one already, which is as good
-    screen_ = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                        CONSOLE_TEXTMODE_BUFFER, nullptr);
+    screen_ =
+        CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
     // Under wine a console exists only when it is started from a terminal.
     if (screen_ == INVALID_HANDLE_VALUE) GTEST_SKIP() << "no console to write to here";
     previous_out_ = GetStdHandle(STD_OUTPUT_HANDLE);
