@@ -1,7 +1,5 @@
 #include "cli/cli_run.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -16,6 +14,7 @@
 #include "cli/name_escaping.h"
 #include "cli/output_paths.h"
 #include "cli/parallel_run.h"
+#include "cli/standard_streams.h"
 #include "cli/text_rule.h"
 #include "cli/write_order.h"
 #include "engine/file_trimming.h"
@@ -45,7 +44,7 @@ struct Tally {
 // A one-line progress display on a terminal, redrawn at most ten times a second.
 class Progress {
  public:
-  explicit Progress(std::FILE* errors) : errors_(errors), enabled_(isatty(fileno(errors))) {}
+  explicit Progress(std::FILE* errors) : errors_(errors), enabled_(IsTerminal(errors)) {}
   ~Progress() { Clear(); }
 
   void Show(int done, int total, const std::string& name) {
