@@ -11,21 +11,30 @@ namespace tailsweep::cli {
 namespace {
 
 TEST(RelativePathBelow, AsTheWalkSpellsItsPaths) {
-#ifdef _WIN32
-  GTEST_SKIP() << "The cases spell Linux paths and how they normalise; Windows paths normalise "
-                  "by the \"\\\" rules (engine/path_rules_test.cpp).";
-#endif
   struct Case {
     std::string folder;
     std::string path;
     std::optional<std::string> relative;
   };
+#ifdef _WIN32
+  const Case cases[] = {
+      {"C:\\T", "C:\\T/a.txt", "a.txt"},
+      {"C:\\T", "C:\\T/a/b.txt", "a/b.txt"},
+      {"C:\\T\\", "C:\\T/a.txt", "a.txt"},
+      {"C:\\", "C:\\/a.txt", "a.txt"},
+      {"\\\\srv\\share\\T", "\\\\srv\\share\\T/x", "x"},
+      {"C:\\T", "C:\\Tx/a.txt", std::nullopt},
+      {"C:\\T", "C:\\U/a.txt", std::nullopt},
+      {"C:\\T", "C:\\T/", std::nullopt},
+  };
+#else
   const Case cases[] = {
       {"T", "T/a.txt", "a.txt"},          {"T", "T/a/b.txt", "a/b.txt"},
       {"T/", "T/a.txt", "a.txt"},         {"/", "/a/b.txt", "a/b.txt"},
       {"/srv//data", "/srv/data/x", "x"}, {"T", "Tx/a.txt", std::nullopt},
       {"T", "U/a.txt", std::nullopt},     {"T", "T/", std::nullopt},
   };
+#endif
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder + " " + c.path);
     EXPECT_EQ(RelativePathBelow(c.folder, c.path), c.relative);
