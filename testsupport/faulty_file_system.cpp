@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "testsupport/forwarding_layers.h"
+
 namespace tailsweep {
 
 namespace {
@@ -15,18 +17,14 @@ FileError WriteFault(const std::string& path) {
   return FileError(ErrorFromErrno(ENOSPC, "write", path), FileStage::kWrite);
 }
 
-class FaultyFile : public File {
+class FaultyFile : public ForwardingFile {
  public:
   FaultyFile(std::unique_ptr<File> base, FaultyFileSystem& switches)
-      : base_(std::move(base)), switches_(switches) {}
-
-  File& base() { return *base_; }
-  const std::string& path() const override { return base_->path(); }
-  FileInfo Info() override { return base_->Info(); }
+      : ForwardingFile(std::move(base)), switches_(switches) {}
 
   std::uint64_t CurrentSize() override {
     if (auto hook = switches_.TakeHook(switches_.before_size_query)) hook(path());
-    return base_->CurrentSize();
+    return base().CurrentSize();
   }
 
   // The number of bytes from `offset` that can be read before the bad byte.
@@ -46,15 +44,15 @@ class FaultyFile : public File {
 
   std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override {
     std::size_t allowed = static_cast<std::size_t>(ReadableFrom(offset, size));
-    std::size_t got = base_->ReadAt(offset, buffer, allowed);
-    if (got == allowed && allowed < size && base_->Info().size > offset + allowed)
+    std::size_t got = base().ReadAt(offset, buffer, allowed);
+    if (got == allowed && allowed < size && base().Info().size > offset + allowed)
       throw ReadFault(path());
     return got;
   }
 
   void Write(std::string_view bytes) override {
     std::size_t allowed = static_cast<std::size_t>(WritableNow(bytes.size()));
-    base_->Write(bytes.substr(0, allowed));
+    base().Write(bytes.substr(0, allowed));
     written_ += allowed;
     if (allowed < bytes.size()) throw WriteFault(path());
   }
@@ -62,46 +60,28 @@ class FaultyFile : public File {
   void Truncate(std::uint64_t size) override {
     if (switches_.fail_truncate && switches_.Applies(path()))
       throw FileError(ErrorFromErrno(EIO, "shorten", path()), FileStage::kWrite);
-    base_->Truncate(size);
+    base().Truncate(size);
   }
-
-  Lease TakeWriteLease() override { return base_->TakeWriteLease(); }
-  bool CarryOverTo(File& replacement) override {
-    auto* faulty = dynamic_cast<FaultyFile*>(&replacement);
-    return base_->CarryOverTo(faulty ? faulty->base() : replacement);
-  }
-  void ReleaseLease() override { base_->ReleaseLease(); }
-  void Close() override { base_->Close(); }
 
   void AddWritten(std::uint64_t count) { written_ += count; }
 
  private:
-  std::unique_ptr<File> base_;
   FaultyFileSystem& switches_;
   std::uint64_t written_ = 0;
 };
 
-class FaultyFolder : public Folder {
+class FaultyFolder : public ForwardingFolder {
  public:
   FaultyFolder(std::unique_ptr<Folder> base, FaultyFileSystem& switches)
-      : base_(std::move(base)), switches_(switches) {}
+      : ForwardingFolder(std::move(base)), switches_(switches) {}
 
-  const std::string& path() const override { return base_->path(); }
-  FolderIdentity Identity() const override { return base_->Identity(); }
   std::vector<DirectoryEntry> Entries() override {
     if (switches_.FailsListing(path())) throw ErrorFromErrno(EIO, "list folder", path());
-    return base_->Entries();
-  }
-  bool CanOpenFile(const DirectoryEntry& entry) override { return base_->CanOpenFile(entry); }
-  std::string WhyFileIsRefused(const DirectoryEntry& entry) override {
-    return base_->WhyFileIsRefused(entry);
+    return ForwardingFolder::Entries();
   }
   int FileAttributes(const DirectoryEntry& entry) override {
     if (switches_.before_file_attributes) switches_.before_file_attributes(PathOf(entry));
-    return base_->FileAttributes(entry);
-  }
-  std::optional<FolderFacts> SubFolder(const DirectoryEntry& entry) override {
-    return base_->SubFolder(entry);
+    return ForwardingFolder::FileAttributes(entry);
   }
 
  private:
@@ -110,35 +90,23 @@ class FaultyFolder : public Folder {
     return folder + (!folder.empty() && folder.back() == '/' ? "" : "/") + entry.name;
   }
 
-  std::unique_ptr<Folder> base_;
   FaultyFileSystem& switches_;
 };
 
-class FaultyOutputFolder : public OutputFolder {
+class FaultyOutputFolder : public ForwardingOutputFolder {
  public:
   FaultyOutputFolder(std::unique_ptr<OutputFolder> base, FaultyFileSystem& switches)
-      : base_(std::move(base)), switches_(switches) {}
+      : ForwardingOutputFolder(std::move(base)), switches_(switches) {}
 
-  const std::string& path() const override { return base_->path(); }
-  std::optional<FileInfo> Stat(const std::string& name) override { return base_->Stat(name); }
-  std::unique_ptr<File> OpenExistingForWriting(const std::string& name) override {
-    return switches_.Wrap(base_->OpenExistingForWriting(name), true);
+ protected:
+  std::unique_ptr<File> WrapFile(std::unique_ptr<File> file) override {
+    return switches_.Wrap(std::move(file), true);
   }
-  std::unique_ptr<File> CreateResultFile(const std::string& name, const FileInfo* like,
-                                         std::uint32_t permissions) override {
-    return switches_.Wrap(base_->CreateResultFile(name, like, permissions), true);
-  }
-  bool CreateFolder(const std::string& name, std::uint32_t permissions) override {
-    return base_->CreateFolder(name, permissions);
-  }
-  std::unique_ptr<OutputFolder> OpenSubFolder(const std::string& name) override {
-    auto sub = base_->OpenSubFolder(name);
-    if (!sub) return nullptr;
+  std::unique_ptr<OutputFolder> WrapSubFolder(std::unique_ptr<OutputFolder> sub) override {
     return std::make_unique<FaultyOutputFolder>(std::move(sub), switches_);
   }
 
  private:
-  std::unique_ptr<OutputFolder> base_;
   FaultyFileSystem& switches_;
 };
 

@@ -2,93 +2,63 @@
 
 #include <utility>
 
+#include "testsupport/forwarding_layers.h"
+
 namespace tailsweep {
 
 namespace {
 
-class ReportedFile : public File {
+class ReportedFile : public ForwardingFile {
  public:
   ReportedFile(std::unique_ptr<File> base, ReportedIdentityFileSystem& fs)
-      : base_(std::move(base)), fs_(fs) {}
+      : ForwardingFile(std::move(base)), fs_(fs) {}
 
-  File& base() { return *base_; }
-  const std::string& path() const override { return base_->path(); }
-  FileInfo Info() override { return fs_.Reported(base_->Info()); }
-  std::uint64_t CurrentSize() override { return base_->CurrentSize(); }
-  std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override {
-    return base_->ReadAt(offset, buffer, size);
-  }
-  void Write(std::string_view bytes) override { base_->Write(bytes); }
-  void Truncate(std::uint64_t size) override { base_->Truncate(size); }
-  Lease TakeWriteLease() override { return base_->TakeWriteLease(); }
-  void ReleaseLease() override { base_->ReleaseLease(); }
-  bool CarryOverTo(File& replacement) override {
-    return base_->CarryOverTo(dynamic_cast<ReportedFile&>(replacement).base());
-  }
-  void Close() override { base_->Close(); }
+  FileInfo Info() override { return fs_.Reported(base().Info()); }
 
  private:
-  std::unique_ptr<File> base_;
   ReportedIdentityFileSystem& fs_;
 };
 
-class ReportedFolder : public Folder {
+class ReportedFolder : public ForwardingFolder {
  public:
   ReportedFolder(std::unique_ptr<Folder> base, ReportedIdentityFileSystem& fs)
-      : base_(std::move(base)), fs_(fs) {}
+      : ForwardingFolder(std::move(base)), fs_(fs) {}
 
-  const std::string& path() const override { return base_->path(); }
-  FolderIdentity Identity() const override { return fs_.Reported(base_->Identity(), true); }
-  std::vector<DirectoryEntry> Entries() override { return base_->Entries(); }
-  bool CanOpenFile(const DirectoryEntry& entry) override { return base_->CanOpenFile(entry); }
-  std::string WhyFileIsRefused(const DirectoryEntry& entry) override {
-    return base_->WhyFileIsRefused(entry);
-  }
-  int FileAttributes(const DirectoryEntry& entry) override { return base_->FileAttributes(entry); }
+  FolderIdentity Identity() const override { return fs_.Reported(base().Identity(), true); }
   std::optional<FolderFacts> SubFolder(const DirectoryEntry& entry) override {
-    std::optional<FolderFacts> facts = base_->SubFolder(entry);
+    std::optional<FolderFacts> facts = ForwardingFolder::SubFolder(entry);
     if (facts) facts->identity = fs_.Reported(facts->identity, true);
     return facts;
   }
 
  private:
-  std::unique_ptr<Folder> base_;
   ReportedIdentityFileSystem& fs_;
 };
 
-class ReportedOutputFolder : public OutputFolder {
+class ReportedOutputFolder : public ForwardingOutputFolder {
  public:
   ReportedOutputFolder(std::unique_ptr<OutputFolder> base, ReportedIdentityFileSystem& fs)
-      : base_(std::move(base)), fs_(fs) {}
+      : ForwardingOutputFolder(std::move(base)), fs_(fs) {}
 
-  const std::string& path() const override { return base_->path(); }
   std::optional<FileInfo> Stat(const std::string& name) override {
-    std::optional<FileInfo> info = base_->Stat(name);
+    std::optional<FileInfo> info = ForwardingOutputFolder::Stat(name);
     if (info) info = fs_.Reported(*info);
     return info;
   }
-  std::unique_ptr<File> OpenExistingForWriting(const std::string& name) override {
-    return fs_.Wrap(base_->OpenExistingForWriting(name));
+
+ protected:
+  std::unique_ptr<File> WrapFile(std::unique_ptr<File> file) override {
+    return fs_.Wrap(std::move(file));
   }
-  std::unique_ptr<File> CreateResultFile(const std::string& name, const FileInfo* like,
-                                         std::uint32_t permissions) override {
-    return fs_.Wrap(base_->CreateResultFile(name, like, permissions));
-  }
-  bool CreateFolder(const std::string& name, std::uint32_t permissions) override {
-    return base_->CreateFolder(name, permissions);
-  }
-  std::unique_ptr<OutputFolder> OpenSubFolder(const std::string& name) override {
-    auto sub = base_->OpenSubFolder(name);
-    if (!sub) return nullptr;
+  std::unique_ptr<OutputFolder> WrapSubFolder(std::unique_ptr<OutputFolder> sub) override {
     return std::make_unique<ReportedOutputFolder>(std::move(sub), fs_);
   }
 
  private:
-  std::unique_ptr<OutputFolder> base_;
   ReportedIdentityFileSystem& fs_;
 };
 
-File& BaseOf(File& file) { return dynamic_cast<ReportedFile&>(file).base(); }
+File& BaseOf(File& file) { return ForwardingFile::Unwrapped(file); }
 
 }  // namespace
 

@@ -1,0 +1,102 @@
+// Files, folders and output folders that hand every call to the ones they
+// wrap: the base of the test wrappers (faults, reported identities), which
+// override only what they change.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/port/file_system.h"
+
+namespace tailsweep {
+
+class ForwardingFile : public File {
+ public:
+  explicit ForwardingFile(std::unique_ptr<File> base) : base_(std::move(base)) {}
+
+  File& base() { return *base_; }
+  // The wrapped file of `file` when it is a wrapper, else `file` itself.
+  static File& Unwrapped(File& file) {
+    auto* wrapper = dynamic_cast<ForwardingFile*>(&file);
+    return wrapper ? wrapper->base() : file;
+  }
+
+  const std::string& path() const override { return base_->path(); }
+  FileInfo Info() override { return base_->Info(); }
+  std::uint64_t CurrentSize() override { return base_->CurrentSize(); }
+  std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override {
+    return base_->ReadAt(offset, buffer, size);
+  }
+  void Write(std::string_view bytes) override { base_->Write(bytes); }
+  void Truncate(std::uint64_t size) override { base_->Truncate(size); }
+  Lease TakeWriteLease() override { return base_->TakeWriteLease(); }
+  void ReleaseLease() override { base_->ReleaseLease(); }
+  bool CarryOverTo(File& replacement) override {
+    return base_->CarryOverTo(Unwrapped(replacement));
+  }
+  void Close() override { base_->Close(); }
+
+ private:
+  std::unique_ptr<File> base_;
+};
+
+class ForwardingFolder : public Folder {
+ public:
+  explicit ForwardingFolder(std::unique_ptr<Folder> base) : base_(std::move(base)) {}
+
+  const std::string& path() const override { return base_->path(); }
+  FolderIdentity Identity() const override { return base_->Identity(); }
+  std::vector<DirectoryEntry> Entries() override { return base_->Entries(); }
+  bool CanOpenFile(const DirectoryEntry& entry) override { return base_->CanOpenFile(entry); }
+  std::string WhyFileIsRefused(const DirectoryEntry& entry) override {
+    return base_->WhyFileIsRefused(entry);
+  }
+  int FileAttributes(const DirectoryEntry& entry) override { return base_->FileAttributes(entry); }
+  std::optional<FolderFacts> SubFolder(const DirectoryEntry& entry) override {
+    return base_->SubFolder(entry);
+  }
+
+ protected:
+  const Folder& base() const { return *base_; }
+
+ private:
+  std::unique_ptr<Folder> base_;
+};
+
+// Files it opens or creates go through WrapFile, and sub-folders through
+// WrapSubFolder, so that the wrapper reaches everything below it.
+class ForwardingOutputFolder : public OutputFolder {
+ public:
+  explicit ForwardingOutputFolder(std::unique_ptr<OutputFolder> base) : base_(std::move(base)) {}
+
+  const std::string& path() const override { return base_->path(); }
+  std::optional<FileInfo> Stat(const std::string& name) override { return base_->Stat(name); }
+  std::unique_ptr<File> OpenExistingForWriting(const std::string& name) override {
+    return WrapFile(base_->OpenExistingForWriting(name));
+  }
+  std::unique_ptr<File> CreateResultFile(const std::string& name, const FileInfo* like,
+                                         std::uint32_t permissions) override {
+    return WrapFile(base_->CreateResultFile(name, like, permissions));
+  }
+  bool CreateFolder(const std::string& name, std::uint32_t permissions) override {
+    return base_->CreateFolder(name, permissions);
+  }
+  std::unique_ptr<OutputFolder> OpenSubFolder(const std::string& name) override {
+    std::unique_ptr<OutputFolder> sub = base_->OpenSubFolder(name);
+    if (!sub) return nullptr;
+    return WrapSubFolder(std::move(sub));
+  }
+
+ protected:
+  virtual std::unique_ptr<File> WrapFile(std::unique_ptr<File> file) = 0;
+  virtual std::unique_ptr<OutputFolder> WrapSubFolder(std::unique_ptr<OutputFolder> sub) = 0;
+
+ private:
+  std::unique_ptr<OutputFolder> base_;
+};
+
+}  // namespace tailsweep
