@@ -154,18 +154,26 @@ const ModeCase kEveryMode[] = {
     {"--check -z", Mode::kCheck, true}, {"--dry-run -z", Mode::kDryRun, true},
 };
 
+Options OptionsOf(const ModeCase& c) {
+  Options options;
+  options.mode = c.mode;
+  options.null_terminated = c.null_terminated;
+  return options;
+}
+
+void ExpectTheSame(const Outcome& four, const Outcome& one) {
+  EXPECT_EQ(four.status, one.status);
+  EXPECT_EQ(four.out, one.out);
+  EXPECT_EQ(four.err, one.err);
+  EXPECT_EQ(four.files, one.files);
+}
+
 TEST(CliJobs, FourWorkersDoWhatOneDoes) {
   for (const ModeCase& c : kEveryMode) {
     SCOPED_TRACE(c.what);
-    Options options;
-    options.mode = c.mode;
-    options.null_terminated = c.null_terminated;
-    Outcome one = RunOnTree(options, 1);
-    Outcome four = RunOnTree(options, 4);
-    EXPECT_EQ(four.status, one.status);
-    EXPECT_EQ(four.out, one.out);
-    EXPECT_EQ(four.err, one.err);
-    EXPECT_EQ(four.files, one.files);
+    Outcome one = RunOnTree(OptionsOf(c), 1);
+    Outcome four = RunOnTree(OptionsOf(c), 4);
+    ExpectTheSame(four, one);
     // The run met what it should: a failure, a folder left out, a refusal.
     EXPECT_NE(one.err.find("<dir>/T/bad.txt"), std::string::npos) << one.err;
     EXPECT_NE(one.err.find("skipped \"<dir>/T/skipped\""), std::string::npos) << one.err;
@@ -182,15 +190,9 @@ TEST(CliJobs, FourWorkersDoWhatOneDoes) {
 TEST(CliJobs, FilesListedTwiceByOtherPathsAsWithOneWorker) {
   for (const ModeCase& c : kEveryMode) {
     SCOPED_TRACE(c.what);
-    Options options;
-    options.mode = c.mode;
-    options.null_terminated = c.null_terminated;
-    Outcome one = RunOnFilesListedTwice(options, 1);
-    Outcome four = RunOnFilesListedTwice(options, 4);
-    EXPECT_EQ(four.status, one.status);
-    EXPECT_EQ(four.out, one.out);
-    EXPECT_EQ(four.err, one.err);
-    EXPECT_EQ(four.files, one.files);
+    Outcome one = RunOnFilesListedTwice(OptionsOf(c), 1);
+    Outcome four = RunOnFilesListedTwice(OptionsOf(c), 4);
+    ExpectTheSame(four, one);
   }
 }
 
