@@ -22,9 +22,16 @@ MeasuredFile::MeasuredFile(FileSystem& fs, std::string path, std::unique_ptr<Fil
   run_ = MeasureTrailingRun(*file_, info_.size);
 }
 
-MeasuredFile MeasuredFile::Open(FileSystem& fs, const std::string& path, Access access) {
+MeasuredFile MeasuredFile::Open(FileSystem& fs, const std::string& path, Access access,
+                                const FileInfo* stat) {
   bool in_place = access == Access::kInPlace;
-  MeasuredFile file(fs, path, in_place ? fs.OpenForUpdate(path) : fs.OpenForReading(path));
+  std::unique_ptr<File> opened;
+  if (stat)
+    opened =
+        in_place ? fs.OpenForUpdateAfterStat(path, *stat) : fs.OpenForReadingAfterStat(path, *stat);
+  else
+    opened = in_place ? fs.OpenForUpdate(path) : fs.OpenForReading(path);
+  MeasuredFile file(fs, path, std::move(opened));
   file.writable_ = in_place;
   return file;
 }

@@ -26,8 +26,10 @@ class MeasuredFile {
 
   // Opens the regular file at `path` and measures its trailing break run.
   // kInPlace also opens it for shortening (a file that can be read but not
-  // written fails here, write stage).
-  static MeasuredFile Open(FileSystem& fs, const std::string& path, Access access);
+  // written fails here, write stage). `stat`, when given, is the Stat of
+  // `path` this thread took moments ago (FileSystem::OpenForReadingAfterStat).
+  static MeasuredFile Open(FileSystem& fs, const std::string& path, Access access,
+                           const FileInfo* stat = nullptr);
 
   const std::string& path() const { return path_; }
   std::uint64_t size() const { return info_.size; }

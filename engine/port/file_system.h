@@ -56,8 +56,8 @@ struct FileInfo {
   // the system does not tell): with the identity, what tells a file from a
   // later one that reuses its identity.
   std::int64_t change_time_ns = 0;
-  // The owner is the user this program runs as (told by Stat and by
-  // OpenExistingForWriting only).
+  // The owner is the user this program runs as (told by
+  // OpenExistingForWriting only: no Stat asks who runs it).
   bool owned_by_runner = false;
   bool is_link = false;  // the path itself is a symbolic link (the rest describes its target)
   // The link itself belongs to a user other than the one this program runs
@@ -189,6 +189,21 @@ class FileSystem {
   // reading are read-stage, as above; a file that can be read but not written
   // gives a write-stage failure (permission denied).
   virtual std::unique_ptr<File> OpenForUpdate(const std::string& path) = 0;
+
+  // The same two for a path whose Stat this thread took moments ago: a file
+  // system may open by `stat` rather than ask again. A file replaced since
+  // is then refused as replaced while being opened (read stage); any other
+  // outcome is that of the plain call.
+  virtual std::unique_ptr<File> OpenForReadingAfterStat(const std::string& path,
+                                                        const FileInfo& stat) {
+    (void)stat;
+    return OpenForReading(path);
+  }
+  virtual std::unique_ptr<File> OpenForUpdateAfterStat(const std::string& path,
+                                                       const FileInfo& stat) {
+    (void)stat;
+    return OpenForUpdate(path);
+  }
 
   // Opens the existing regular file at `path` (through a link) for writing
   // as the user, without changing it: permission bits, ownership, immutable

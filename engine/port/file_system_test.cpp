@@ -57,6 +57,9 @@ TEST_P(FileSystemContract, RefusalsCarryKindStageAndPath) {
        FileStage::kRead, dir_ / "none", kNoSuchFile},
       {"read folder", [&] { fs_->OpenForReading(folder); }, ErrorKind::kNotFound, FileStage::kRead,
        folder, "it is a folder"},
+      {"read folder after its stat",
+       [&] { fs_->OpenForReadingAfterStat(folder, *fs_->Stat(folder)); }, ErrorKind::kNotFound,
+       FileStage::kRead, folder, "it is a folder"},
       {"read below a file", [&] { fs_->OpenForReading(file + "/x"); }, ErrorKind::kPathNotFound,
        FileStage::kRead, file + "/x", kNotAFolder},
       {"result file in missing folder", [&] { fs_->CreateResultFile(dir_ / "none/a", nullptr); },
@@ -83,6 +86,18 @@ TEST_P(FileSystemContract, RefusalsCarryKindStageAndPath) {
           {"read device", [&] { fs_->OpenForReading("/dev/null"); }, ErrorKind::kNotRegularFile,
            FileStage::kRead, "/dev/null", "it is a device"},
           {"read pseudo file", [&] { fs_->OpenForReading("/proc/self/status"); },
+           ErrorKind::kNotRegularFile, FileStage::kRead, "/proc/self/status", "pseudo file system"},
+          {"update pipe after its stat",
+           [&] { fs_->OpenForUpdateAfterStat(pipe, *fs_->Stat(pipe)); }, ErrorKind::kNotRegularFile,
+           FileStage::kRead, pipe, "it is a pipe"},
+          {"read device after its stat",
+           [&] { fs_->OpenForReadingAfterStat("/dev/null", *fs_->Stat("/dev/null")); },
+           ErrorKind::kNotRegularFile, FileStage::kRead, "/dev/null", "it is a device"},
+          // It looks regular to Stat.
+          {"read pseudo file after its stat",
+           [&] {
+             fs_->OpenForReadingAfterStat("/proc/self/status", *fs_->Stat("/proc/self/status"));
+           },
            ErrorKind::kNotRegularFile, FileStage::kRead, "/proc/self/status", "pseudo file system"},
           {"existing output a pipe", [&] { fs_->OpenExistingForWriting(pipe); },
            ErrorKind::kNotRegularFile, FileStage::kWrite, pipe, "it is a pipe"},
@@ -119,12 +134,54 @@ TEST_P(FileSystemContract, UpdateOfUnwritableFileIsWriteStage) {
   std::string file = dir_.WriteFile("locked.txt", "x\n");
   ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
   ASSERT_EQ(chmod(file.c_str(), 0444), 0);
-  int result = RunUnprivileged([&] {
-    auto failure = FailureOf([&] { fs_->OpenForUpdate(file); });
-    if (!failure) return 1;
-    return failure->stage() == FileStage::kWrite ? ExitCodeOf(failure->kind()) : 2;
-  });
-  EXPECT_EQ(result, ExitCodeOf(ErrorKind::kPermissionDenied));
+  for (bool after_stat : {false, true}) {
+    SCOPED_TRACE(after_stat ? "after its stat" : "plain");
+    int result = RunUnprivileged([&] {
+      auto failure = FailureOf([&] {
+        if (after_stat)
+          fs_->OpenForUpdateAfterStat(file, *fs_->Stat(file));
+        else
+          fs_->OpenForUpdate(file);
+      });
+      if (!failure) return 1;
+      return failure->stage() == FileStage::kWrite ? ExitCodeOf(failure->kind()) : 2;
+    });
+    EXPECT_EQ(result, ExitCodeOf(ErrorKind::kPermissionDenied));
+  }
+}
+
+// A file replaced between the Stat and the open is refused as replaced, or
+// opened as the plain call opens it; a pipe in its place is never read.
+TEST_P(FileSystemContract, OpeningAfterAStatTakesNothingThatReplacedTheFile) {
+  auto read = [](std::unique_ptr<File> opened) {
+    char buffer[16];
+    return std::string(buffer, opened->ReadAt(0, buffer, sizeof buffer));
+  };
+  std::string file = dir_.WriteFile("a.txt", "first\n");
+  FileInfo stat = *fs_->Stat(file);
+  EXPECT_EQ(read(fs_->OpenForReadingAfterStat(file, stat)), "first\n");
+  EXPECT_EQ(read(fs_->OpenForUpdateAfterStat(file, stat)), "first\n");
+  std::string other = dir_.WriteFile("b.txt", "second\n");
+  std::string pipe = dir_ / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  for (const std::string& replacement : {other, pipe}) {
+    SCOPED_TRACE(replacement);
+    ASSERT_EQ(rename(replacement.c_str(), file.c_str()), 0);
+    for (bool update : {false, true}) {
+      std::string got;
+      auto failure = FailureOf([&] {
+        got = read(update ? fs_->OpenForUpdateAfterStat(file, stat)
+                          : fs_->OpenForReadingAfterStat(file, stat));
+      });
+      if (!failure) {
+        EXPECT_EQ(replacement, other);
+        EXPECT_EQ(got, "second\n");
+        continue;
+      }
+      EXPECT_EQ(failure->stage(), FileStage::kRead);
+      EXPECT_NE(failure->description().find(file), std::string::npos) << failure->description();
+    }
+  }
 }
 #endif
 
@@ -328,7 +385,7 @@ TEST_P(FileSystemContract, StatTellsHardLinksAndIdentity) {
   EXPECT_FALSE(fs_->Stat(dir_ / "none").has_value());
   EXPECT_EQ(fs_->Stat(dir_.path())->kind, FileKind::kFolder);
   EXPECT_EQ(plain->hard_links, 2u);
-  EXPECT_TRUE(plain->owned_by_runner);
+  EXPECT_TRUE(fs_->OpenExistingForWriting(file)->Info().owned_by_runner);
 }
 
 TEST_P(FileSystemContract, StatFollowsSymbolicLinks) {

@@ -185,7 +185,6 @@ std::optional<FileInfo> StatAt(int at, const std::string& name) {
   info.is_link = is_link;
   info.link_by_another_user = is_link && link_owner != geteuid();
   info.link_owner = is_link ? link_owner : 0;
-  info.owned_by_runner = st.st_uid == geteuid();
   return info;
 }
 

@@ -37,21 +37,25 @@ std::unique_ptr<PosixFile> OpenChecked(const std::string& path, int flags,
   return OpenCheckedAt(AT_FDCWD, path, path, flags, before, stage);
 }
 
-}  // namespace
-
-std::optional<FileInfo> PosixFileSystem::Stat(const std::string& path) {
-  return StatAt(AT_FDCWD, path);
+// What opening checks of a regular file that Stat told of: its kind and
+// where it lives. None for anything else, which is asked about again.
+std::optional<struct stat> StatOfRegularFile(const std::string& path, const FileInfo& info) {
+  if (info.kind != FileKind::kRegular || !info.identity.known) return std::nullopt;
+  struct stat st {};
+  st.st_mode = S_IFREG;
+  st.st_dev = static_cast<dev_t>(info.identity.device);
+  st.st_ino = static_cast<ino_t>(info.identity.inode);
+  CheckRegularFile(path, st, FileStage::kRead);
+  return st;
 }
 
-std::unique_ptr<File> PosixFileSystem::OpenForReading(const std::string& path) {
-  struct stat st = StatForOpening(path, FileStage::kRead);
+std::unique_ptr<File> OpenForReadingAsStated(const std::string& path, const struct stat& st) {
   auto file = OpenChecked(path, O_RDONLY, st, FileStage::kRead);
   if (!file) throw Fail(errno, "open", path, FileStage::kRead);
   return file;
 }
 
-std::unique_ptr<File> PosixFileSystem::OpenForUpdate(const std::string& path) {
-  struct stat st = StatForOpening(path, FileStage::kRead);
+std::unique_ptr<File> OpenForUpdateAsStated(const std::string& path, const struct stat& st) {
   auto file = OpenChecked(path, O_RDWR, st, FileStage::kRead);
   if (file) return file;
   int write_errno = errno;
@@ -60,6 +64,34 @@ std::unique_ptr<File> PosixFileSystem::OpenForUpdate(const std::string& path) {
   if (!OpenChecked(path, O_RDONLY, st, FileStage::kRead))
     throw Fail(errno, "open", path, FileStage::kRead);
   throw Fail(write_errno, "write", path, FileStage::kWrite);
+}
+
+}  // namespace
+
+std::optional<FileInfo> PosixFileSystem::Stat(const std::string& path) {
+  return StatAt(AT_FDCWD, path);
+}
+
+std::unique_ptr<File> PosixFileSystem::OpenForReading(const std::string& path) {
+  return OpenForReadingAsStated(path, StatForOpening(path, FileStage::kRead));
+}
+
+std::unique_ptr<File> PosixFileSystem::OpenForUpdate(const std::string& path) {
+  return OpenForUpdateAsStated(path, StatForOpening(path, FileStage::kRead));
+}
+
+// Opening compares the open file with the Stat, as the plain calls compare
+// it with their own: one query fewer a file.
+std::unique_ptr<File> PosixFileSystem::OpenForReadingAfterStat(const std::string& path,
+                                                               const FileInfo& stat) {
+  std::optional<struct stat> st = StatOfRegularFile(path, stat);
+  return st ? OpenForReadingAsStated(path, *st) : OpenForReading(path);
+}
+
+std::unique_ptr<File> PosixFileSystem::OpenForUpdateAfterStat(const std::string& path,
+                                                              const FileInfo& stat) {
+  std::optional<struct stat> st = StatOfRegularFile(path, stat);
+  return st ? OpenForUpdateAsStated(path, *st) : OpenForUpdate(path);
 }
 
 std::unique_ptr<File> PosixFileSystem::OpenExistingForWriting(const std::string& path) {

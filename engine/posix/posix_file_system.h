@@ -24,6 +24,10 @@ class PosixFileSystem : public FileSystem {
   std::optional<FileInfo> Stat(const std::string& path) override;
   std::unique_ptr<File> OpenForReading(const std::string& path) override;
   std::unique_ptr<File> OpenForUpdate(const std::string& path) override;
+  std::unique_ptr<File> OpenForReadingAfterStat(const std::string& path,
+                                                const FileInfo& stat) override;
+  std::unique_ptr<File> OpenForUpdateAfterStat(const std::string& path,
+                                               const FileInfo& stat) override;
   std::unique_ptr<File> OpenExistingForWriting(const std::string& path) override;
   std::unique_ptr<File> CreateResultFile(const std::string& output_path, const FileInfo* like,
                                          std::uint32_t permissions = 0666) override;

@@ -108,8 +108,9 @@ std::unique_ptr<File> PosixOutputFolder::CreateResultFile(const std::string& nam
   // A replacement is named through a hidden temporary name at the end.
   if (like) temporary_names_.Prepare(at, path(), output_path);
   std::unique_ptr<PosixFile> file;
-  // Root names a nameless file from its descriptor, without /proc.
-  if (options_.unnamed_results && (geteuid() == 0 || ProcessFdLinksWork())) {
+  // Root names a nameless file from its descriptor, without /proc. (The
+  // answer about /proc is kept, so it is asked first: one call fewer a file.)
+  if (options_.unnamed_results && (ProcessFdLinksWork() || geteuid() == 0)) {
     int fd = ::openat(at, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
     if (fd >= 0) {
       file = std::make_unique<PosixFile>(fd, output_path);

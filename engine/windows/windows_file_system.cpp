@@ -199,17 +199,14 @@ std::optional<FileInfo> WindowsFileSystem::Stat(const std::string& path) {
   DWORD own = GetFileAttributesW(wide->c_str());
   if (own == INVALID_FILE_ATTRIBUTES) return std::nullopt;
   // No access asked for: only the facts, following links; folders too.
-  HANDLE handle = CreateFileW(wide->c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES, kShareAll,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE handle = CreateFileW(wide->c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE)
     handle = CreateFileW(wide->c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
                          FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
   std::optional<FileInfo> info = InfoOfHandle(handle);
-  if (info) {
-    info->is_link = own & FILE_ATTRIBUTE_REPARSE_POINT;
-    info->owned_by_runner = OwnedByRunner(handle);
-  }
+  if (info) info->is_link = own & FILE_ATTRIBUTE_REPARSE_POINT;
   CloseHandle(handle);
   return info;
 }
