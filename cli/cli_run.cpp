@@ -14,9 +14,9 @@
 #include "cli/name_escaping.h"
 #include "cli/output_paths.h"
 #include "cli/parallel_run.h"
+#include "cli/run_write_order.h"
 #include "cli/standard_streams.h"
 #include "cli/text_rule.h"
-#include "cli/write_order.h"
 #include "engine/file_trimming.h"
 #include "engine/output_folder.h"
 #include "engine/port/path_rules.h"
@@ -114,12 +114,13 @@ void CollectFiles(CliWalkHost& host, FileSystem& fs, std::vector<std::string>& f
   }
 }
 
-// Opens and measures the file at `path`. With `text_only`, a file that is not
-// text gives nothing.
+// Opens and measures the file at `path` (by `stat`, when given: see
+// MeasuredFile::Open). With `text_only`, a file that is not text gives nothing.
 std::optional<MeasuredFile> OpenMeasured(FileSystem& fs, const std::string& path,
-                                         MeasuredFile::Access access, bool text_only) {
+                                         MeasuredFile::Access access, bool text_only,
+                                         const FileInfo* stat) {
   try {
-    MeasuredFile file = MeasuredFile::Open(fs, path, access);
+    MeasuredFile file = MeasuredFile::Open(fs, path, access, stat);
     if (text_only && !IsText(file)) return std::nullopt;
     return file;
   } catch (const FileError& e) {
@@ -138,11 +139,12 @@ std::optional<MeasuredFile> OpenMeasured(FileSystem& fs, const std::string& path
 // for a file left out because it is not text.
 std::optional<std::uint64_t> ProcessFile(FileSystem& fs, const Options& options,
                                          const std::string& path, const std::string* folder,
-                                         OutputPaths* outputs, RunLedger& ledger) {
+                                         OutputPaths* outputs, RunLedger& ledger,
+                                         const FileInfo* stat) {
   const bool in_place = options.mode == Mode::kInPlace;
   std::optional<MeasuredFile> file = OpenMeasured(
       fs, path, in_place ? MeasuredFile::Access::kInPlace : MeasuredFile::Access::kReadOnly,
-      !options.binary);
+      !options.binary, stat);
   if (!file) return std::nullopt;
   if (in_place) {
     file->TrimInPlace();
@@ -161,11 +163,13 @@ struct FileOutcome {
   std::string failure;        // with kFailed: the description
 };
 
+// `stat`, when given, is the Stat of `path` taken moments ago.
 FileOutcome HandleFile(FileSystem& fs, const Options& options, const std::string& path,
-                       const std::string* folder, OutputPaths* outputs, RunLedger& ledger) {
+                       const std::string* folder, OutputPaths* outputs, RunLedger& ledger,
+                       const FileInfo* stat = nullptr) {
   try {
     std::optional<std::uint64_t> processed =
-        ProcessFile(fs, options, path, folder, outputs, ledger);
+        ProcessFile(fs, options, path, folder, outputs, ledger, stat);
     if (!processed) return {FileOutcome::Kind::kNotText, 0, ""};
     return {*processed == 0 ? FileOutcome::Kind::kUnchanged : FileOutcome::Kind::kTrimmed,
             *processed, ""};
@@ -209,34 +213,6 @@ void Report(const Options& options, const std::string& path, const FileOutcome& 
       std::fprintf(errors, "tailsweep-cli: %s\n", EscapeName(outcome.failure).c_str());
       break;
   }
-}
-
-// For each file that a parallel run changes or writes, the earlier files it
-// must wait for (cli/write_order.h): a file listed twice is trimmed once,
-// then found unchanged, and results for one place are written in list
-// order, so the run's own-results rule refuses the later one, as one thread
-// does. The places are looked up by all the workers, each taking a share.
-std::vector<std::array<int, 2>> WaitsForEarlierFiles(FileSystem& fs, const Options& options,
-                                                     const std::vector<std::string>& files,
-                                                     const std::vector<std::string>& folders,
-                                                     const std::vector<int>& folder_of,
-                                                     const OutputPaths* outputs, int workers) {
-  if (options.mode != Mode::kInPlace && options.mode != Mode::kTo) return {};
-  std::vector<EntryPlaces> places(files.size());
-  auto look_up = [&](int begin, int end) {
-    PlaceKeys keys(fs);
-    for (int i = begin; i < end; ++i) {
-      places[i].source = keys.Of(files[i]);
-      if (!outputs) continue;
-      const int folder = folder_of[i];
-      std::optional<std::string> output =
-          outputs->PathOfOutput(folder < 0 ? nullptr : &folders[folder], files[i]);
-      if (output) places[i].output = keys.Of(*output);
-    }
-  };
-  ForEachShareInParallel(static_cast<int>(files.size()), workers, look_up,
-                         LeaveStopSignalsToOtherThreads);
-  return EarlierEntriesToWaitFor(places);
 }
 
 void PrintSummary(const Options& options, const Tally& tally, std::FILE* out) {
@@ -297,8 +273,13 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
     work.count = total;
     work.workers = workers;
     work.window = kFilesAheadPerWorker * workers;
-    work.after = WaitsForEarlierFiles(fs, options, files, folders, folder_of,
-                                      outputs ? &*outputs : nullptr, workers);
+    std::optional<RunWriteOrder> write_order;
+    if (RunWriteOrder::IsNeeded(options)) {
+      write_order.emplace(fs, files, folders, folder_of, outputs ? &*outputs : nullptr, workers,
+                          work.window);
+      work.look_up = [&write_order](int i, int worker) { write_order->LookUp(i, worker); };
+      work.order = [&write_order](int i) { return write_order->Order(i); };
+    }
     std::vector<FileOutcome> outcomes(work.window);
     work.stop_requested = [] { return StopRequestedBy() != 0; };
     work.on_worker_start = LeaveStopSignalsToOtherThreads;
@@ -307,7 +288,8 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
                            : worker == 0 ? &*outputs
                                          : &worker_outputs[worker - 1];
       outcomes[i % work.window] =
-          HandleFile(fs, options, files[i], folder_of_file(i), paths, ledger);
+          HandleFile(fs, options, files[i], folder_of_file(i), paths, ledger,
+                     write_order ? write_order->StatToOpenBy(i) : nullptr);
     };
     work.report = [&](int i) {
       progress.Show(i + 1, total, FileNameOfPath(files[i]));

@@ -12,7 +12,11 @@ namespace {
 
 class OrderedRun {
  public:
-  explicit OrderedRun(const OrderedWork& work) : work_(work), finished_(work.window, false) {}
+  explicit OrderedRun(const OrderedWork& work)
+      : work_(work),
+        finished_(work.window, false),
+        looked_up_(work.window, false),
+        after_(work.window, {-1, -1}) {}
 
   // The calling thread is worker 0; the others are started for the run.
   int Run() {
@@ -67,9 +71,18 @@ class OrderedRun {
         break;
       }
       const int item = taken_++;
-      if (!work_.after.empty())
-        for (int before : work_.after[item])
+      if (work_.order) {
+        if (work_.look_up) {
+          lock.unlock();
+          work_.look_up(item, worker);
+          lock.lock();
+        }
+        looked_up_[item % work_.window] = true;
+        OrderWhatIsReady();
+        WaitUntil(lock, [this, item] { return ordered_ > item; });
+        for (int before : after_[item % work_.window])
           if (before >= 0) WaitUntil(lock, [this, before] { return IsFinished(before); });
+      }
       lock.unlock();
       work_.handle(item, worker);
       lock.lock();
@@ -77,6 +90,18 @@ class OrderedRun {
       TellWaiting();
       ReportWhatIsReady(lock);
     }
+  }
+
+  // Orders every looked-up item from the earliest unordered one on, in list
+  // order, under the lock: whoever completes the prefix orders it.
+  void OrderWhatIsReady() {
+    const int before = ordered_;
+    while (ordered_ < taken_ && looked_up_[ordered_ % work_.window]) {
+      looked_up_[ordered_ % work_.window] = false;
+      after_[ordered_ % work_.window] = work_.order(ordered_);
+      ++ordered_;
+    }
+    if (ordered_ != before) TellWaiting();
   }
 
   // Reports every finished item from the earliest unreported one on, in
@@ -101,10 +126,13 @@ class OrderedRun {
   std::condition_variable changed_;
   int taken_ = 0;
   int reported_ = 0;
-  int waiting_ = 0;  // workers waiting for a finished item or a free slot
+  int ordered_ = 0;  // items whose earlier items to wait for are known
+  int waiting_ = 0;  // workers waiting for a finished item, a free slot or an order
   bool stopped_ = false;
   bool reporting_ = false;
-  std::vector<bool> finished_;  // by slot: the item there is finished, not yet reported
+  std::vector<bool> finished_;             // by slot: the item there is finished, not yet reported
+  std::vector<bool> looked_up_;            // by slot: the item there is looked up, not yet ordered
+  std::vector<std::array<int, 2>> after_;  // by slot: what order() returned for the item there
 };
 
 }  // namespace

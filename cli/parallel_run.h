@@ -15,9 +15,14 @@ struct OrderedWork {
   // How far the workers may get ahead of the report: each finished item's
   // outcome waits in one of `window` slots (item % window) until reported.
   int window = 1;
-  // Items that must not start before earlier ones are finished: `after[i]`
-  // holds up to two of them, -1 for none; empty when no item waits.
-  std::vector<std::array<int, 2>> after;
+  // When set, items may have to wait for earlier ones: `order(item)` runs
+  // for each item in list order, one at a time under the run's lock, and
+  // returns up to two earlier items that must be finished before this one
+  // starts, -1 for none. `look_up(item, worker)`, when set, runs first on the
+  // worker that took the item, outside the lock: what `order` needs of the
+  // item can be found there, on every worker at once.
+  std::function<std::array<int, 2>(int item)> order;
+  std::function<void(int item, int worker)> look_up;
   // Asked before each item is taken; once true, no further item is.
   std::function<bool()> stop_requested;
   // Runs first on each worker thread started for the run, when set (the

@@ -1,17 +1,15 @@
 #include "cli/write_order.h"
 
+#include <functional>
+
 #include "engine/port/path_rules.h"
 
 namespace tailsweep::cli {
 
 namespace {
 
-// Files whose identity the system does not tell share one key per device:
-// entries that reach them wait for each other, as one thread would.
-std::string KeyOfIdentity(const FileIdentity& identity) {
-  const std::string device = std::to_string(identity.device);
-  if (!identity.known) return device + ":unknown";
-  return device + ":" + std::to_string(identity.inode_high) + ":" + std::to_string(identity.inode);
+Place PlaceOf(const DiskIdentity& identity) {
+  return {identity.known ? identity : DiskIdentity::Unknown(identity.device), ""};
 }
 
 std::string InOneCase(std::string text) {
@@ -20,40 +18,59 @@ std::string InOneCase(std::string text) {
   return text;
 }
 
+// A bijective mix of 64 bits (splitmix64's finaliser): a hash of several
+// words taken one after another stays as good as a random one.
+std::uint64_t Mixed(std::uint64_t z) {
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
+  return z ^ (z >> 31);
+}
+
 }  // namespace
 
-std::string PlaceKeys::Of(const std::string& path) {
-  if (std::optional<FileInfo> info = fs_.Stat(path)) return KeyOfIdentity(info->identity);
+Place PlaceKeys::Of(const std::string& path, std::optional<FileInfo>* stat) {
+  if (stat) stat->reset();
+  auto folder = folders_.find(FolderOfPath(path));
+  const bool folder_missing = folder != folders_.end() && !folder->second.rest.empty();
+  if (!folder_missing) {
+    std::optional<FileInfo> info = fs_.Stat(path);
+    if (stat) *stat = info;
+    if (info) return PlaceOf(info->identity);
+  }
   return OfMissing(path);
 }
 
-std::string PlaceKeys::OfMissing(const std::string& path) {
+Place PlaceKeys::OfMissing(const std::string& path) {
   const std::string folder = FolderOfPath(path);
   const std::string name = InOneCase(FileNameOfPath(path));
-  if (folder == path || name.empty()) return "?" + InOneCase(NormalizePath(path));
-  auto known = missing_folders_.find(folder);
-  if (known == missing_folders_.end()) {
+  // A root, or a path that ends in no name: only its spelling is known.
+  if (folder == path || name.empty())
+    return {DiskIdentity::Unknown(~std::uint64_t{0}), "?" + InOneCase(NormalizePath(path))};
+  auto known = folders_.find(folder);
+  if (known == folders_.end()) {
     std::optional<FileInfo> info = fs_.Stat(folder);
-    std::string key = info ? KeyOfIdentity(info->identity) : OfMissing(folder);
-    known = missing_folders_.emplace(folder, std::move(key)).first;
+    Place place = info ? PlaceOf(info->identity) : OfMissing(folder);
+    known = folders_.emplace(folder, std::move(place)).first;
   }
-  return known->second + "/" + name;
+  Place place = known->second;
+  place.rest += "/" + name;
+  return place;
 }
 
-std::vector<std::array<int, 2>> EarlierEntriesToWaitFor(const std::vector<EntryPlaces>& entries) {
-  std::vector<std::array<int, 2>> after(entries.size(), {-1, -1});
-  std::unordered_map<std::string, int> last;  // place -> last entry that reads or writes it
-  last.reserve(entries.size() * 2);
-  auto touch = [&last](const std::string& place, int entry) {
-    auto [it, inserted] = last.try_emplace(place, entry);
-    int before = inserted || it->second == entry ? -1 : it->second;
-    it->second = entry;
-    return before;
-  };
-  for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
-    after[i][0] = touch(entries[i].source, i);
-    if (!entries[i].output.empty()) after[i][1] = touch(entries[i].output, i);
-  }
+int EntryOrder::Touch(const Place& place, int entry) {
+  std::uint64_t key = std::hash<std::string>()(place.rest);
+  for (std::uint64_t part : {place.anchor.device, place.anchor.inode, place.anchor.inode_high,
+                             std::uint64_t{place.anchor.known}})
+    key = Mixed(key ^ part);
+  auto [it, inserted] = last_.try_emplace(key, entry);
+  int before = inserted || it->second == entry ? -1 : it->second;
+  it->second = entry;
+  return before;
+}
+
+std::array<int, 2> EntryOrder::Add(int entry, const EntryPlaces& places) {
+  std::array<int, 2> after = {Touch(places.source, entry), -1};
+  if (places.output) after[1] = Touch(*places.output, entry);
   return after;
 }
 
