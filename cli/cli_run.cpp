@@ -140,17 +140,20 @@ std::optional<MeasuredFile> OpenMeasured(FileSystem& fs, const std::string& path
 std::optional<std::uint64_t> ProcessFile(FileSystem& fs, const Options& options,
                                          const std::string& path, const std::string* folder,
                                          OutputPaths* outputs, RunLedger& ledger,
-                                         const FileInfo* stat) {
+                                         const FoundOfFile& found) {
   const bool in_place = options.mode == Mode::kInPlace;
   std::optional<MeasuredFile> file = OpenMeasured(
       fs, path, in_place ? MeasuredFile::Access::kInPlace : MeasuredFile::Access::kReadOnly,
-      !options.binary, stat);
+      !options.binary, found.source_stat);
   if (!file) return std::nullopt;
   if (in_place) {
     file->TrimInPlace();
   } else if (options.mode == Mode::kTo) {
     OutputPlace place = folder ? outputs->ForFileInFolder(*folder, path) : outputs->ForFile(path);
-    file->WriteKeptTo(place.folder, place.name, &ledger);
+    if (found.output_missing)
+      file->WriteKeptToWhereNothingWas(place.folder, place.name, &ledger);
+    else
+      file->WriteKeptTo(place.folder, place.name, &ledger);
   }
   return file->trailing_breaks();
 }
@@ -163,13 +166,13 @@ struct FileOutcome {
   std::string failure;        // with kFailed: the description
 };
 
-// `stat`, when given, is the Stat of `path` taken moments ago.
+// `found`: what a parallel run's look-ups found of the file.
 FileOutcome HandleFile(FileSystem& fs, const Options& options, const std::string& path,
                        const std::string* folder, OutputPaths* outputs, RunLedger& ledger,
-                       const FileInfo* stat = nullptr) {
+                       const FoundOfFile& found = {}) {
   try {
     std::optional<std::uint64_t> processed =
-        ProcessFile(fs, options, path, folder, outputs, ledger, stat);
+        ProcessFile(fs, options, path, folder, outputs, ledger, found);
     if (!processed) return {FileOutcome::Kind::kNotText, 0, ""};
     return {*processed == 0 ? FileOutcome::Kind::kUnchanged : FileOutcome::Kind::kTrimmed,
             *processed, ""};
@@ -289,7 +292,7 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
                                          : &worker_outputs[worker - 1];
       outcomes[i % work.window] =
           HandleFile(fs, options, files[i], folder_of_file(i), paths, ledger,
-                     write_order ? write_order->StatToOpenBy(i) : nullptr);
+                     write_order ? write_order->FoundOf(i) : FoundOfFile{});
     };
     work.report = [&](int i) {
       progress.Show(i + 1, total, FileNameOfPath(files[i]));

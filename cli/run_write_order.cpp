@@ -41,9 +41,13 @@ std::array<int, 2> RunWriteOrder::Order(int item) {
   return after;
 }
 
-const FileInfo* RunWriteOrder::StatToOpenBy(int item) const {
+FoundOfFile RunWriteOrder::FoundOf(int item) const {
   const Slot& slot = slots_[static_cast<std::size_t>(item) % slots_.size()];
-  return slot.stat && !slot.waits ? &*slot.stat : nullptr;
+  FoundOfFile found;
+  if (slot.stat && !slot.waits) found.source_stat = &*slot.stat;
+  // A place found missing is named by the folder on its way and the rest.
+  found.output_missing = !outputs_.empty() && outputs_[item] && !outputs_[item]->rest.empty();
+  return found;
 }
 
 }  // namespace tailsweep::cli

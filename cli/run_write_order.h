@@ -22,6 +22,15 @@
 
 namespace tailsweep::cli {
 
+// What the look-ups found of one file, so that handling it need not ask again.
+struct FoundOfFile {
+  // The Stat of the source, to open it by; null when it may have changed
+  // since (the file waited for an earlier one).
+  const FileInfo* source_stat = nullptr;
+  // Nothing was at the output when the run began.
+  bool output_missing = false;
+};
+
 class RunWriteOrder {
  public:
   // Only runs that change or write files need an order.
@@ -41,9 +50,8 @@ class RunWriteOrder {
   void LookUp(int item, int worker);
   // In list order, one file at a time: the earlier files `item` waits for.
   std::array<int, 2> Order(int item);
-  // The Stat of file `item` that found its source, to open it by; none when
-  // the file waits for an earlier one, which may change it meanwhile.
-  const FileInfo* StatToOpenBy(int item) const;
+  // What was found of file `item`, once it is ordered.
+  FoundOfFile FoundOf(int item) const;
 
  private:
   struct Slot {

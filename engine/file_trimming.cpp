@@ -202,6 +202,20 @@ void MeasuredFile::WriteKeptTo(OutputFolder& folder, const std::string& name, Ru
   if (ledger) ledger->AddResult(written, path_, info_.identity);
 }
 
+void MeasuredFile::WriteKeptToWhereNothingWas(OutputFolder& folder, const std::string& name,
+                                              RunLedger* ledger) {
+  FileInfo written;
+  try {
+    written = WriteNewOutput(folder, name);
+  } catch (const FileError& e) {
+    // Something has that name now, or a link nobody may follow: the result
+    // made is gone again, and the existing output decides, as always.
+    if (e.kind() != ErrorKind::kAlreadyExists && e.kind() != ErrorKind::kPermissionDenied) throw;
+    return WriteKeptTo(folder, name, ledger);
+  }
+  if (ledger) ledger->AddResult(written, path_, info_.identity);
+}
+
 void MeasuredFile::WriteKeptTo(const std::string& output_path, RunLedger* ledger) {
   std::unique_ptr<OutputFolder> folder = fs_->OpenOutputFolder(FolderOfPath(output_path));
   WriteKeptTo(*folder, FileNameOfPath(output_path), ledger);

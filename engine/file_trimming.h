@@ -65,6 +65,12 @@ class MeasuredFile {
   // The same, for the output at `output_path`, whose folder is opened once
   // for it.
   void WriteKeptTo(const std::string& output_path, RunLedger* ledger = nullptr);
+  // The same, for an output where nothing was found earlier: the new result
+  // is made without asking first, and naming it without replacing anything
+  // tells whether something came meanwhile; if so, or if the name is
+  // refused, it is written as WriteKeptTo writes it.
+  void WriteKeptToWhereNothingWas(OutputFolder& folder, const std::string& name,
+                                  RunLedger* ledger = nullptr);
 
  private:
   MeasuredFile(FileSystem& fs, std::string path, std::unique_ptr<File> file);

@@ -11,11 +11,14 @@
 #endif
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/file_trimming.h"
 #include "engine/native_file_system.h"
+#include "engine/run_ledger.h"
 #include "testsupport/faulty_file_system.h"
 #include "testsupport/temp_dir.h"
 #ifndef _WIN32
@@ -25,6 +28,12 @@
 
 namespace tailsweep {
 namespace {
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
+    text.replace(at, from.size(), to), at += to.size();
+  return text;
+}
 
 #ifndef _WIN32
 // POSIX only, up to the #endif below: the umask, and a mount namespace
@@ -99,6 +108,65 @@ TEST(NewOutputs, RootNamesANamelessResultWithoutProc) {
 // Half-way through writing, the output folder shows nothing new under the
 // output's name: a new output does not exist yet, a replaced one still holds
 // its former content, and no temporary name is visible.
+// Written where nothing was found before, an output ends as it ends when it
+// is asked about first, whatever came there since: the same files, the same
+// refusals.
+TEST(NewOutputs, WhereNothingWasEndsAsWhenAskedFirst) {
+  struct Case {
+    std::string what;
+    // Puts something at "out/a.txt" (or nothing), given the source's path.
+    std::function<void(const TempDir&, const std::string& source)> arrange;
+    bool listed = false;  // what is there is another file of the run's list
+  };
+  const Case cases[] = {
+      {"nothing", [](const TempDir&, const std::string&) {}},
+      {"another file",
+       [](const TempDir& dir, const std::string&) { dir.WriteFile("out/a.txt", "older\n"); }},
+      {"a file of the run's list",
+       [](const TempDir& dir, const std::string&) { dir.WriteFile("out/a.txt", "listed\n"); },
+       true},
+      {"a folder", [](const TempDir& dir, const std::string&) { dir.MakeFolder("out/a.txt"); }},
+      {"the source itself",
+       [](const TempDir& dir, const std::string& source) {
+         std::filesystem::rename(source, dir / "out/a.txt");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::map<bool, std::string> ends;  // by way of writing: files and refusal
+    for (bool ask_first : {true, false}) {
+      TempDir dir;
+      dir.MakeFolder("out");
+      std::string source = dir.WriteFile("src/a.txt", "text\r\n\n");
+      c.arrange(dir, source);
+      if (!std::filesystem::exists(source)) source = dir / "out/a.txt";
+      NativeFileSystem disk;
+      RunLedger ledger;
+      if (c.listed) ledger.AddSource(disk.Stat(dir / "out/a.txt")->identity, dir / "out/a.txt");
+      std::string refusal;
+      try {
+        MeasuredFile file = MeasuredFile::Open(disk, source, MeasuredFile::Access::kReadOnly);
+        auto out = disk.OpenOutputFolder(dir / "out");
+        if (ask_first)
+          file.WriteKeptTo(*out, "a.txt", &ledger);
+        else
+          file.WriteKeptToWhereNothingWas(*out, "a.txt", &ledger);
+      } catch (const FileError& e) {
+        refusal = Replaced(e.description(), dir.path(), "<dir>");
+      }
+      std::string& end = ends[ask_first];
+      for (const std::string& folder : {std::string("src"), std::string("out")})
+        for (const std::string& name : NamesIn(dir / folder)) {
+          std::string path = dir / (folder + "/" + name);
+          end += folder + "/" + name + ": " +
+                 (std::filesystem::is_directory(path) ? "folder" : ReadWholeFile(path)) + "\n";
+        }
+      end += "refusal: " + refusal;
+    }
+    EXPECT_EQ(ends[false], ends[true]);
+  }
+}
+
 TEST(ResultNaming, NothingPartialCarriesTheOutputsName) {
   TempDir dir;
   NativeFileSystem real;
