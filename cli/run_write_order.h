@@ -60,6 +60,7 @@ class RunWriteOrder {
     bool waits = false;
   };
 
+  void KeepNewResultsInOrderBesideShortNames();
   Slot& SlotOf(int item) { return slots_[static_cast<std::size_t>(item) % slots_.size()]; }
 
   const std::vector<std::string>& files_;
