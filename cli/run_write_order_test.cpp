@@ -9,13 +9,15 @@
 namespace tailsweep::cli {
 namespace {
 
-// The waits of each of `names` (files of `dir`/src given as arguments) written
-// into `dir`/out, looked up and ordered in list order as a run does.
+// The waits of each of `names` (files given as arguments, each in a folder
+// of its own below `dir`/src) written into `dir`/out, looked up and ordered in
+// list order as a run does.
 std::vector<std::array<int, 2>> WaitsWritingInto(const TempDir& dir,
                                                  const std::vector<std::string>& names) {
   NativeFileSystem fs;
   std::vector<std::string> files;
-  for (const std::string& name : names) files.push_back(dir.WriteFile("src/" + name, "x\n\n"));
+  for (const std::string& name : names)
+    files.push_back(dir.WriteFile("src/" + std::to_string(files.size()) + "/" + name, "x\n\n"));
   const std::vector<std::string> folders;
   const std::vector<int> folder_of(files.size(), -1);
   OutputPaths outputs(fs, dir.MakeFolder("out"));
@@ -28,11 +30,12 @@ std::vector<std::array<int, 2>> WaitsWritingInto(const TempDir& dir,
   return waits;
 }
 
-// Windows gives a long name a short one ("LONG~1.TXT") when it is made: a
-// file of that short name and a long name must be written in list order, or
-// the long name might take the short name first. New names otherwise do not
-// wait for each other.
-TEST(RunWriteOrder, NewResultsBesideAShortNameGoInListOrder) {
+// New results that may meet go in list order: names that differ only in the
+// case of ASCII or Latin-1 letters, and, in a folder where a name that may be
+// a short name ("LONG~1.TXT") is written, all of them (Windows gives a long
+// name a short one when it is made, so a long name written first might take
+// it). New names otherwise do not wait for each other.
+TEST(RunWriteOrder, NewResultsThatMayMeetGoInListOrder) {
   struct Case {
     std::vector<std::string> names;
     std::vector<int> output_waits_for;  // by file, -1 for none
@@ -43,6 +46,10 @@ TEST(RunWriteOrder, NewResultsBesideAShortNameGoInListOrder) {
       {{"Long file name one.txt", "LONG~1.TXT"}, {-1, 0}},
       {{"a~1", "b.txt"}, {-1, 0}},
       {{"not~short.text", "b.txt"}, {-1, -1}},
+      // Names that a system may take as one, whatever their case.
+      {{"Notes.TXT", "notes.txt", "NOTES.txt"}, {-1, 0, 1}},
+      {{"\xC3\x89t\xC3\xA9.txt", "\xC3\xA9T\xC3\x89.txt", "\xC3\x97.txt", "\xC3\xB7.txt"},
+       {-1, 0, -1, -1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.names[0]);

@@ -12,9 +12,17 @@ Place PlaceOf(const DiskIdentity& identity) {
   return {identity.known ? identity : DiskIdentity::Unknown(identity.device), ""};
 }
 
+// Capitals as small letters: ASCII and the Latin-1 letters ("É" is UTF-8
+// C3 89, "é" C3 A9), as the walk's name matching folds them.
 std::string InOneCase(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 'A' && c <= 'Z') text[i] = static_cast<char>(c - 'A' + 'a');
+    if (c == 0xC3 && i + 1 < text.size()) {
+      const auto next = static_cast<unsigned char>(text[i + 1]);
+      if (next >= 0x80 && next <= 0x9E && next != 0x97) text[++i] = static_cast<char>(next + 0x20);
+    }
+  }
   return text;
 }
 

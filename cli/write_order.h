@@ -33,8 +33,8 @@ class PlaceKeys {
   // The place of `path` (following links); `stat`, when given, gets what
   // the system told of the file there. Below a folder found missing,
   // nothing is asked of the system: nothing is there either. The rest of a
-  // path is kept in one letter case (a file system may take both cases as
-  // one name).
+  // path is kept in one letter case, for ASCII and Latin-1 letters (a file
+  // system may take both cases as one name).
   Place Of(const std::string& path, std::optional<FileInfo>* stat = nullptr);
 
  private:
