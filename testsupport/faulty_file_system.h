@@ -15,12 +15,13 @@
 #include <utility>
 
 #include "engine/port/file_system.h"
+#include "testsupport/forwarding_layers.h"
 
 namespace tailsweep {
 
-class FaultyFileSystem : public FileSystem {
+class FaultyFileSystem : public ForwardingFileSystem {
  public:
-  explicit FaultyFileSystem(FileSystem& base) : base_(base) {}
+  explicit FaultyFileSystem(FileSystem& base) : ForwardingFileSystem(base) {}
 
   // Switches; a negative byte count is off. They apply to every file and
   // folder, or only to the one whose path is `only_path` when that is set (a
@@ -54,27 +55,17 @@ class FaultyFileSystem : public FileSystem {
   std::atomic<int> opened_for_writing{0};  // files opened for writing, updating or as results
   std::atomic<int> copies{0};
 
-  std::optional<FileInfo> Stat(const std::string& path) override { return base_.Stat(path); }
   std::unique_ptr<File> OpenForReading(const std::string& path) override;
   std::unique_ptr<File> OpenForUpdate(const std::string& path) override;
   std::unique_ptr<File> OpenExistingForWriting(const std::string& path) override;
   std::unique_ptr<File> CreateResultFile(const std::string& output_path, const FileInfo* like,
                                          std::uint32_t permissions = 0666) override;
   void NameResultFile(File& result, NameMode mode) override;
-  bool CreateFolder(const std::string& path, std::uint32_t permissions) override {
-    return base_.CreateFolder(path, permissions);
-  }
   void CopyRange(File& from, std::uint64_t offset, std::uint64_t length, File& to) override;
 
   // The wrapped layer's own output folder, whose files go through the switches.
   std::unique_ptr<OutputFolder> OpenOutputFolder(const std::string& path) override;
   std::unique_ptr<Folder> OpenFolder(const std::string& path) override;
-  std::optional<FolderIdentity> IdentityOfFolder(const std::string& path) override {
-    return base_.IdentityOfFolder(path);
-  }
-  std::string WhyNotAFolder(const std::string& path) override { return base_.WhyNotAFolder(path); }
-  int AttributesOfPath(const std::string& path) override { return base_.AttributesOfPath(path); }
-  bool CanOpenAsFile(const std::string& path) override { return base_.CanOpenAsFile(path); }
 
   // Empties `hook` and returns what it held, safely while other threads of
   // a run use the wrapper too (the switches are set before the run).
@@ -93,7 +84,6 @@ class FaultyFileSystem : public FileSystem {
 
  private:
   std::mutex hooks_mutex_;
-  FileSystem& base_;
   int listings_ = 0;  // listings the switches applied to
 };
 

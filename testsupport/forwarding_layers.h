@@ -1,5 +1,5 @@
-// Files, folders and output folders that hand every call to the ones they
-// wrap: the base of the test wrappers (faults, reported identities), which
+// Files, folders, output folders and file systems that hand every call to
+// the ones they wrap: the base of the test wrappers (faults, reported identities), which
 // override only what they change.
 #pragma once
 
@@ -97,6 +97,53 @@ class ForwardingOutputFolder : public OutputFolder {
 
  private:
   std::unique_ptr<OutputFolder> base_;
+};
+
+// Opening by an earlier Stat is left to FileSystem's own, which opens
+// through this layer's plain calls, so that a wrapper's changes apply there
+// too.
+class ForwardingFileSystem : public FileSystem {
+ public:
+  explicit ForwardingFileSystem(FileSystem& base) : base_(base) {}
+
+  std::optional<FileInfo> Stat(const std::string& path) override { return base_.Stat(path); }
+  std::unique_ptr<File> OpenForReading(const std::string& path) override {
+    return base_.OpenForReading(path);
+  }
+  std::unique_ptr<File> OpenForUpdate(const std::string& path) override {
+    return base_.OpenForUpdate(path);
+  }
+  std::unique_ptr<File> OpenExistingForWriting(const std::string& path) override {
+    return base_.OpenExistingForWriting(path);
+  }
+  std::unique_ptr<File> CreateResultFile(const std::string& output_path, const FileInfo* like,
+                                         std::uint32_t permissions = 0666) override {
+    return base_.CreateResultFile(output_path, like, permissions);
+  }
+  void NameResultFile(File& result, NameMode mode) override {
+    base_.NameResultFile(ForwardingFile::Unwrapped(result), mode);
+  }
+  bool CreateFolder(const std::string& path, std::uint32_t permissions) override {
+    return base_.CreateFolder(path, permissions);
+  }
+  void CopyRange(File& from, std::uint64_t offset, std::uint64_t length, File& to) override {
+    base_.CopyRange(ForwardingFile::Unwrapped(from), offset, length, ForwardingFile::Unwrapped(to));
+  }
+  std::unique_ptr<OutputFolder> OpenOutputFolder(const std::string& path) override {
+    return base_.OpenOutputFolder(path);
+  }
+  std::unique_ptr<Folder> OpenFolder(const std::string& path) override {
+    return base_.OpenFolder(path);
+  }
+  std::optional<FolderIdentity> IdentityOfFolder(const std::string& path) override {
+    return base_.IdentityOfFolder(path);
+  }
+  std::string WhyNotAFolder(const std::string& path) override { return base_.WhyNotAFolder(path); }
+  int AttributesOfPath(const std::string& path) override { return base_.AttributesOfPath(path); }
+  bool CanOpenAsFile(const std::string& path) override { return base_.CanOpenAsFile(path); }
+
+ protected:
+  FileSystem& base_;
 };
 
 }  // namespace tailsweep

@@ -58,8 +58,6 @@ class ReportedOutputFolder : public ForwardingOutputFolder {
   ReportedIdentityFileSystem& fs_;
 };
 
-File& BaseOf(File& file) { return ForwardingFile::Unwrapped(file); }
-
 }  // namespace
 
 FileIdentity ReportedIdentityFileSystem::Reported(const FileIdentity& told, bool folder) {
@@ -98,15 +96,6 @@ std::unique_ptr<File> ReportedIdentityFileSystem::CreateResultFile(const std::st
                                                                    const FileInfo* like,
                                                                    std::uint32_t permissions) {
   return Wrap(base_.CreateResultFile(output_path, like, permissions));
-}
-
-void ReportedIdentityFileSystem::NameResultFile(File& result, NameMode mode) {
-  base_.NameResultFile(BaseOf(result), mode);
-}
-
-void ReportedIdentityFileSystem::CopyRange(File& from, std::uint64_t offset, std::uint64_t length,
-                                           File& to) {
-  base_.CopyRange(BaseOf(from), offset, length, BaseOf(to));
 }
 
 std::unique_ptr<OutputFolder> ReportedIdentityFileSystem::OpenOutputFolder(

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/port/file_system.h"
+#include "testsupport/forwarding_layers.h"
 
 namespace tailsweep {
 
@@ -22,10 +23,10 @@ enum class IdentityReport {
   kConstantForFolders,  // one identity for every folder (files as told)
 };
 
-class ReportedIdentityFileSystem : public FileSystem {
+class ReportedIdentityFileSystem : public ForwardingFileSystem {
  public:
   ReportedIdentityFileSystem(FileSystem& base, IdentityReport report)
-      : base_(base), report_(report) {}
+      : ForwardingFileSystem(base), report_(report) {}
 
   // The identity reported instead of `told`, for a file or a folder.
   FileIdentity Reported(const FileIdentity& told, bool folder);
@@ -44,20 +45,11 @@ class ReportedIdentityFileSystem : public FileSystem {
   }
   std::unique_ptr<File> CreateResultFile(const std::string& output_path, const FileInfo* like,
                                          std::uint32_t permissions = 0666) override;
-  void NameResultFile(File& result, NameMode mode) override;
-  bool CreateFolder(const std::string& path, std::uint32_t permissions) override {
-    return base_.CreateFolder(path, permissions);
-  }
-  void CopyRange(File& from, std::uint64_t offset, std::uint64_t length, File& to) override;
   std::unique_ptr<OutputFolder> OpenOutputFolder(const std::string& path) override;
   std::unique_ptr<Folder> OpenFolder(const std::string& path) override;
   std::optional<FolderIdentity> IdentityOfFolder(const std::string& path) override;
-  std::string WhyNotAFolder(const std::string& path) override { return base_.WhyNotAFolder(path); }
-  int AttributesOfPath(const std::string& path) override { return base_.AttributesOfPath(path); }
-  bool CanOpenAsFile(const std::string& path) override { return base_.CanOpenAsFile(path); }
 
  private:
-  FileSystem& base_;
   IdentityReport report_;
   std::uint64_t calls_ = 0;  // for kChangingEveryCall
 };
