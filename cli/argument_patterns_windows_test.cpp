@@ -19,7 +19,8 @@ TEST(CliPatterns, APatternThatMatchesNothingFailsAloneNamingIt) {
       "-i " + ShellQuoted(dir / "*.txt") + " " + ShellQuoted(dir / "none*.txt");
   CliResult r = RunCli(TAILSWEEP_CLI, args, dir.path());
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "3 files: 2 trimmed, 0 unchanged, 1 failed, 3 bytes removed\n");
+  EXPECT_EQ(r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1),
+            "3 files: 2 trimmed, 0 unchanged, 1 failed, 3 bytes removed\n");
   EXPECT_EQ(r.err.rfind("tailsweep-cli: ", 0), 0u) << r.err;
   EXPECT_NE(r.err.find("none*.txt"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one error line: " << r.err;

@@ -205,7 +205,10 @@ TEST(CliJobs, NoThreadsToBeHadRunsOnOne) {
     dir.WriteFile("T/d" + std::to_string(i % 3) + "/f" + std::to_string(i) + ".txt",
                   i % 2 ? "text\n\n" : "text");
   std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
-  const std::string prefix = AsUnprivilegedCommandPrefix() + "prlimit --nproc=1 ";
+  // The limit is set before privileges go: a user who may not enter the
+  // checkout (a clone in /root) still runs the program that setpriv starts,
+  // but could not start it from there again.
+  const std::string prefix = "prlimit --nproc=1 " + AsUnprivilegedCommandPrefix();
   auto check = [&](const std::string& jobs) {
     return RunCli(TAILSWEEP_CLI, "--check -j " + jobs + " " + ShellQuoted(dir / "T"), dir.path(),
                   prefix);

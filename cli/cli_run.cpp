@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,17 +42,25 @@ struct Tally {
   std::uint64_t bytes = 0;
 };
 
-// A one-line progress display on a terminal, redrawn at most ten times a second.
+// "1 byte", "2 bytes": a count and its noun.
+std::string Counted(std::uint64_t count, const char* noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+// A one-line progress display on a terminal, redrawn at most ten times a
+// second: a line removed for a record is drawn again only when its time comes.
 class Progress {
  public:
-  explicit Progress(std::FILE* errors) : errors_(errors), enabled_(IsTerminal(errors)) {}
+  Progress(std::FILE* errors, bool wanted)
+      : errors_(errors), enabled_(wanted && IsTerminal(errors)) {}
   ~Progress() { Clear(); }
 
   void Show(int done, int total, const std::string& name) {
     if (!enabled_) return;
     auto now = std::chrono::steady_clock::now();
-    if (shown_ && now - last_ < std::chrono::milliseconds(100)) return;
+    if (drawn_ && now - last_ < std::chrono::milliseconds(100)) return;
     last_ = now;
+    drawn_ = true;
     shown_ = true;
     std::fprintf(errors_, "\r\033[K[%d/%d] %.60s", done, total, EscapeName(name).c_str());
     std::fflush(errors_);
@@ -68,7 +77,8 @@ class Progress {
  private:
   std::FILE* errors_;
   bool enabled_;
-  bool shown_ = false;
+  bool drawn_ = false;  // drawn at least once: last_ holds when
+  bool shown_ = false;  // on the screen now
   std::chrono::steady_clock::time_point last_;
 };
 
@@ -135,12 +145,19 @@ std::optional<MeasuredFile> OpenMeasured(FileSystem& fs, const std::string& path
   return MeasuredFile::Open(fs, path, MeasuredFile::Access::kInPlace);
 }
 
-// Handles one file; returns the bytes removed (or that would be), or nothing
-// for a file left out because it is not text.
-std::optional<std::uint64_t> ProcessFile(FileSystem& fs, const Options& options,
-                                         const std::string& path, const std::string* folder,
-                                         OutputPaths* outputs, RunLedger& ledger,
-                                         const FoundOfFile& found) {
+// What one file gave: the bytes removed (or that would be) and the
+// identity of the file measured.
+struct Processed {
+  std::uint64_t removed = 0;
+  FileIdentity identity;
+};
+
+// Handles one file; returns what it gave, or nothing for a file left out
+// because it is not text.
+std::optional<Processed> ProcessFile(FileSystem& fs, const Options& options,
+                                     const std::string& path, const std::string* folder,
+                                     OutputPaths* outputs, RunLedger& ledger,
+                                     const FoundOfFile& found) {
   const bool in_place = options.mode == Mode::kInPlace;
   std::optional<MeasuredFile> file = OpenMeasured(
       fs, path, in_place ? MeasuredFile::Access::kInPlace : MeasuredFile::Access::kReadOnly,
@@ -155,7 +172,7 @@ std::optional<std::uint64_t> ProcessFile(FileSystem& fs, const Options& options,
     else
       file->WriteKeptTo(place.folder, place.name, &ledger);
   }
-  return file->trailing_breaks();
+  return Processed{file->trailing_breaks(), file->identity()};
 }
 
 // What became of one file, kept until it is reported in list order.
@@ -164,6 +181,7 @@ struct FileOutcome {
   Kind kind = Kind::kUnchanged;
   std::uint64_t removed = 0;  // bytes removed, or that would be
   std::string failure;        // with kFailed: the description
+  FileIdentity identity;      // of the file measured (not with kFailed)
 };
 
 // `found`: what a parallel run's look-ups found of the file.
@@ -171,29 +189,40 @@ FileOutcome HandleFile(FileSystem& fs, const Options& options, const std::string
                        const std::string* folder, OutputPaths* outputs, RunLedger& ledger,
                        const FoundOfFile& found = {}) {
   try {
-    std::optional<std::uint64_t> processed =
+    std::optional<Processed> processed =
         ProcessFile(fs, options, path, folder, outputs, ledger, found);
-    if (!processed) return {FileOutcome::Kind::kNotText, 0, ""};
-    return {*processed == 0 ? FileOutcome::Kind::kUnchanged : FileOutcome::Kind::kTrimmed,
-            *processed, ""};
+    if (!processed) return {FileOutcome::Kind::kNotText, 0, "", {}};
+    return {processed->removed == 0 ? FileOutcome::Kind::kUnchanged : FileOutcome::Kind::kTrimmed,
+            processed->removed, "", processed->identity};
   } catch (const PlatformError& e) {
-    return {FileOutcome::Kind::kFailed, 0, e.description()};
+    return {FileOutcome::Kind::kFailed, 0, e.description(), {}};
   }
 }
 
-// One record of --dry-run or --check: a line with the name escaped, or with
-// --null a NUL-terminated record with the name as it is.
+// One record of a file trimmed, or found to need it: a line with the name
+// escaped, or with --null a NUL-terminated record with the name as it is;
+// but for --check, with the bytes that go.
 void PrintRecord(const Options& options, const std::string& path, std::uint64_t removed,
                  std::FILE* out) {
   std::string record = options.null_terminated ? path : EscapeName(path);
-  if (options.mode == Mode::kDryRun) record += ": " + std::to_string(removed) + " bytes";
+  if (options.mode != Mode::kCheck) record += ": " + Counted(removed, "byte");
   record += options.null_terminated ? '\0' : '\n';
   std::fwrite(record.data(), 1, record.size(), out);
 }
 
+// The files --dry-run counted as to be trimmed: a later entry of one of them
+// (listed again, through a link, in overlapping folders) would find it
+// trimmed already, as --in-place does.
+using CountedFiles = std::set<FileIdentity>;
+
 // Counts the file and prints what is told of it: its record, or its failure.
-void Report(const Options& options, const std::string& path, const FileOutcome& outcome,
-            Tally& tally, Progress& progress, std::FILE* out, std::FILE* errors) {
+void Report(const Options& options, const std::string& path, FileOutcome outcome, Tally& tally,
+            CountedFiles& counted, Progress& progress, std::FILE* out, std::FILE* errors) {
+  if (options.mode == Mode::kDryRun && outcome.kind == FileOutcome::Kind::kTrimmed &&
+      outcome.identity.known && !counted.insert(outcome.identity).second) {
+    outcome.kind = FileOutcome::Kind::kUnchanged;
+    outcome.removed = 0;
+  }
   ++tally.files;
   tally.bytes += outcome.removed;
   switch (outcome.kind) {
@@ -205,7 +234,9 @@ void Report(const Options& options, const std::string& path, const FileOutcome& 
       break;
     case FileOutcome::Kind::kTrimmed:
       ++tally.trimmed;
-      if (options.mode == Mode::kDryRun || options.mode == Mode::kCheck) {
+      // --check and --dry-run print what they found; the others what they
+      // changed, unless asked to be quiet.
+      if (options.mode == Mode::kDryRun || options.mode == Mode::kCheck || !options.quiet) {
         progress.Clear();
         PrintRecord(options, path, outcome.removed, out);
       }
@@ -223,10 +254,10 @@ void PrintSummary(const Options& options, const Tally& tally, std::FILE* out) {
   // Said only when there are some, so that the line stays the same for text.
   std::string not_text =
       tally.not_text > 0 ? ", " + std::to_string(tally.not_text) + " left out (not text)" : "";
-  std::fprintf(out, "%d file%s: %d %s, %d unchanged, %d failed%s, %llu bytes %s\n", tally.files,
-               tally.files == 1 ? "" : "s", tally.trimmed, changes ? "trimmed" : "would be trimmed",
-               tally.unchanged, tally.failed, not_text.c_str(),
-               static_cast<unsigned long long>(tally.bytes),
+  std::fprintf(out, "%s: %d %s, %d unchanged, %d failed%s, %s %s\n",
+               Counted(tally.files, "file").c_str(), tally.trimmed,
+               changes ? "trimmed" : "would be trimmed", tally.unchanged, tally.failed,
+               not_text.c_str(), Counted(tally.bytes, "byte").c_str(),
                changes ? "removed" : "would be removed");
 }
 
@@ -250,11 +281,14 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
   std::vector<std::string> folders;
   std::vector<int> folder_of;
   CollectFiles(host, fs, files, options, folders, folder_of);
+  // A stop asked before the walk ended: what was found is not all there is.
+  const bool walk_stopped = StopRequestedBy() != 0;
 
   // Results never replace a file of the run, nor an earlier result.
   RunLedger ledger(fs, [&files] { return files; });
   Tally tally;
-  Progress progress(errors);
+  CountedFiles counted;
+  Progress progress(errors, !options.quiet);
   const int total = static_cast<int>(files.size());
   auto folder_of_file = [&](int i) { return folder_of[i] < 0 ? nullptr : &folders[folder_of[i]]; };
   // No more workers than files.
@@ -264,7 +298,7 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
       progress.Show(i + 1, total, FileNameOfPath(files[i]));
       FileOutcome outcome = HandleFile(fs, options, files[i], folder_of_file(i),
                                        outputs ? &*outputs : nullptr, ledger);
-      Report(options, files[i], outcome, tally, progress, out, errors);
+      Report(options, files[i], outcome, tally, counted, progress, out, errors);
     }
   } else {
     // Each worker keeps the output folders it enters open for itself.
@@ -296,15 +330,21 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
     };
     work.report = [&](int i) {
       progress.Show(i + 1, total, FileNameOfPath(files[i]));
-      Report(options, files[i], outcomes[i % work.window], tally, progress, out, errors);
+      Report(options, files[i], outcomes[i % work.window], tally, counted, progress, out, errors);
     };
     RunInListOrder(work);
   }
   progress.Clear();
   const int stop_signal = StopRequestedBy();
-  if (stop_signal != 0)
-    std::fprintf(errors, "tailsweep-cli: stopped by %s; %d of %d files not processed.\n",
-                 stop_signal == SIGINT ? "SIGINT" : "SIGTERM", total - tally.files, total);
+  const char* stopped_by = stop_signal == SIGINT ? "SIGINT" : "SIGTERM";
+  if (walk_stopped)
+    std::fprintf(errors,
+                 "tailsweep-cli: stopped by %s before the walk ended; %s found by then, "
+                 "%d processed.\n",
+                 stopped_by, Counted(total, "file").c_str(), tally.files);
+  else if (stop_signal != 0)
+    std::fprintf(errors, "tailsweep-cli: stopped by %s; %d of %s not processed.\n", stopped_by,
+                 total - tally.files, Counted(total, "file").c_str());
   // With --null, standard output holds only records, for xargs -0.
   if (!options.quiet) PrintSummary(options, tally, options.null_terminated ? errors : out);
 

@@ -68,11 +68,48 @@ TEST(RunInterruption, StopsAfterTheFileInHand) {
     InterruptionHandlers handlers;
     int status = cli::Run(fs, printed.stream(), errors.stream(), options);
     EXPECT_EQ(status, c.status);
-    EXPECT_EQ(printed.Text(), "2 files: 2 trimmed, 0 unchanged, 0 failed, 3 bytes removed\n");
+    EXPECT_EQ(printed.Text(), (dir / "src/1.txt") + ": 1 byte\n" + (dir / "src/2.txt") +
+                                  ": 2 bytes\n2 files: 2 trimmed, 0 unchanged, 0 failed, 3 bytes "
+                                  "removed\n");
     EXPECT_EQ(errors.Text(),
               "tailsweep-cli: stopped by " + c.stopped_by + "; 1 of 3 files not processed.\n");
     EXPECT_EQ(NamesIn(out), (std::vector<std::string>{"1.txt", "2.txt"}));
     EXPECT_EQ(ReadWholeFile(out + "/2.txt"), second);
+  }
+}
+
+// A signal while the folders are walked: the run says that the walk was
+// stopped, how many files it had found by then and how many it handled,
+// never "N of N" as if what it found were all. The second folder named is
+// the one the signal meets; the first was walked whole.
+TEST(RunInterruption, AStopDuringTheWalkSaysSo) {
+  for (const char* jobs : {"1", "4"}) {
+    SCOPED_TRACE(jobs);
+    TempDir dir;
+    for (const char* name : {"first/a.txt", "first/sub/b.txt", "second/c.txt", "second/d/e.txt"})
+      dir.WriteFile(name, "x\n");
+    PosixFileSystem real;
+    FaultyFileSystem fs(real);
+    bool raised = false;
+    fs.before_open_folder = [&](const std::string& path) {
+      if (!raised && path.find("second") != std::string::npos) {
+        raised = true;
+        std::raise(SIGINT);
+      }
+    };
+    Options options;
+    options.mode = Mode::kInPlace;
+    options.jobs = std::atoi(jobs);
+    options.paths = {dir / "first", dir / "second"};
+    CapturedStream printed, errors;
+    InterruptionHandlers handlers;
+    int status = cli::Run(fs, printed.stream(), errors.stream(), options);
+    EXPECT_EQ(status, 130);
+    EXPECT_EQ(errors.Text(),
+              "tailsweep-cli: stopped by SIGINT before the walk ended; 2 files found by then, 0 "
+              "processed.\n");
+    EXPECT_EQ(printed.Text(), "0 files: 0 trimmed, 0 unchanged, 0 failed, 0 bytes removed\n");
+    EXPECT_EQ(ReadWholeFile(dir / "first/a.txt"), "x\n");
   }
 }
 

@@ -92,7 +92,14 @@ class CliSignalTest : public ::testing::Test {
 
   static std::string Summary(int files, std::uint64_t bytes) {
     return std::to_string(files) + (files == 1 ? " file: " : " files: ") + std::to_string(files) +
-           " trimmed, 0 unchanged, 0 failed, " + std::to_string(bytes) + " bytes removed\n";
+           " trimmed, 0 unchanged, 0 failed, " + std::to_string(bytes) +
+           (bytes == 1 ? " byte removed\n" : " bytes removed\n");
+  }
+
+  // The last line printed: the summary, after one record for each file trimmed.
+  static std::string LastLine(const std::string& out) {
+    std::size_t start = out.size() < 2 ? std::string::npos : out.rfind('\n', out.size() - 2);
+    return start == std::string::npos ? out : out.substr(start + 1);
   }
 
   TempDir dir_;
@@ -121,7 +128,9 @@ TEST_F(CliSignalTest, ManySmallFilesStopBetweenFiles) {
       std::vector<std::string> written = NamesIn(out);
       int done = static_cast<int>(written.size());
       EXPECT_LT(done, kFiles);
-      EXPECT_EQ(ReadWholeFile(out_), Summary(done, done));
+      const std::string printed = ReadWholeFile(out_);
+      EXPECT_EQ(LastLine(printed), Summary(done, done));
+      EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), done + 1) << "a record a file";
       EXPECT_EQ(ReadWholeFile(err_), std::string("tailsweep-cli: stopped by ") +
                                          (signal_number == SIGINT ? "SIGINT" : "SIGTERM") + "; " +
                                          std::to_string(kFiles - done) + " of " +
@@ -198,7 +207,7 @@ TEST_F(CliSignalTest, LargeFileIsFinishedOrLeavesNothing) {
       EXPECT_EQ(st.st_size, kSize + 3) << "complete";
       int done = static_cast<int>(written.size());
       EXPECT_LT(done, 201);
-      EXPECT_EQ(ReadWholeFile(out_), Summary(done, 2 + (done - 1)));
+      EXPECT_EQ(LastLine(ReadWholeFile(out_)), Summary(done, 2 + (done - 1)));
     }
 }
 

@@ -34,6 +34,11 @@ class CliTest : public ::testing::Test {
   std::string Content(const std::string& relative) { return ReadWholeFile(dir_ / relative); }
   // A path as tailsweep-cli prints it (escaped: on Windows "\" shows as "\\").
   std::string Shown(const std::string& path) { return cli::EscapeName(path); }
+  // The summary: the last line printed, after the records of what changed.
+  static std::string Summary(const std::string& out) {
+    std::size_t start = out.size() < 2 ? 0 : out.rfind('\n', out.size() - 2);
+    return start == std::string::npos || out.size() < 2 ? out : out.substr(start + 1);
+  }
 
   TempDir dir_;
 };
@@ -47,7 +52,8 @@ TEST_F(CliTest, InPlaceTrimsEveryFileAndSummarises) {
   EXPECT_EQ(Content("a.txt"), "abc");
   EXPECT_EQ(Content("b.txt"), "clean");
   EXPECT_EQ(Content("c.txt"), "x\n ");
-  EXPECT_EQ(r.out, "3 files: 2 trimmed, 1 unchanged, 0 failed, 5 bytes removed\n");
+  EXPECT_EQ(r.out, Shown(dir_ / "a.txt") + ": 4 bytes\n" + Shown(dir_ / "c.txt") +
+                       ": 1 byte\n3 files: 2 trimmed, 1 unchanged, 0 failed, 5 bytes removed\n");
   EXPECT_EQ(r.err, "") << "no progress line when standard error is not a terminal";
 }
 
@@ -176,7 +182,7 @@ TEST_F(CliTest, ToFolderNeverReplacesFilesOfTheRun) {
   EXPECT_EQ(nested.status, 1);
   EXPECT_EQ(Content("d/readme.txt"), "top");
   EXPECT_EQ(Content("d/sub/readme.txt"), "sub\n");
-  EXPECT_EQ(nested.out, "2 files: 1 trimmed, 0 unchanged, 1 failed, 1 bytes removed\n");
+  EXPECT_EQ(Summary(nested.out), "2 files: 1 trimmed, 0 unchanged, 1 failed, 1 byte removed\n");
 }
 
 #ifndef _WIN32
@@ -241,7 +247,7 @@ TEST_F(CliTest, ToFolderRefusesTheSecondOfTwoSameOutputs) {
                        "\": it would replace the result written earlier in this run from \"" +
                        Shown(dir_ / "one/sub/readme.txt") + "\" with the result of \"" +
                        Shown(dir_ / "two/sub/readme.txt") + "\".\n");
-  EXPECT_EQ(r.out, "3 files: 2 trimmed, 0 unchanged, 1 failed, 2 bytes removed\n");
+  EXPECT_EQ(Summary(r.out), "3 files: 2 trimmed, 0 unchanged, 1 failed, 2 bytes removed\n");
 }
 
 #ifndef _WIN32
@@ -368,7 +374,7 @@ TEST_F(CliTest, NamesWithControlCharactersStayOneRecordEach) {
     std::vector<std::string> records = split(raw.out, '\0');
     EXPECT_EQ(raw.out.back(), '\0');
     if (mode == "-n")
-      for (std::string& record : records) record = record.substr(0, record.rfind(": 1 bytes"));
+      for (std::string& record : records) record = record.substr(0, record.rfind(": 1 byte"));
     std::sort(records.begin(), records.end());
     EXPECT_EQ(records, paths);
     EXPECT_EQ(raw.err, summary) << "the summary is no record";
@@ -425,7 +431,7 @@ TEST_F(CliTest, MissingFileFailsAloneAndTheRestIsDone) {
   ASSERT_EQ(r.err.rfind("tailsweep-cli: ", 0), 0u) << r.err;
   EXPECT_NE(r.err.find("gone.txt"), std::string::npos);
   EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one error line";
-  EXPECT_EQ(r.out, "3 files: 2 trimmed, 0 unchanged, 1 failed, 2 bytes removed\n");
+  EXPECT_EQ(Summary(r.out), "3 files: 2 trimmed, 0 unchanged, 1 failed, 2 bytes removed\n");
 }
 
 TEST_F(CliTest, UsageErrorsExitTwoWithUsage) {

@@ -68,7 +68,9 @@ TEST_F(CliTextTest, BinaryFilesAndRepositoriesAreLeftAsTheyAre) {
   Result trimmed = Cli("-i " + tree);
   EXPECT_EQ(trimmed.status, 0) << trimmed.err;
   EXPECT_EQ(trimmed.out,
-            "3 files: 1 trimmed, 1 unchanged, 0 failed, 1 left out (not text), 1 bytes removed\n");
+            Shown(dir_ / "tree/notes.txt") +
+                ": 1 byte\n3 files: 1 trimmed, 1 unchanged, 0 failed, 1 left out (not text), 1 "
+                "byte removed\n");
   EXPECT_EQ(Content("tree/notes.txt"), "notes");
 
   Result check = Cli("--check " + tree);
@@ -86,14 +88,15 @@ TEST_F(CliTextTest, BinaryFilesAndRepositoriesAreLeftAsTheyAre) {
   // --vcs-folders walks the repositories' folders (the dry run changes nothing).
   Result walked = Cli("--dry-run --vcs-folders " + tree);
   for (const auto& [name, content] : kRepositoryFiles) {
-    EXPECT_NE(walked.out.find(Shown(dir_ / name) + ": 1 bytes\n"), std::string::npos)
-        << name << "\n"
-        << walked.out;
+    EXPECT_NE(walked.out.find(Shown(dir_ / name) + ": 1 byte\n"), std::string::npos) << name << "\n"
+                                                                                     << walked.out;
   }
 
   Result binary = Cli("-i --binary " + tree);
   EXPECT_EQ(binary.status, 0) << binary.err;
-  EXPECT_EQ(binary.out, "3 files: 1 trimmed, 2 unchanged, 0 failed, 2 bytes removed\n");
+  EXPECT_EQ(binary.out,
+            Shown(dir_ / "tree/image.png") +
+                ": 2 bytes\n3 files: 1 trimmed, 2 unchanged, 0 failed, 2 bytes removed\n");
   EXPECT_EQ(Content("tree/image.png"), kPng.substr(0, kPng.size() - 2));
   for (const auto& [name, content] : kRepositoryFiles) EXPECT_EQ(Content(name), content) << name;
 }
@@ -144,7 +147,8 @@ TEST_F(CliTextTest, ByteOrderMarksCountWholeCodeUnitsInEveryMode) {
     std::string path = dir_.WriteFile("src/" + c.name, c.content);
     files += " " + Q(path);
     if (c.removed == 0) continue;
-    dry_run += Shown(path) + ": " + std::to_string(c.removed) + " bytes\n";
+    dry_run +=
+        Shown(path) + ": " + std::to_string(c.removed) + (c.removed == 1 ? " byte\n" : " bytes\n");
     check += Shown(path) + "\n";
   }
   files += " " + Q(dir_.WriteFile("src/16le-no-mark.txt", "h\0\n\0"s));
@@ -163,8 +167,9 @@ TEST_F(CliTextTest, ByteOrderMarksCountWholeCodeUnitsInEveryMode) {
   EXPECT_EQ(to.status, 0) << to.err;
   Result in_place = Cli("-i" + files);
   EXPECT_EQ(in_place.status, 0) << in_place.err;
-  EXPECT_EQ(in_place.out,
-            "7 files: 4 trimmed, 2 unchanged, 0 failed, 1 left out (not text), 18 bytes removed\n");
+  EXPECT_EQ(in_place.out, dry_run +
+                              "7 files: 4 trimmed, 2 unchanged, 0 failed, 1 left out (not "
+                              "text), 18 bytes removed\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string kept = c.content.substr(0, c.content.size() - c.removed);

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/port/path_rules.h"
+#include "scan/name_case.h"
 
 namespace tailsweep::cli {
 
@@ -10,20 +11,6 @@ namespace {
 
 Place PlaceOf(const DiskIdentity& identity) {
   return {identity.known ? identity : DiskIdentity::Unknown(identity.device), ""};
-}
-
-// Capitals as small letters: ASCII and the Latin-1 letters ("É" is UTF-8
-// C3 89, "é" C3 A9), as the walk's name matching folds them.
-std::string InOneCase(std::string text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 'A' && c <= 'Z') text[i] = static_cast<char>(c - 'A' + 'a');
-    if (c == 0xC3 && i + 1 < text.size()) {
-      const auto next = static_cast<unsigned char>(text[i + 1]);
-      if (next >= 0x80 && next <= 0x9E && next != 0x97) text[++i] = static_cast<char>(next + 0x20);
-    }
-  }
-  return text;
 }
 
 // A bijective mix of 64 bits (splitmix64's finaliser): a hash of several
@@ -50,10 +37,10 @@ Place PlaceKeys::Of(const std::string& path, std::optional<FileInfo>* stat) {
 
 Place PlaceKeys::OfMissing(const std::string& path) {
   const std::string folder = FolderOfPath(path);
-  const std::string name = InOneCase(FileNameOfPath(path));
+  const std::string name = UpperCased(FileNameOfPath(path));
   // A root, or a path that ends in no name: only its spelling is known.
   if (folder == path || name.empty())
-    return {DiskIdentity::Unknown(~std::uint64_t{0}), "?" + InOneCase(NormalizePath(path))};
+    return {DiskIdentity::Unknown(~std::uint64_t{0}), "?" + UpperCased(NormalizePath(path))};
   auto known = folders_.find(folder);
   if (known == folders_.end()) {
     std::optional<FileInfo> info = fs_.Stat(folder);

@@ -143,6 +143,29 @@ FileInfo MeasuredFile::WriteNewOutput(OutputFolder& folder, const std::string& n
   return written;
 }
 
+namespace {
+
+// The hidden file that replaces the existing output `name` of `folder`. A
+// folder that refuses it is named: the output itself exists and may be written.
+std::unique_ptr<File> CreateReplacement(OutputFolder& folder, const std::string& name,
+                                        const FileInfo& existing) {
+  try {
+    return folder.CreateResultFile(name, &existing);
+  } catch (const FileError& e) {
+    if (e.kind() != ErrorKind::kPermissionDenied) throw;
+    const std::string output_path = folder.PathOf(name);
+    std::string why = e.cause().empty() ? "" : ": " + e.cause();
+    throw FileError(
+        PlatformError(e.kind(),
+                      "Cannot replace \"" + output_path + "\": the folder \"" +
+                          FolderOfPath(output_path) + "\" refused the replacement" + why + ".",
+                      e.cause(), e.path()),
+        e.stage());
+  }
+}
+
+}  // namespace
+
 FileInfo MeasuredFile::ReplaceOutput(OutputFolder& folder, const std::string& name,
                                      const FileInfo& existing, RunLedger* ledger) {
   // Opening it for writing asks the kernel whether this user may change it.
@@ -159,7 +182,7 @@ FileInfo MeasuredFile::ReplaceOutput(OutputFolder& folder, const std::string& na
                     FileStage::kWrite);
   if (ledger) ledger->CheckReplace(target, folder.PathOf(name), path_, info_.identity);
   if (!existing.is_link && target.owned_by_runner && target.hard_links == 1) {
-    auto result = folder.CreateResultFile(name, &target);
+    auto result = CreateReplacement(folder, name, target);
     // Whatever cannot be carried over (a group the user is not in, a label
     // only the system sets) makes it a rewrite instead, which keeps it all.
     if (out->CarryOverTo(*result)) {

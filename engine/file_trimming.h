@@ -33,6 +33,8 @@ class MeasuredFile {
 
   const std::string& path() const { return path_; }
   std::uint64_t size() const { return info_.size; }
+  // The identity of the file opened (a link's target), as the system tells it.
+  const FileIdentity& identity() const { return info_.identity; }
   std::uint64_t trailing_breaks() const { return run_.bytes; }
   std::uint64_t kept() const { return info_.size - run_.bytes; }
   // How the run was measured: the file's text units, what the last block held.

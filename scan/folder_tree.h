@@ -22,7 +22,7 @@ using FoundFile = std::function<void(const std::string& path)>;
 // Calls `found` with every file matching `pattern` in `folder` (as the folder
 // chooser gives it: "/" for the root, no final "/" otherwise) and in all its
 // sub-folders, folder by folder in the order of CollectSubFolders, each
-// folder's files in the file system's order.
+// folder's files in name order (CompareNames).
 // Left out: names beginning with "~", files that cannot be opened, and files
 // whose attribute word is exactly 34 (a writable regular dot-file).
 //

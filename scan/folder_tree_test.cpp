@@ -39,19 +39,6 @@ Texts Walk(const std::string& folder, const std::string& pattern) {
   return found;
 }
 
-// The files of one folder, which the walk keeps together in listing order:
-// sorted here so that the order between folders shows.
-Texts SortedWithinRuns(Texts texts) {
-  auto folder_of = [](const std::string& p) { return p.substr(0, p.rfind('/')); };
-  for (auto run = texts.begin(); run != texts.end();) {
-    auto end = std::find_if(run, texts.end(),
-                            [&](const std::string& p) { return folder_of(p) != folder_of(*run); });
-    std::sort(run, end);
-    run = end;
-  }
-  return texts;
-}
-
 TEST(ForEachFileInTree, FolderByFolderWithFilters) {
   TempDir dir;
   std::string t = dir.MakeFolder("T");
@@ -70,9 +57,9 @@ TEST(ForEachFileInTree, FolderByFolderWithFilters) {
   ASSERT_EQ(symlink("/sys/kernel", (dir / "T/A/sys").c_str()), 0);
   ASSERT_EQ(symlink("..", (dir / "T/A/up").c_str()), 0);  // a loop back to T
 
-  Texts txt = SortedWithinRuns(Walk(t, "*.txt"));
+  Texts txt = Walk(t, "*.txt");
   Texts expected = {t + "/.link.txt", t + "/a.txt", t + "/ctl\x01.txt"};
-  // Level one holds .hid and A in listing order; A has no matching file.
+  // Level one holds .hid and A in name order; A has no matching file.
   expected.push_back(t + "/.hid/h.txt");
   expected.push_back(t + "/A/A1/deep.txt");
   EXPECT_EQ(txt, expected);

@@ -1,5 +1,6 @@
 #include "scan/list_files.h"
 
+#include "scan/name_order.h"
 #include "scan/name_rules.h"
 #include "scan/wildcard.h"
 
@@ -22,7 +23,9 @@ void ForEachFile(FileSystem& fs, const std::string& folder, const std::string& p
     TellSkipped(options, searched, kNotUtf8);
     return;
   }
-  for (const DirectoryEntry& entry : listing->Entries()) {
+  std::vector<DirectoryEntry> entries = listing->Entries();
+  SortByName(entries);
+  for (const DirectoryEntry& entry : entries) {
     if (!MatchesWildcard(entry.name, pattern)) continue;
     if (!options.names_as_bytes && !IsRepresentable(entry.name)) {
       if (options.skipped && listing->CanOpenFile(entry))

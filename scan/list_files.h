@@ -10,7 +10,7 @@
 
 namespace tailsweep {
 
-// The bare names, in the order found (none: empty), in `folder` (with or
+// The bare names, in name order (CompareNames; none: empty), in `folder` (with or
 // without a final "/") that match `pattern` ("*" any run, "?" any one
 // character, "*.*" every file, letters without regard to case) and that name
 // regular files that can be opened. Folders, devices, pipes and sockets are

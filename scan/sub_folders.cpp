@@ -7,6 +7,7 @@
 
 #include "engine/port/platform_error.h"
 #include "scan/attribute_rules.h"
+#include "scan/name_order.h"
 #include "scan/name_rules.h"
 
 namespace tailsweep {
@@ -91,7 +92,9 @@ void ListSubFolders(WalkHost& host, const std::string& folder, WalkMemory& memor
   // An unknown identity never goes into the set: it matches nothing.
   if (listing->Identity().known) memory.seen.insert(listing->Identity());
   const bool parent_through_link = memory.through_links.count(folder) > 0;
-  for (const DirectoryEntry& entry : listing->Entries()) {
+  std::vector<DirectoryEntry> entries = listing->Entries();
+  SortByName(entries);
+  for (const DirectoryEntry& entry : entries) {
     if (host.StopRequested()) return;
     std::optional<FolderFacts> facts = listing->SubFolder(entry);
     if (!facts) continue;

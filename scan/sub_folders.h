@@ -15,8 +15,9 @@ using FolderList = std::vector<std::string>;
 
 // Appends to `folders` the sub-folders of the folders it holds: with `recurse`
 // every folder at every depth, breadth first (all folders one level down, then
-// two levels down ...; within a level grouped by parent, each group in the file
-// system's order); without it only the direct sub-folders.
+// two levels down ...; within a level grouped by parent, each group in name
+// order, CompareNames, whatever order the file system lists them in);
+// without it only the direct sub-folders.
 //
 // Left out, with everything below: hidden-and-system folders
 // (IsHiddenSystemFolder, such as those of kernel pseudo file systems; the root

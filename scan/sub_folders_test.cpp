@@ -17,16 +17,6 @@
 namespace tailsweep {
 namespace {
 
-// The sub-folder names of `folder` in the file system's listing order.
-std::vector<std::string> ListingOrder(const std::string& folder) {
-  std::vector<std::string> names;
-  NativeFileSystem disk;
-  std::unique_ptr<Folder> listing = disk.OpenFolder(folder);
-  for (const auto& entry : listing->Entries())
-    if (listing->SubFolder(entry)) names.push_back(entry.name);
-  return names;
-}
-
 // T with A and B, A with A1, B with B1, A1 with X.
 struct Tree {
   TempDir dir;
@@ -35,28 +25,21 @@ struct Tree {
     for (const char* folder : {"T/A/A1/X", "T/B/B1"}) dir.MakeFolder(folder);
     t = dir / "T/";
   }
-  // The expected breadth-first list: T, its folders, theirs, in listing order.
+  // The expected breadth-first list: T, its folders, theirs, in name order.
   FolderList BreadthFirst() const {
-    FolderList expected = {t};
-    for (size_t i = 0; i < expected.size(); ++i)
-      for (const auto& name : ListingOrder(expected[i]))
-        expected.push_back(expected[i] + name + "/");
-    return expected;
+    return {t, t + "A/", t + "B/", t + "A/A1/", t + "B/B1/", t + "A/A1/X/"};
   }
 };
 
-TEST(CollectSubFolders, BreadthFirstInListingOrder) {
+TEST(CollectSubFolders, BreadthFirstInNameOrder) {
   NativeFileSystem disk;
   Tree tree;
   ScriptedWalkHost host;
   FolderList folders = {tree.t};
   CollectSubFolders(host, disk, folders, true);
   FolderList expected = tree.BreadthFirst();
-  EXPECT_EQ(folders, expected);
-  ASSERT_EQ(folders.size(), 6u);
   // Levels: T, then A and B, then A1 and B1 grouped by parent, then X.
-  EXPECT_EQ(folders[3], folders[1] + (folders[1] == tree.t + "A/" ? "A1/" : "B1/"));
-  EXPECT_EQ(folders[5], tree.t + "A/A1/X/");
+  EXPECT_EQ(folders, expected);
 
   FolderList direct = {tree.t};
   CollectSubFolders(host, disk, direct, false);

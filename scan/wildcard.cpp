@@ -2,18 +2,12 @@
 
 #include <string>
 
+#include "scan/name_case.h"
 #include "scan/name_rules.h"
 
 namespace tailsweep {
 
 namespace {
-
-// Simple case folding: ASCII and the Latin-1 letters.
-char32_t Fold(char32_t c) {
-  if (c >= U'A' && c <= U'Z') return c + 32;
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
-  return c;
-}
 
 // Classic greedy matching with one remembered star: linear in practice.
 template <typename Text>
@@ -24,7 +18,8 @@ bool Match(const Text& name, const Text& pattern) {
     if (p < pattern.size() && pattern[p] == '*') {
       star = p++;
       resume = n;
-    } else if (p < pattern.size() && (pattern[p] == '?' || Fold(pattern[p]) == Fold(name[n]))) {
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' || UpperCaseOf(pattern[p]) == UpperCaseOf(name[n]))) {
       ++p;
       ++n;
     } else if (star != Text::npos) {
