@@ -364,9 +364,9 @@ TEST_F(CliTest, NamesWithControlCharactersStayOneRecordEach) {
   Result dry = Cli("--dry-run " + files);
   EXPECT_EQ(dry.status, 0);
   EXPECT_EQ(split(dry.out, '\n').size(), names.size() + 1) << dry.out;
-  EXPECT_NE(dry.out.find("t/new\\nline.txt: 1 bytes\n"), std::string::npos) << dry.out;
+  EXPECT_NE(dry.out.find("t/new\\nline.txt: 1 byte\n"), std::string::npos) << dry.out;
 
-  EXPECT_NE(dry.out.find("/latin1 \\xe9.txt: 1 bytes\n"), std::string::npos) << dry.out;
+  EXPECT_NE(dry.out.find("/latin1 \\xe9.txt: 1 byte\n"), std::string::npos) << dry.out;
 
   for (const std::string mode : {"--check", "-n"}) {
     SCOPED_TRACE(mode);
