@@ -40,7 +40,7 @@ const char kUsage[] =
     "                    print names as they are; the summary goes to standard error\n"
     "                    (without it, control characters and \"\\\" in names are escaped:\n"
     "                    \\n \\t \\r \\\\ \\xHH)\n"
-    "  -q, --quiet       print failures only\n"
+    "  -q, --quiet       no progress line, no summary, no records of --to and -i\n"
     "  --binary          trim files that are not text too\n"
     "  --vcs-folders     walk folders named .git, .hg, .svn and .bzr too\n"
     "  -j, --jobs N      handle N files at once, from 1 to 256 (default: one per\n"
