@@ -207,7 +207,8 @@ int Count(const std::string& text, const std::string& what) {
 }
 
 // On a terminal the progress line is drawn at most ten times a second, also
-// when records come between (each of these files is one); --quiet hides it.
+// when records come between (each of these files is one), and once more for
+// the last file; --quiet hides it.
 // POSIX only: a pseudo-terminal.
 TEST(CliReporting, ProgressAtMostTenTimesASecondAndNeverWhenQuiet) {
   TempDir dir;
@@ -218,7 +219,8 @@ TEST(CliReporting, ProgressAtMostTenTimesASecondAndNeverWhenQuiet) {
   const auto tenths =
       std::chrono::duration_cast<std::chrono::milliseconds>(shown.took).count() / 100;
   EXPECT_GE(draws, 1);
-  EXPECT_LE(draws, tenths + 1) << "in " << tenths << " tenths of a second";
+  EXPECT_LE(draws, tenths + 2) << "in " << tenths << " tenths of a second";
+  EXPECT_NE(shown.drawn.find("[3000/3000]"), std::string::npos) << "the last file shows";
   EXPECT_EQ(Count(ReadWholeFile(dir / ".out"), "\n"), 3001);
 
   for (const char* quiet : {"-q", "--quiet"}) {

@@ -48,7 +48,9 @@ std::string Counted(std::uint64_t count, const char* noun) {
 }
 
 // A one-line progress display on a terminal, redrawn at most ten times a
-// second: a line removed for a record is drawn again only when its time comes.
+// second (a line removed for a record is drawn again only when its time
+// comes), and for the last file whatever the time, so that the line never
+// stays behind while the last file takes long.
 class Progress {
  public:
   Progress(std::FILE* errors, bool wanted)
@@ -58,7 +60,7 @@ class Progress {
   void Show(int done, int total, const std::string& name) {
     if (!enabled_) return;
     auto now = std::chrono::steady_clock::now();
-    if (drawn_ && now - last_ < std::chrono::milliseconds(100)) return;
+    if (drawn_ && done != total && now - last_ < std::chrono::milliseconds(100)) return;
     last_ = now;
     drawn_ = true;
     shown_ = true;
@@ -199,9 +201,9 @@ FileOutcome HandleFile(FileSystem& fs, const Options& options, const std::string
   }
 }
 
-// One record of a file trimmed, or found to need it: a line with the name
-// escaped, or with --null a NUL-terminated record with the name as it is;
-// but for --check, with the bytes that go.
+// One record of a file trimmed, or found to need it: its name, then (but
+// for --check) ": N bytes"; a line with the name escaped, or with --null a
+// NUL-terminated record with the name as it is.
 void PrintRecord(const Options& options, const std::string& path, std::uint64_t removed,
                  std::FILE* out) {
   std::string record = options.null_terminated ? path : EscapeName(path);
