@@ -12,7 +12,7 @@ namespace tailsweep::cli {
 
 namespace {
 
-constexpr std::size_t kReadSize = 1 << 16;
+constexpr std::size_t kReadSize = 1 << 17;
 
 PlatformError StreamFailure(const char* what, int error) {
   std::string cause = error != 0 ? std::strerror(error) : "the stream failed";

@@ -64,58 +64,72 @@ void StreamTrimmer::AddWholeUnits(std::string_view text) {
 }
 
 void StreamTrimmer::HoldBack(std::string_view breaks) {
-  const std::size_t unit = units_.unit_size;
+  const std::size_t unit = units_.unit_size, size = breaks.size();
   // The low byte of a break unit tells CR from LF; the others are zero.
   const std::size_t low = units_.big_endian ? unit - 1 : 0;
-  for (std::size_t at = 0; at < breaks.size(); at += unit) HoldBackUnit(breaks[at + low] == '\r');
-  held_bytes_ += breaks.size();
+  auto is = [&](std::size_t at, char c) { return at < size && breaks[at + low] == c; };
+  std::size_t at = 0;
+  while (at < size) {
+    if (held_cr_) {
+      held_cr_ = false;
+      if (is(at, '\n')) {
+        Hold(Token::kCrLf, 1);
+        at += unit;
+        continue;
+      }
+      Hold(Token::kCr, 1);
+    }
+    std::uint64_t count = 0;
+    if (is(at, '\r')) {
+      for (; is(at, '\r') && is(at + unit, '\n'); at += 2 * unit) ++count;
+      if (count > 0) {
+        Hold(Token::kCrLf, count);
+      } else {
+        // Its follower is not known yet.
+        held_cr_ = true;
+        at += unit;
+      }
+      continue;
+    }
+    for (; is(at, '\n'); at += unit) ++count;
+    Hold(Token::kLf, count);
+  }
+  held_bytes_ += size;
 }
 
-void StreamTrimmer::HoldBackUnit(bool carriage_return) {
-  auto add = [this](Token token) {
-    if (!held_.empty() && held_.back().token == token)
-      ++held_.back().count;
-    else
-      held_.push_back({token, 1});
-  };
-  if (carriage_return) {
-    if (held_cr_) add(Token::kCr);
-    held_cr_ = true;
-  } else if (held_cr_) {
-    held_cr_ = false;
-    add(Token::kCrLf);
-  } else {
-    add(Token::kLf);
-  }
+void StreamTrimmer::Hold(Token token, std::uint64_t count) {
+  if (!held_.empty() && held_.back().token == token)
+    held_.back().count += count;
+  else
+    held_.push_back({token, count});
+}
+
+std::string StreamTrimmer::UnitOf(char c) const {
+  std::string unit(units_.unit_size, '\0');
+  unit[units_.big_endian ? unit.size() - 1 : 0] = c;
+  return unit;
+}
+
+void StreamTrimmer::PassOnRepeated(const std::string& pattern, std::uint64_t count) {
+  // One block of whole patterns, passed on as often as it fits.
+  constexpr std::uint64_t kBlockSize = 65536;
+  const std::uint64_t per_block = std::max<std::uint64_t>(1, kBlockSize / pattern.size());
+  std::string block;
+  for (std::uint64_t i = 0; i < std::min(count, per_block); ++i) block += pattern;
+  for (; count >= per_block; count -= per_block) PassOn(block);
+  PassOn(std::string_view(block).substr(0, count * pattern.size()));
 }
 
 void StreamTrimmer::PassOnHeldBack() {
   if (held_bytes_ == 0) return;
-  const std::size_t unit = units_.unit_size;
-  const std::size_t low = units_.big_endian ? unit - 1 : 0;
-  auto unit_of = [&](char c) {
-    std::string bytes(unit, '\0');
-    bytes[low] = c;
-    return bytes;
-  };
-  const std::string cr = unit_of('\r'), lf = unit_of('\n');
-  std::string buffer;
-  constexpr std::size_t kBufferSize = 65536;
-  auto put = [&](const std::string& bytes) {
-    buffer += bytes;
-    if (buffer.size() >= kBufferSize) {
-      sink_(buffer);
-      buffer.clear();
-    }
-  };
+  const std::string cr = UnitOf('\r'), lf = UnitOf('\n');
   for (const Repeat& repeat : held_) {
-    for (std::uint64_t i = 0; i < repeat.count; ++i) {
-      if (repeat.token != Token::kLf) put(cr);
-      if (repeat.token != Token::kCr) put(lf);
-    }
+    PassOnRepeated(repeat.token == Token::kCr   ? cr
+                   : repeat.token == Token::kLf ? lf
+                                                : cr + lf,
+                   repeat.count);
   }
-  if (held_cr_) put(cr);
-  if (!buffer.empty()) sink_(buffer);
+  if (held_cr_) PassOn(cr);
   held_.clear();
   held_cr_ = false;
   held_bytes_ = 0;

@@ -43,8 +43,10 @@ class StreamTrimmer {
   void AddText(std::string_view bytes);
   void AddWholeUnits(std::string_view text);
   void HoldBack(std::string_view breaks);
-  void HoldBackUnit(bool carriage_return);
+  void Hold(Token token, std::uint64_t count);
   void PassOnHeldBack();
+  void PassOnRepeated(const std::string& pattern, std::uint64_t count);
+  std::string UnitOf(char c) const;
 
   Sink sink_;
   bool units_known_ = false;
