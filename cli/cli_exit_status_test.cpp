@@ -37,7 +37,7 @@ TEST_F(CliExitStatusTest, StatusTellsFoundFromTrouble) {
         {"--to " + Q("clean.txt") + " " + Q("ends.txt"), 2},  // no output folder
         {"-c", 2},
         {"--bogus " + Q("clean.txt"), 2},
-        {"-c -e '' " + Q(""), 2},
+        {"-c -e . " + Q(""), 2},  // an empty extension
         {"-i " + Q("clean.txt"), 0},
     };
   };

@@ -1,7 +1,10 @@
 #include "cli/stream_trimming.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+
+#include "engine/port/platform_error.h"
 
 namespace tailsweep::cli {
 
@@ -98,10 +101,30 @@ void StreamTrimmer::HoldBack(std::string_view breaks) {
 }
 
 void StreamTrimmer::Hold(Token token, std::uint64_t count) {
-  if (!held_.empty() && held_.back().token == token)
+  if (!held_.empty() && held_.back().token == token) {
     held_.back().count += count;
-  else
-    held_.push_back({token, count});
+    return;
+  }
+  if (held_.size() >= max_repeats_) Spill();
+  held_.push_back({token, count});
+}
+
+void StreamTrimmer::Spill() {
+  if (!spill_) spill_.reset(std::tmpfile());
+  // Without a temporary file the run stays in memory: nothing is lost.
+  if (!spill_) return;
+  errno = 0;
+  bool written = true;
+  PassOnRepeats([&](std::string_view bytes) {
+    written = written && std::fwrite(bytes.data(), 1, bytes.size(), spill_.get()) == bytes.size();
+  });
+  if (!written) {
+    const std::string cause = errno != 0 ? std::strerror(errno) : "the write failed";
+    throw PlatformError(
+        ErrorKindOf(errno),
+        "Cannot hold back a long run of line breaks in a temporary file: " + cause + ".", cause);
+  }
+  held_.clear();
 }
 
 std::string StreamTrimmer::UnitOf(char c) const {
@@ -110,26 +133,54 @@ std::string StreamTrimmer::UnitOf(char c) const {
   return unit;
 }
 
-void StreamTrimmer::PassOnRepeated(const std::string& pattern, std::uint64_t count) {
-  // One block of whole patterns, passed on as often as it fits.
-  constexpr std::uint64_t kBlockSize = 65536;
-  const std::uint64_t per_block = std::max<std::uint64_t>(1, kBlockSize / pattern.size());
-  std::string block;
-  for (std::uint64_t i = 0; i < std::min(count, per_block); ++i) block += pattern;
-  for (; count >= per_block; count -= per_block) PassOn(block);
-  PassOn(std::string_view(block).substr(0, count * pattern.size()));
+void StreamTrimmer::PassOnRepeats(const Sink& to) {
+  constexpr std::size_t kBlockSize = 65536;
+  const std::string cr = UnitOf('\r'), lf = UnitOf('\n'), crlf = cr + lf;
+  // Short repeats gather in one buffer; a long one is passed on as blocks.
+  std::string buffer;
+  for (const Repeat& repeat : held_) {
+    const std::string& pattern = repeat.token == Token::kCr   ? cr
+                                 : repeat.token == Token::kLf ? lf
+                                                              : crlf;
+    if (repeat.count * pattern.size() < kBlockSize) {
+      for (std::uint64_t i = 0; i < repeat.count; ++i) buffer += pattern;
+      if (buffer.size() < kBlockSize) continue;
+    } else {
+      if (!buffer.empty()) to(buffer);
+      const std::uint64_t per_block = kBlockSize / pattern.size();
+      std::string block;
+      for (std::uint64_t i = 0; i < per_block; ++i) block += pattern;
+      std::uint64_t count = repeat.count;
+      for (; count >= per_block; count -= per_block) to(block);
+      buffer.assign(block, 0, count * pattern.size());
+      continue;
+    }
+    to(buffer);
+    buffer.clear();
+  }
+  if (!buffer.empty()) to(buffer);
 }
 
 void StreamTrimmer::PassOnHeldBack() {
   if (held_bytes_ == 0) return;
-  const std::string cr = UnitOf('\r'), lf = UnitOf('\n');
-  for (const Repeat& repeat : held_) {
-    PassOnRepeated(repeat.token == Token::kCr   ? cr
-                   : repeat.token == Token::kLf ? lf
-                                                : cr + lf,
-                   repeat.count);
+  if (spill_) {
+    // The oldest part of the run.
+    std::rewind(spill_.get());
+    std::vector<char> buffer(65536);
+    for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), spill_.get())) > 0;)
+      PassOn(std::string_view(buffer.data(), got));
+    if (std::ferror(spill_.get()))
+      throw PlatformError(ErrorKind::kOther,
+                          "Cannot read back a long run of line breaks from a temporary file.");
+    spill_.reset();
   }
-  if (held_cr_) PassOn(cr);
+  PassOnRepeats(sink_);
+  if (held_cr_) PassOn(UnitOf('\r'));
+  DropHeldBack();
+}
+
+void StreamTrimmer::DropHeldBack() {
+  spill_.reset();
   held_.clear();
   held_cr_ = false;
   held_bytes_ = 0;
@@ -155,9 +206,7 @@ std::uint64_t StreamTrimmer::Finish(bool trim) {
     return 0;
   }
   const std::uint64_t dropped = held_bytes_;
-  held_.clear();
-  held_cr_ = false;
-  held_bytes_ = 0;
+  DropHeldBack();
   return dropped;
 }
 

@@ -19,9 +19,10 @@ struct Streamed {
 };
 
 // Streams `input` in blocks of `block` bytes, trimming it as the filter does.
-Streamed Stream(const std::string& input, std::size_t block, bool binary = false) {
+Streamed Stream(const std::string& input, std::size_t block, bool binary = false,
+                std::size_t max_repeats = StreamTrimmer::kMaxHeldRepeats) {
   Streamed result;
-  StreamTrimmer trimmer([&](std::string_view bytes) { result.out += bytes; });
+  StreamTrimmer trimmer([&](std::string_view bytes) { result.out += bytes; }, max_repeats);
   for (std::size_t at = 0; at < input.size(); at += block)
     trimmer.Add(std::string_view(input).substr(at, block));
   result.text = IsText(trimmer.End());
@@ -71,6 +72,17 @@ TEST(StreamTrimmer, AgreesWithTheFileRule) {
       "\xFF\xFE"s,
       "\xFF"s,
       "\xEF\xBB\xBFtext\n"s,
+      // Runs that change between CR, LF and CR LF more often than memory keeps.
+      [] {
+        std::string mixed = "x";
+        for (int i = 0; i < 3000; ++i) mixed += i % 3 ? "\r\r\n" : "\n\n";
+        return mixed + "y" + mixed.substr(1) + "\r";
+      }(),
+      [] {
+        std::string mixed = "\xFF\xFEx\0";
+        for (int i = 0; i < 1500; ++i) mixed += i % 2 ? "\r\0\r\0\n\0"s : "\n\0"s;
+        return mixed + "y\0" + mixed.substr(4);
+      }(),
   };
   TempDir dir;
   NativeFileSystem disk;
@@ -92,6 +104,10 @@ TEST(StreamTrimmer, AgreesWithTheFileRule) {
     }
     Streamed binary = Stream(input, 4096, true);
     EXPECT_EQ(binary.removed, file.trailing_breaks());
+    // A long run partly in a temporary file, passed on or dropped.
+    Streamed spilled = Stream(input, 1000, false, 4);
+    EXPECT_EQ(spilled.removed, removed);
+    EXPECT_TRUE(spilled.out == input.substr(0, input.size() - removed));
   }
 }
 
