@@ -25,7 +25,7 @@ const char kUsage[] =
     "bytes nor in the last block read from its end.\n"
     "The path \"-\" is standard input: alone and without a mode, its trimmed bytes go\n"
     "to standard output (input that is not text passes unchanged); with --check or\n"
-    "--dry-run it is checked as a file named \"-\". Name a file called \"-\" as ./-\n"
+    "--dry-run it is checked as a file named \"-\". A file called \"-\" is ./-.\n"
     "\n"
     "Modes (exactly one):\n"
     "  -o, --to DIR      write each result into DIR: a file given directly as DIR/name,\n"
