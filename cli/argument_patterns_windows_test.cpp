@@ -18,7 +18,7 @@ TEST(CliPatterns, APatternThatMatchesNothingFailsAloneNamingIt) {
   const std::string args =
       "-i " + ShellQuoted(dir / "*.txt") + " " + ShellQuoted(dir / "none*.txt");
   CliResult r = RunCli(TAILSWEEP_CLI, args, dir.path());
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1),
             "3 files: 2 trimmed, 0 unchanged, 1 failed, 3 bytes removed\n");
   EXPECT_EQ(r.err.rfind("tailsweep-cli: ", 0), 0u) << r.err;

@@ -27,6 +27,7 @@ std::vector<std::string> ArgumentsOf(int argc, char* argv[]) {
 }
 
 void UseBinaryStandardStreams() {
+  _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
 }

@@ -12,7 +12,8 @@ namespace tailsweep::cli {
 std::vector<std::string> ArgumentsOf(int argc, char* argv[]);
 
 // Makes the standard streams carry bytes unchanged: on Windows no "\n" becomes
-// "\r\n" (a console gets its text through cli/standard_streams.h). Nothing to
+// "\r\n" nor "\r\n" "\n", and a Ctrl-Z ends no input (a console gets its
+// text through cli/standard_streams.h). Nothing to
 // do elsewhere.
 void UseBinaryStandardStreams();
 

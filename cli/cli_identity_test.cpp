@@ -69,7 +69,7 @@ TEST(CliUntrustedIdentity, AnotherFileAtTheOutputIsNeverCut) {
       EXPECT_EQ(ReadWholeFile(output), "keep");
       continue;
     }
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 2);
     EXPECT_EQ(ReadWholeFile(output), "other\r\n\n");
     EXPECT_EQ(r.printed, "1 file: 0 trimmed, 0 unchanged, 1 failed, 0 bytes removed\n");
     EXPECT_NE(r.errors.find("Cannot write \""), std::string::npos) << r.errors;
@@ -94,7 +94,7 @@ TEST(CliUntrustedIdentity, AListedFileIsNeverOverwritten) {
     const std::string now = ReadWholeFile(listed);
     EXPECT_TRUE(now == "listed\n" || now == "listed") << now;
     EXPECT_EQ(ReadWholeFile(source), "keep\r\n\r\n");
-    EXPECT_EQ(r.status, 1) << "the second entry cannot be written";
+    EXPECT_EQ(r.status, 2) << "the second entry cannot be written";
   }
 }
 
@@ -111,7 +111,7 @@ TEST(CliUntrustedIdentity, CheckTellsTheFoldersItCannotWalk) {
   EXPECT_EQ(truthful.status, 0);
   EXPECT_EQ(truthful.errors, "");
   Result r = RunWith(IdentityReport::kConstantForFolders, options);
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.errors.find("skipped \""), std::string::npos) << r.errors;
   EXPECT_NE(r.errors.find("sub\""), std::string::npos) << r.errors;
 }

@@ -15,7 +15,9 @@
 #include "cli/name_escaping.h"
 #include "cli/output_paths.h"
 #include "cli/parallel_run.h"
+#include "cli/root_folder.h"
 #include "cli/run_write_order.h"
+#include "cli/standard_input.h"
 #include "cli/standard_streams.h"
 #include "cli/text_rule.h"
 #include "engine/file_trimming.h"
@@ -90,10 +92,18 @@ class Progress {
 void CollectFiles(CliWalkHost& host, FileSystem& fs, std::vector<std::string>& files,
                   const Options& options, std::vector<std::string>& folders,
                   std::vector<int>& folder_of) {
-  const std::string pattern = "*." + options.extension;
+  // Every file, or those ending in one of the extensions.
+  std::string pattern = "*.*";
   // Every name is a name here, and every path left out unasked is told.
   WalkOptions walk;
   walk.names_as_bytes = true;
+  for (std::size_t i = 0; i < options.extensions.size(); ++i) {
+    if (i == 0)
+      pattern = "*." + options.extensions[i];
+    else
+      walk.also_patterns.push_back("*." + options.extensions[i]);
+  }
+  walk.one_file_system = options.one_file_system;
   // A repository's own files (objects, packs, indexes) are never ours to trim.
   if (!options.vcs_folders) walk.folder_names_left_out = {".git", ".hg", ".svn", ".bzr"};
   walk.skipped = [&host](const std::string& path, const std::string& reason) {
@@ -107,7 +117,7 @@ void CollectFiles(CliWalkHost& host, FileSystem& fs, std::vector<std::string>& f
     };
   for (const std::string& path : options.paths) {
     if (StopRequestedBy() != 0) return;
-    if (!fs.IsFolder(path)) {
+    if (path == kStandardInput || !fs.IsFolder(path)) {
       files.push_back(path);
       folder_of.push_back(-1);
       continue;
@@ -186,10 +196,24 @@ struct FileOutcome {
   FileIdentity identity;      // of the file measured (not with kFailed)
 };
 
+// Standard input, measured as it streams past (--check and --dry-run).
+FileOutcome HandleStandardInput(const Options& options) {
+  try {
+    StreamOutcome stream =
+        TrimStream(stdin, nullptr, options.binary, [] { return StopRequestedBy() != 0; });
+    if (!stream.text) return {FileOutcome::Kind::kNotText, 0, ""};
+    return {stream.removed == 0 ? FileOutcome::Kind::kUnchanged : FileOutcome::Kind::kTrimmed,
+            stream.removed, ""};
+  } catch (const PlatformError& e) {
+    return {FileOutcome::Kind::kFailed, 0, e.description()};
+  }
+}
+
 // `found`: what a parallel run's look-ups found of the file.
 FileOutcome HandleFile(FileSystem& fs, const Options& options, const std::string& path,
                        const std::string* folder, OutputPaths* outputs, RunLedger& ledger,
                        const FoundOfFile& found = {}) {
+  if (path == kStandardInput && !folder) return HandleStandardInput(options);
   try {
     std::optional<Processed> processed =
         ProcessFile(fs, options, path, folder, outputs, ledger, found);
@@ -266,6 +290,10 @@ void PrintSummary(const Options& options, const Tally& tally, std::FILE* out) {
 }  // namespace
 
 int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& options) {
+  if (std::optional<std::string> refusal = RootFolderRefusal(fs, options)) {
+    std::fprintf(errors, "tailsweep-cli: %s\n", refusal->c_str());
+    return kExitTrouble;
+  }
   // The output folder is opened once, before any file is read, and every
   // result goes in through it.
   std::optional<OutputPaths> outputs;
@@ -275,7 +303,7 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
       outputs.emplace(fs, options.to_folder);
     } catch (const FileError& e) {
       std::fprintf(errors, "tailsweep-cli: %s\n", EscapeName(e.description()).c_str());
-      return 1;
+      return kExitTrouble;
     }
   }
   CliWalkHost host(errors);
@@ -351,8 +379,9 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
   if (!options.quiet) PrintSummary(options, tally, options.null_terminated ? errors : out);
 
   if (stop_signal != 0) return ExitStatusForSignal(stop_signal);
-  bool check_found = options.mode == Mode::kCheck && tally.trimmed > 0;
-  return tally.failed > 0 || host.messages() > 0 || check_found ? 1 : 0;
+  // Trouble wins over what --check found.
+  if (tally.failed > 0 || host.messages() > 0) return kExitTrouble;
+  return options.mode == Mode::kCheck && tally.trimmed > 0 ? kExitFound : kExitClean;
 }
 
 }  // namespace tailsweep::cli

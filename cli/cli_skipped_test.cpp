@@ -1,6 +1,6 @@
 // tailsweep-cli never passes what it did not look at: every path the folder
 // walk leaves out for a reason other than its rules is named on standard
-// error and makes the exit status 1, in every mode; names are bytes.
+// error and makes the exit status 2, in every mode; names are bytes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,7 +55,7 @@ TEST_F(CliSkippedTest, AFolderPastThePathLimitIsNamedAndFailsEveryMode) {
     std::string args = std::string(mode) + " ";
     if (std::string(mode) == "--to") args += Q(dir_ / "out") + " ";
     Result r = Cli(args + Q(t));
-    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.status, 2) << r.err;
     std::string head = "tailsweep-cli: skipped \"" + t + "/d";
     EXPECT_EQ(r.err.rfind(head, 0), 0u) << r.err.substr(0, 200);
     std::string tail = std::string("\": ") + kPathTooLongReason + ".\n";
@@ -84,7 +84,7 @@ TEST_F(CliSkippedTest, AnUnreadableFolderFailsTheCheckAsAnUnprivilegedUser) {
   for (const char* mode : {"--check", "--dry-run"}) {
     SCOPED_TRACE(mode);
     Result r = Cli(std::string(mode) + " " + Q(t), as_nobody);
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 2);
     std::vector<std::string> lines;
     std::istringstream err(r.err);
     for (std::string line; std::getline(err, line);) lines.push_back(line);
@@ -146,7 +146,7 @@ TEST_F(CliSkippedTest, AFolderThatVanishesMidWalkFailsTheCheck) {
     return bytes;
   };
   std::string printed = text(out);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, 2);
   EXPECT_EQ(text(errors), "tailsweep-cli: skipped \"" + t +
                               "/S\": the folder cannot be read: No such file or directory.\n");
   EXPECT_EQ(printed,

@@ -67,7 +67,7 @@ TEST_F(CliTest, InPlaceLeavesAFileOpenElsewhere) {
   ASSERT_GE(viewer, 0);
   Result r = Cli("-i " + Q(log) + " " + Q(dir_ / "b.txt"));
   close(viewer);
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("Cannot shorten \"" + Shown(log) + "\": another program has it open."),
             std::string::npos)
       << r.err;
@@ -95,7 +95,7 @@ TEST_F(CliTest, ToFolderNeverWritesThroughAnotherUsersLink) {
 
   Result r = RunCli(TAILSWEEP_CLI, "--to " + Q(clean) + " " + Q(csv), dir_.path(),
                     "setpriv --reuid=65534 --regid=65534 --clear-groups ");
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("\"" + link + "\": it is a link that another user placed."),
             std::string::npos)
       << r.err;
@@ -124,7 +124,7 @@ TEST_F(CliTest, ToFolderMakesAMissingFolderWithItsParents) {
   for (const std::string& to : {file, file + "/out"}) {
     SCOPED_TRACE(to);
     Result refused = Cli("--to " + Q(to) + " " + Q(dir_ / "src/a.txt"));
-    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.err, "tailsweep-cli: Cannot use \"" + Shown(file) +
                                "\" as the output folder: it is not a folder.\n");
     EXPECT_EQ(Content("plain.txt"), "x");
@@ -150,7 +150,7 @@ TEST_F(CliTest, ToFolderIsNeverMadeThroughAnotherUsersLink) {
     Result r = RunCli(TAILSWEEP_CLI, "--to " + Q(link + "/out") + " " + Q(dir_ / "src/a.txt"),
                       dir_.path(), "setpriv --reuid=65534 --regid=65534 --clear-groups ");
     if (owner == 65533u) {
-      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.status, 2);
       EXPECT_EQ(r.err, "tailsweep-cli: Cannot use \"" + link +
                            "\" as the output folder: it is a link that another user placed.\n");
       EXPECT_FALSE(std::filesystem::exists(elsewhere + "/out"));
@@ -170,7 +170,7 @@ TEST_F(CliTest, ToFolderNeverReplacesFilesOfTheRun) {
   dir_.MakeFolder("out");
   Result twins = Cli("--to " + Q(dir_ / "out") + " " + Q(dir_ / "x/readme.txt") + " " +
                      Q(dir_ / "y/readme.txt"));
-  EXPECT_EQ(twins.status, 1);
+  EXPECT_EQ(twins.status, 2);
   EXPECT_EQ(Content("out/readme.txt"), "from x");
   EXPECT_NE(twins.err.find(Shown(dir_ / "x/readme.txt")), std::string::npos) << twins.err;
   EXPECT_NE(twins.err.find(Shown(dir_ / "y/readme.txt")), std::string::npos) << twins.err;
@@ -179,7 +179,7 @@ TEST_F(CliTest, ToFolderNeverReplacesFilesOfTheRun) {
   dir_.WriteFile("d/sub/readme.txt", "sub\n");
   Result nested = Cli("--to " + Q(dir_ / "d") + " " + Q(dir_ / "d/sub/readme.txt") + " " +
                       Q(dir_ / "d/readme.txt"));
-  EXPECT_EQ(nested.status, 1);
+  EXPECT_EQ(nested.status, 2);
   EXPECT_EQ(Content("d/readme.txt"), "top");
   EXPECT_EQ(Content("d/sub/readme.txt"), "sub\n");
   EXPECT_EQ(Summary(nested.out), "2 files: 1 trimmed, 0 unchanged, 1 failed, 1 byte removed\n");
@@ -240,7 +240,7 @@ TEST_F(CliTest, ToFolderRefusesTheSecondOfTwoSameOutputs) {
   dir_.WriteFile("two/other.txt", "other\n");
   dir_.MakeFolder("out");
   Result r = Cli("--to " + Q(dir_ / "out") + " " + Q(dir_ / "one") + " " + Q(dir_ / "two"));
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 2);
   EXPECT_EQ(Content("out/sub/readme.txt"), "from one");
   EXPECT_EQ(Content("out/other.txt"), "other");
   EXPECT_EQ(r.err, "tailsweep-cli: Cannot write \"" + Shown(dir_ / "out/sub/readme.txt") +
@@ -264,7 +264,7 @@ TEST_F(CliTest, ToFolderNeverWritesThroughALinkInTheOutput) {
   ASSERT_EQ(symlink(elsewhere.c_str(), (dir_ / "out/a").c_str()), 0);
   dir_.WriteFile("out/c", "a file");
   Result r = Cli("--to " + Q(dir_ / "out") + " " + Q(dir_ / "tree"));
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 2);
   EXPECT_TRUE(NamesIn(elsewhere).empty());
   EXPECT_EQ(Content("out/b/y.txt"), "y");
   EXPECT_EQ(Content("out/c"), "a file");
@@ -292,7 +292,7 @@ TEST_F(CliTest, UnwritableOutputFailsNamingIt) {
   }
   Result r = RunCli(TAILSWEEP_CLI, "--to " + Q(dir_ / "out") + " " + Q(dir_ / "src/a.txt"),
                     dir_.path(), as_user);
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find(output), std::string::npos) << r.err;
   EXPECT_EQ(Content("out/a.txt"), "former");
 }
@@ -390,7 +390,7 @@ TEST_F(CliTest, FullStandardOutputIsAFailure) {
         "cd " + Q(dir_.path()) + " && '" + TAILSWEEP_CLI + "' " + args + " >/dev/full 2>.err";
     int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw));
-    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
     EXPECT_EQ(Content(".err"),
               "tailsweep-cli: cannot write to standard output: No space left on device.\n");
   }
@@ -425,7 +425,7 @@ TEST_F(CliTest, MissingFileFailsAloneAndTheRestIsDone) {
   dir_.WriteFile("a.txt", "a\n");
   dir_.WriteFile("b.txt", "b\n");
   Result r = Cli("-i " + Q(dir_ / "a.txt") + " " + Q(dir_ / "gone.txt") + " " + Q(dir_ / "b.txt"));
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 2);
   EXPECT_EQ(Content("a.txt"), "a");
   EXPECT_EQ(Content("b.txt"), "b");
   ASSERT_EQ(r.err.rfind("tailsweep-cli: ", 0), 0u) << r.err;

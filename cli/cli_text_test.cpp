@@ -118,7 +118,7 @@ TEST_F(CliTextTest, ReadOnlyBinaryFileIsLeftOutAsAnUnprivilegedUser) {
   EXPECT_EQ(left_out.out,
             "1 file: 0 trimmed, 0 unchanged, 0 failed, 1 left out (not text), 0 bytes removed\n");
   Result failed = Cli("-i " + Q(text), as_nobody);
-  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.status, 2);
   EXPECT_NE(failed.err.find(Shown(text)), std::string::npos) << failed.err;
   EXPECT_EQ(Content("image.png"), kPng);
   EXPECT_EQ(Content("text.txt"), "text\n");

@@ -9,6 +9,7 @@
 #include "cli/cli_run.h"
 #include "cli/interruption.h"
 #include "cli/options.h"
+#include "cli/standard_input.h"
 #include "cli/standard_streams.h"
 #include "engine/native_file_system.h"
 
@@ -21,7 +22,7 @@ int Main(int argc, char* argv[], std::FILE* out, std::FILE* errors) {
   auto options = ParseOptions(args, error);
   if (!options) {
     std::fprintf(errors, "tailsweep-cli: %s\n\n%s", error.c_str(), kUsage);
-    return 2;
+    return kExitTrouble;
   }
   if (options->help) {
     std::fputs(kUsage, out);
@@ -31,6 +32,9 @@ int Main(int argc, char* argv[], std::FILE* out, std::FILE* errors) {
     std::fputs("tailsweep-cli " TAILSWEEP_VERSION "\n", out);
     return 0;
   }
+  // A filter ends by a signal as any filter does: there is nothing to sum up.
+  if (options->mode == Mode::kFilter)
+    return FilterStandardInput(stdin, out, errors, options->binary);
   options->paths = ExpandedPathArguments(options->paths);
   InterruptionHandlers interruption;
   tailsweep::NativeFileSystem disk;

@@ -7,8 +7,10 @@
 namespace tailsweep::cli {
 
 const char kUsage[] =
-    "Usage: tailsweep-cli (--to DIR | --in-place | --dry-run | --check) [--ext EXT] [--null]\n"
-    "                     [--quiet] [--binary] [--vcs-folders] [--jobs N] PATH...\n"
+    "Usage: tailsweep-cli (--to DIR | --in-place | --dry-run | --check) [--ext EXT]...\n"
+    "                     [--null] [--quiet] [--binary] [--vcs-folders] [--jobs N]\n"
+    "                     [--one-file-system] [--no-preserve-root] PATH...\n"
+    "       tailsweep-cli [--binary] -  (a filter: standard input to standard output)\n"
     "\n"
     "Removes the line breaks at the end of text files: every CR and LF after the last\n"
     "other character, the final line break included. Nothing else in a file changes.\n"
@@ -21,6 +23,9 @@ const char kUsage[] =
     "A file that is not text is left as it is and counted as left out; text is a file\n"
     "with a UTF-16 or UTF-32 byte-order mark, or with no NUL byte in its first 8000\n"
     "bytes nor in the last block read from its end.\n"
+    "The path \"-\" is standard input: alone and without a mode, its trimmed bytes go\n"
+    "to standard output (input that is not text passes unchanged); with --check or\n"
+    "--dry-run it is checked as a file named \"-\". A file called \"-\" is ./-.\n"
     "\n"
     "Modes (exactly one):\n"
     "  -o, --to DIR      write each result into DIR: a file given directly as DIR/name,\n"
@@ -34,8 +39,9 @@ const char kUsage[] =
     "  -c, --check       change nothing; print each file that ends in a line break;\n"
     "                    exit 1 if there is one\n"
     "Options:\n"
-    "  -e, --ext EXT     for folder arguments, only names matching \"*.\" + EXT\n"
-    "                    (default \"*\": every file)\n"
+    "  -e, --ext EXT     for folder arguments, only names ending in \".\" + EXT (EXT\n"
+    "                    with its dot or without; repeat it for several; default:\n"
+    "                    every file)\n"
     "  -z, --null        end each file's record with NUL instead of a line feed and\n"
     "                    print names as they are; the summary goes to standard error\n"
     "                    (without it, control characters and \"\\\" in names are escaped:\n"
@@ -43,18 +49,62 @@ const char kUsage[] =
     "  -q, --quiet       no progress line, no summary, no records of --to and -i\n"
     "  --binary          trim files that are not text too\n"
     "  --vcs-folders     walk folders named .git, .hg, .svn and .bzr too\n"
+    "  -x, --one-file-system\n"
+    "                    never enter a folder on another file system than the folder\n"
+    "                    argument it lies below\n"
+    "  --no-preserve-root\n"
+    "                    let --in-place and --to take the root folder \"/\" (refused\n"
+    "                    without it, however it is spelt or reached)\n"
     "  -j, --jobs N      handle N files at once, from 1 to 256 (default: one per\n"
     "                    processor the program may use); what is printed and the\n"
     "                    exit status are the same for every N\n"
     "  -h, --help        show this help;  --version  show the version\n"
     "  --                end of options (for a file named \"-x\")\n"
+    "Short options group as \"-cq\", \"-ij4\", \"-qo DIR\".\n"
     "\n"
-    "Exit status: 0 when every file was handled (and, with --check, none ends in a line\n"
-    "break); 1 when a file failed, --check found one or the output could not be written;\n"
-    "2 for a usage error; 130 or 143 when stopped by SIGINT (Ctrl-C) or SIGTERM after the\n"
-    "file in hand (a second signal ends it at once).\n";
+    "Exit status: 0 when every file was handled and, with --check, none ends in a\n"
+    "line break; 1 when --check found one (--dry-run exits 0 whatever it would\n"
+    "change); 2 for trouble: a usage error, a file that failed, a path left out\n"
+    "that was not asked for, or output that could not be written; trouble wins over\n"
+    "1; 130 or 143 when stopped by SIGINT (Ctrl-C) or SIGTERM after the file in hand\n"
+    "(a second signal ends it at once).\n";
 
 namespace {
+
+struct OptionSpec {
+  char short_name;  // 0: long form only
+  const char* long_name;
+  bool takes_value;
+};
+
+constexpr OptionSpec kOptionSpecs[] = {
+    {'o', "to", true},
+    {'i', "in-place", false},
+    {'n', "dry-run", false},
+    {'c', "check", false},
+    {'e', "ext", true},
+    {'z', "null", false},
+    {'q', "quiet", false},
+    {0, "binary", false},
+    {0, "vcs-folders", false},
+    {'j', "jobs", true},
+    {'x', "one-file-system", false},
+    {0, "no-preserve-root", false},
+    {'h', "help", false},
+    {0, "version", false},
+};
+
+const OptionSpec* ShortOption(char name) {
+  for (const OptionSpec& spec : kOptionSpecs)
+    if (spec.short_name != 0 && spec.short_name == name) return &spec;
+  return nullptr;
+}
+
+const OptionSpec* LongOption(const std::string& name) {
+  for (const OptionSpec& spec : kOptionSpecs)
+    if (name == spec.long_name) return &spec;
+  return nullptr;
+}
 
 bool SetMode(Options& options, Mode mode, std::string& error) {
   if (options.mode != Mode::kNone && options.mode != mode) {
@@ -81,6 +131,77 @@ bool SetJobs(Options& options, const std::string& value, std::string& error) {
   return true;
 }
 
+// Adds a name ending to the union, with its leading dot or without.
+bool AddExtension(Options& options, const std::string& value, std::string& error) {
+  std::string extension = value.starts_with('.') ? value.substr(1) : value;
+  if (extension.empty()) {
+    error = "--ext needs a name ending, such as txt or .txt";
+    return false;
+  }
+  if (std::find(options.extensions.begin(), options.extensions.end(), extension) ==
+      options.extensions.end())
+    options.extensions.push_back(extension);
+  return true;
+}
+
+// Applies the option `spec` (with its `value`, when it takes one).
+bool Apply(Options& options, const OptionSpec& spec, const std::string& value, std::string& error) {
+  const std::string name = spec.long_name;
+  if (name == "to") {
+    if (!SetMode(options, Mode::kTo, error)) return false;
+    options.to_folder = value;
+    if (value.empty()) {
+      error = "--to needs a folder";
+      return false;
+    }
+  } else if (name == "in-place") {
+    return SetMode(options, Mode::kInPlace, error);
+  } else if (name == "dry-run") {
+    return SetMode(options, Mode::kDryRun, error);
+  } else if (name == "check") {
+    return SetMode(options, Mode::kCheck, error);
+  } else if (name == "ext") {
+    return AddExtension(options, value, error);
+  } else if (name == "jobs") {
+    return SetJobs(options, value, error);
+  } else if (name == "null") {
+    options.null_terminated = true;
+  } else if (name == "quiet") {
+    options.quiet = true;
+  } else if (name == "binary") {
+    options.binary = true;
+  } else if (name == "vcs-folders") {
+    options.vcs_folders = true;
+  } else if (name == "one-file-system") {
+    options.one_file_system = true;
+  } else if (name == "no-preserve-root") {
+    options.preserve_root = false;
+  } else if (name == "help") {
+    options.help = true;
+  } else if (name == "version") {
+    options.version = true;
+  }
+  return true;
+}
+
+// Where standard input may stand, and the filter it makes alone.
+bool CheckStandardInput(Options& options, std::string& error) {
+  const auto named = std::count(options.paths.begin(), options.paths.end(), kStandardInput);
+  if (named > 1) {
+    error = "standard input (-) is named more than once";
+    return false;
+  }
+  if (named == 1 && (options.mode == Mode::kInPlace || options.mode == Mode::kTo)) {
+    error =
+        "standard input (-) cannot be trimmed in place or into a folder; name it alone "
+        "(the trimmed bytes go to standard output), or with --check or --dry-run";
+    return false;
+  }
+  if (options.mode == Mode::kNone && named == 1 && options.paths.size() == 1)
+    options.mode = Mode::kFilter;
+  return true;
+}
+
 }  // namespace
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -89,81 +210,71 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   bool options_ended = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (options_ended || arg.empty() || arg[0] != '-' || arg == "-") {
+    if (options_ended || arg.size() < 2 || arg[0] != '-') {
       options.paths.push_back(arg);
       continue;
     }
-    // "--name=value" and "-xVALUE" carry their value inline.
-    std::string name = arg;
-    std::optional<std::string> inline_value;
-    if (arg.rfind("--", 0) == 0) {
-      size_t eq = arg.find('=');
-      if (eq != std::string::npos) {
-        name = arg.substr(0, eq);
-        inline_value = arg.substr(eq + 1);
-      }
-    } else if (arg.size() > 2 && (arg[1] == 'o' || arg[1] == 'e' || arg[1] == 'j')) {
-      name = arg.substr(0, 2);
-      inline_value = arg.substr(2);
+    if (arg == "--") {
+      options_ended = true;
+      continue;
     }
-    auto take_value = [&](std::string& out) {
+    // The value of an option that takes one: given inline, or the next argument.
+    auto value_of = [&](const std::string& shown, std::optional<std::string> inline_value,
+                        std::string& value) {
       if (inline_value) {
-        out = *inline_value;
+        value = *inline_value;
         return true;
       }
       if (i + 1 >= args.size()) {
-        error = "option " + name + " needs a value";
+        error = "option " + shown + " needs a value";
         return false;
       }
-      out = args[++i];
+      value = args[++i];
       return true;
     };
-    bool takes_value = name == "-o" || name == "--to" || name == "-e" || name == "--ext" ||
-                       name == "-j" || name == "--jobs";
-    if (inline_value && !takes_value) {
-      error = "option " + name + " takes no value";
-      return std::nullopt;
-    }
-
-    if (name == "--") {
-      options_ended = true;
-    } else if (name == "-o" || name == "--to") {
-      if (!SetMode(options, Mode::kTo, error) || !take_value(options.to_folder))
-        return std::nullopt;
-      if (options.to_folder.empty()) {
-        error = "--to needs a folder";
+    if (arg[1] == '-') {
+      // "--name" or "--name=value".
+      const size_t eq = arg.find('=');
+      const std::string name = arg.substr(2, eq == std::string::npos ? eq : eq - 2);
+      std::optional<std::string> inline_value;
+      if (eq != std::string::npos) inline_value = arg.substr(eq + 1);
+      const OptionSpec* spec = LongOption(name);
+      if (!spec) {
+        error = "unknown option --" + name;
         return std::nullopt;
       }
-    } else if (name == "-i" || name == "--in-place") {
-      if (!SetMode(options, Mode::kInPlace, error)) return std::nullopt;
-    } else if (name == "-n" || name == "--dry-run") {
-      if (!SetMode(options, Mode::kDryRun, error)) return std::nullopt;
-    } else if (name == "-c" || name == "--check") {
-      if (!SetMode(options, Mode::kCheck, error)) return std::nullopt;
-    } else if (name == "-e" || name == "--ext") {
-      if (!take_value(options.extension)) return std::nullopt;
-    } else if (name == "-j" || name == "--jobs") {
+      if (inline_value && !spec->takes_value) {
+        error = "option --" + name + " takes no value";
+        return std::nullopt;
+      }
       std::string value;
-      if (!take_value(value) || !SetJobs(options, value, error)) return std::nullopt;
-    } else if (name == "-z" || name == "--null") {
-      options.null_terminated = true;
-    } else if (name == "-q" || name == "--quiet") {
-      options.quiet = true;
-    } else if (name == "--binary") {
-      options.binary = true;
-    } else if (name == "--vcs-folders") {
-      options.vcs_folders = true;
-    } else if (name == "-h" || name == "--help") {
-      options.help = true;
-    } else if (name == "--version") {
-      options.version = true;
-    } else {
-      error = "unknown option " + arg;
-      return std::nullopt;
+      if (spec->takes_value && !value_of("--" + name, inline_value, value)) return std::nullopt;
+      if (!Apply(options, *spec, value, error)) return std::nullopt;
+      continue;
+    }
+    // A group of short options; one that takes a value takes the rest of
+    // the group, or the next argument.
+    for (size_t at = 1; at < arg.size(); ++at) {
+      const OptionSpec* spec = ShortOption(arg[at]);
+      if (!spec) {
+        error = "unknown option -" + std::string(1, arg[at]) +
+                (arg.size() > 2 ? " (in " + arg + ")" : "");
+        return std::nullopt;
+      }
+      std::string value;
+      if (spec->takes_value) {
+        std::optional<std::string> inline_value;
+        if (at + 1 < arg.size()) inline_value = arg.substr(at + 1);
+        if (!value_of("-" + std::string(1, arg[at]), inline_value, value)) return std::nullopt;
+        if (!Apply(options, *spec, value, error)) return std::nullopt;
+        break;
+      }
+      if (!Apply(options, *spec, value, error)) return std::nullopt;
     }
   }
   if (options.jobs == 0) options.jobs = std::clamp(ProcessorsAvailable(), 1, kMaxJobs);
   if (options.help || options.version) return options;
+  if (!CheckStandardInput(options, error)) return std::nullopt;
   if (options.mode == Mode::kNone) {
     error = "choose one of --to, --in-place, --dry-run and --check";
     return std::nullopt;

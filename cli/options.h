@@ -7,24 +7,36 @@
 
 namespace tailsweep::cli {
 
-enum class Mode { kNone, kTo, kInPlace, kDryRun, kCheck };
+// kFilter: standard input ("-") alone and no mode: the trimmed bytes go to
+// standard output.
+enum class Mode { kNone, kTo, kInPlace, kDryRun, kCheck, kFilter };
+
+// The path argument that names standard input.
+inline constexpr char kStandardInput[] = "-";
 
 struct Options {
   Mode mode = Mode::kNone;
-  std::string to_folder;        // with Mode::kTo
-  std::string extension = "*";  // folder arguments match "*." + extension
+  std::string to_folder;  // with Mode::kTo
+  // Folder arguments take the names matching "*." + any of these (given
+  // without their leading dot); empty: every name.
+  std::vector<std::string> extensions;
   bool quiet = false;
   bool null_terminated = false;  // -z: records end with NUL, names printed as they are
   bool binary = false;           // files that are not text are trimmed too
   bool vcs_folders = false;      // folders named .git, .hg, .svn, .bzr are walked too
+  bool one_file_system = false;  // -x: the walk stays on the file system of each folder named
+  bool preserve_root = true;     // --in-place and --to refuse the root folder
   int jobs = 1;                  // files handled at once; the parser's default is every processor
   bool help = false;
   bool version = false;
   std::vector<std::string> paths;
 };
 
-// Parses argv (without the program name). Returns the options, or sets `error`
-// to a one-line reason for a usage error.
+// Parses argv (without the program name) as getopt does: short options
+// grouped ("-cq", "-ij4", "-qo DIR"), a short option's value attached
+// ("-oDIR") or the next argument, a long option's value after "=" or the
+// next argument, "--" ending the options. Returns the options, or sets
+// `error` to a one-line reason for a usage error.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 
 // The most files handled at once that -j accepts.

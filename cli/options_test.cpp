@@ -12,31 +12,83 @@ TEST(ParseOptions, AcceptedForms) {
     Args args;
     Mode mode;
     std::string to;
-    std::string ext;
+    Args extensions;
     bool quiet;
     Args paths;
   };
   const Case cases[] = {
-      {{"-i", "a"}, Mode::kInPlace, "", "*", false, {"a"}},
-      {{"--in-place", "a", "b"}, Mode::kInPlace, "", "*", false, {"a", "b"}},
-      {{"--to", "out", "a"}, Mode::kTo, "out", "*", false, {"a"}},
-      {{"-o", "out", "a"}, Mode::kTo, "out", "*", false, {"a"}},
-      {{"--to=out", "a"}, Mode::kTo, "out", "*", false, {"a"}},
-      {{"-n", "-e", "txt", "d"}, Mode::kDryRun, "", "txt", false, {"d"}},
-      {{"--check", "--ext=md", "-q", "d"}, Mode::kCheck, "", "md", true, {"d"}},
-      {{"a", "-c", "b"}, Mode::kCheck, "", "*", false, {"a", "b"}},
-      {{"-i", "--", "-x", "--", "-"}, Mode::kInPlace, "", "*", false, {"-x", "--", "-"}},
-      {{"-i", "-i", "a"}, Mode::kInPlace, "", "*", false, {"a"}},
+      {{"-i", "a"}, Mode::kInPlace, "", {}, false, {"a"}},
+      {{"--in-place", "a", "b"}, Mode::kInPlace, "", {}, false, {"a", "b"}},
+      {{"--to", "out", "a"}, Mode::kTo, "out", {}, false, {"a"}},
+      {{"-o", "out", "a"}, Mode::kTo, "out", {}, false, {"a"}},
+      {{"--to=out", "a"}, Mode::kTo, "out", {}, false, {"a"}},
+      {{"-n", "-e", "txt", "d"}, Mode::kDryRun, "", {"txt"}, false, {"d"}},
+      {{"--check", "--ext=md", "-q", "d"}, Mode::kCheck, "", {"md"}, true, {"d"}},
+      {{"a", "-c", "b"}, Mode::kCheck, "", {}, false, {"a", "b"}},
+      {{"-c", "--", "-x", "--", "-"}, Mode::kCheck, "", {}, false, {"-x", "--", "-"}},
+      {{"-i", "-i", "a"}, Mode::kInPlace, "", {}, false, {"a"}},
+      // Grouped short options, as getopt takes them.
+      {{"-cq", "a"}, Mode::kCheck, "", {}, true, {"a"}},
+      {{"-qc", "a"}, Mode::kCheck, "", {}, true, {"a"}},
+      {{"-qo", "out", "a"}, Mode::kTo, "out", {}, true, {"a"}},
+      {{"-qoout", "a"}, Mode::kTo, "out", {}, true, {"a"}},
+      {{"-oout", "a"}, Mode::kTo, "out", {}, false, {"a"}},
+      {{"-qo-i", "a"}, Mode::kTo, "-i", {}, true, {"a"}},
+      {{"-ce", "txt", "d"}, Mode::kCheck, "", {"txt"}, false, {"d"}},
+      {{"-cetxt", "d"}, Mode::kCheck, "", {"txt"}, false, {"d"}},
+      // -e: a union, with the dot or without, each ending once.
+      {{"-c", "-e", ".txt", "-e", "md", "-e", "txt", "d"},
+       Mode::kCheck,
+       "",
+       {"txt", "md"},
+       false,
+       {"d"}},
+      {{"-c", "--ext", ".tar.gz", "d"}, Mode::kCheck, "", {"tar.gz"}, false, {"d"}},
+      // "-" is standard input: alone and without a mode, the filter.
+      {{"-"}, Mode::kFilter, "", {}, false, {"-"}},
+      {{"--binary", "-"}, Mode::kFilter, "", {}, false, {"-"}},
+      {{"--", "-"}, Mode::kFilter, "", {}, false, {"-"}},
+      {{"-c", "-", "a"}, Mode::kCheck, "", {}, false, {"-", "a"}},
+      {{"-n", "-"}, Mode::kDryRun, "", {}, false, {"-"}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
     std::string error;
     auto options = ParseOptions(c.args, error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->mode, c.mode);
     EXPECT_EQ(options->to_folder, c.to);
-    EXPECT_EQ(options->extension, c.ext);
+    EXPECT_EQ(options->extensions, c.extensions);
     EXPECT_EQ(options->quiet, c.quiet);
     EXPECT_EQ(options->paths, c.paths);
+  }
+}
+
+TEST(ParseOptions, FlagsInEverySpelling) {
+  struct Case {
+    Args args;
+    bool one_file_system;
+    bool preserve_root;
+    int jobs;
+  };
+  const Case cases[] = {
+      {{"-i", "a"}, false, true, 0},
+      {{"-ix", "a"}, true, true, 0},
+      {{"-i", "--one-file-system", "a"}, true, true, 0},
+      {{"-i", "--no-preserve-root", "a"}, false, false, 0},
+      {{"-ij4", "a"}, false, true, 4},
+      {{"-xij", "4", "a"}, true, true, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    std::string error;
+    auto options = ParseOptions(c.args, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->one_file_system, c.one_file_system);
+    EXPECT_EQ(options->preserve_root, c.preserve_root);
+    if (c.jobs != 0) {
+      EXPECT_EQ(options->jobs, c.jobs);
+    }
   }
 }
 
@@ -50,10 +102,22 @@ TEST(ParseOptions, UsageErrors) {
       {"-i", "--bogus", "a"},
       {"-i", "--quiet=yes", "a"},
       {"--to=", "a"},
+      {"-cy", "a"},   // an unknown letter in a group
+      {"-c", "-qo"},  // a group's value missing
+      {"-c", "-e", "", "d"},
+      {"-c", "-e", ".", "d"},
+      {"-c", "--ext=", "d"},
+      {"-ce.", "d"},
+      {"-i", "-"},  // standard input cannot be trimmed in place
+      {"--to", "out", "-"},
+      {"-c", "-", "-"},  // nor read twice
+      {"-", "a"},        // the filter takes standard input alone
+      {"--one-file-system=yes", "-i", "a"},
   };
   for (const auto& args : cases) {
+    SCOPED_TRACE(::testing::PrintToString(args));
     std::string error;
-    EXPECT_FALSE(ParseOptions(args, error)) << args[0];
+    EXPECT_FALSE(ParseOptions(args, error));
     EXPECT_FALSE(error.empty());
   }
 }

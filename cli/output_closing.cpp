@@ -16,7 +16,8 @@ int CloseOutput(std::FILE* out, std::FILE* errors, int status) {
                  std::strerror(close_errno));
   else
     std::fprintf(errors, "tailsweep-cli: cannot write to standard output.\n");
-  return status == 0 ? 1 : status;
+  // Trouble wins over "found" (1); a signal's status is kept.
+  return status == 0 || status == 1 ? 2 : status;
 }
 
 }  // namespace tailsweep::cli

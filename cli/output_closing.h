@@ -8,7 +8,7 @@ namespace tailsweep::cli {
 
 // Closes `out`, checking its error state and the final flush. Returns
 // `status` when all of the output was written; otherwise prints one line on
-// `errors` and returns 1 in place of 0 (a failing status is kept).
+// `errors` and returns 2 in place of 0 or 1 (a signal's status is kept).
 int CloseOutput(std::FILE* out, std::FILE* errors, int status);
 
 }  // namespace tailsweep::cli

@@ -23,11 +23,12 @@ TEST(CloseOutput, ALostReportIsAFailure) {
   };
   const Case cases[] = {
       {"written", dir / "report", 100, 0, 0, ""},
-      {"full device, buffered", "/dev/full", 100, 0, 1,
+      {"full device, buffered", "/dev/full", 100, 0, 2,
        "tailsweep-cli: cannot write to standard output: No space left on device.\n"},
-      {"full device, failed earlier", "/dev/full", 1 << 20, 0, 1,
+      {"full device, failed earlier", "/dev/full", 1 << 20, 0, 2,
        "tailsweep-cli: cannot write to standard output"},
-      {"check found files", "/dev/full", 100, 1, 1, "tailsweep-cli: cannot write"},
+      {"check found files", "/dev/full", 100, 1, 2, "tailsweep-cli: cannot write"},
+      {"a file failed", "/dev/full", 100, 2, 2, "tailsweep-cli: cannot write"},
       {"interrupted", "/dev/full", 100, 130, 130, "tailsweep-cli: cannot write"},
   };
   for (const Case& c : cases) {

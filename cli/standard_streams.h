@@ -23,7 +23,7 @@ class StandardStreams {
   std::FILE* errors() const { return errors_; }
 
   // Closes both once all was shown or written (cli/output_closing.h: a
-  // failure to write standard output turns a status of 0 into 1).
+  // failure to write standard output turns a status of 0 or 1 into 2).
   int Close(int status);
 
  private:

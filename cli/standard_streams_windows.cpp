@@ -159,7 +159,7 @@ int StandardStreams::Close(int status) {
   streams.erase(std::remove(streams.begin(), streams.end(), out_), streams.end());
   // Everything written is shown before the program goes on.
   console_->Finish();
-  if (out_shown && console_->failed && status == 0) status = 1;
+  if (out_shown && console_->failed && (status == 0 || status == 1)) status = 2;
   console_.reset();
   return status;
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/file_tail.h"
+
 namespace tailsweep::cli {
 
 bool IsText(const MeasuredFile& file) {
@@ -11,6 +13,16 @@ bool IsText(const MeasuredFile& file) {
   // A file no longer than the first block read was read whole.
   if (file.size() <= kFirstTailBlockSize) return true;
   return file.ReadHead(kTextHeadSize).find('\0') == std::string::npos;
+}
+
+bool IsText(const StreamFacts& facts) {
+  if (facts.units.mark_size > 0) return true;
+  // The run holds no NUL, so the last one stands before it, in the last
+  // block read or before that block.
+  if (facts.last_nul && *facts.last_nul >= LastTailBlockStart(facts.size, facts.run_bytes))
+    return false;
+  if (facts.size <= kFirstTailBlockSize) return true;
+  return !facts.first_nul || *facts.first_nul >= kTextHeadSize;
 }
 
 }  // namespace tailsweep::cli

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 
 #include "engine/file_trimming.h"
 
@@ -16,5 +18,18 @@ inline constexpr std::size_t kTextHeadSize = 8000;
 // byte-order mark, or no NUL byte stands in its first 8000 bytes nor in the
 // last block its measurement read (where the kept bytes end).
 bool IsText(const MeasuredFile& file);
+
+// What a stream read forward to its end tells the text rule: enough to take
+// the decision IsText takes for a file of the same bytes.
+struct StreamFacts {
+  TextUnits units;
+  std::uint64_t size = 0;                  // every byte read
+  std::uint64_t run_bytes = 0;             // the trailing run, as MeasureTrailingRun counts it
+  std::optional<std::uint64_t> first_nul;  // where the first NUL byte stands, if any
+  std::optional<std::uint64_t> last_nul;   // where the last NUL byte stands, if any
+};
+
+// Whether a stream with `facts` is text, as IsText decides for a file.
+bool IsText(const StreamFacts& facts);
 
 }  // namespace tailsweep::cli

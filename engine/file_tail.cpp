@@ -51,4 +51,16 @@ TrailingRun MeasureTrailingRun(File& file, std::uint64_t size) {
   }
 }
 
+std::uint64_t LastTailBlockStart(std::uint64_t size, std::uint64_t run_bytes) {
+  // The blocks of MeasureTrailingRun, without reading them.
+  std::uint64_t end = size;
+  std::uint64_t n = std::min<std::uint64_t>(size, kFirstTailBlockSize);
+  for (;;) {
+    if (run_bytes < n || end == n) return end - n;
+    run_bytes -= n;
+    end -= n;
+    n = std::min<std::uint64_t>(end, TextBlockSize);
+  }
+}
+
 }  // namespace tailsweep

@@ -31,4 +31,9 @@ struct TrailingRun {
 // FileError (read stage) when the file cannot be read or became shorter.
 TrailingRun MeasureTrailingRun(File& file, std::uint64_t size);
 
+// Where the last block that MeasureTrailingRun reads begins, for a file of
+// bytes (no byte-order mark) of `size` bytes whose run is `run_bytes` long:
+// what a reader that goes forward needs to tell what that block holds.
+std::uint64_t LastTailBlockStart(std::uint64_t size, std::uint64_t run_bytes);
+
 }  // namespace tailsweep

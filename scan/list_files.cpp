@@ -1,5 +1,7 @@
 #include "scan/list_files.h"
 
+#include <algorithm>
+
 #include "scan/name_order.h"
 #include "scan/name_rules.h"
 #include "scan/wildcard.h"
@@ -26,7 +28,10 @@ void ForEachFile(FileSystem& fs, const std::string& folder, const std::string& p
   std::vector<DirectoryEntry> entries = listing->Entries();
   SortByName(entries);
   for (const DirectoryEntry& entry : entries) {
-    if (!MatchesWildcard(entry.name, pattern)) continue;
+    if (!MatchesWildcard(entry.name, pattern) &&
+        std::none_of(options.also_patterns.begin(), options.also_patterns.end(),
+                     [&](const std::string& also) { return MatchesWildcard(entry.name, also); }))
+      continue;
     if (!options.names_as_bytes && !IsRepresentable(entry.name)) {
       if (options.skipped && listing->CanOpenFile(entry))
         TellSkipped(options, searched + entry.name, kNotUtf8);

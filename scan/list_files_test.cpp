@@ -60,6 +60,35 @@ TEST(ListFilesInFolder, NamesOfOpenableMatchingFiles) {
   if (!links) GTEST_SKIP() << kNoSymbolicLinks;
 }
 
+// The command line's repeated --ext: a name matching any of the patterns
+// is taken, once.
+TEST(ListFilesInFolder, AlsoPatternsAddToThePattern) {
+  NativeFileSystem disk;
+  TempDir dir;
+  for (const char* name : {"a.txt", "b.MD", "c.c", "d.txt.md"}) dir.WriteFile(name, "x");
+  struct Case {
+    std::string pattern;
+    std::vector<std::string> also;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"*.txt", {}, {"a.txt"}},
+      {"*.txt", {"*.md"}, {"a.txt", "b.MD", "d.txt.md"}},
+      {"*.txt", {"*.md", "*.txt"}, {"a.txt", "b.MD", "d.txt.md"}},
+      {"*.pdf", {"*.c"}, {"c.c"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern + " " + ::testing::PrintToString(c.also));
+    WalkOptions options;
+    options.also_patterns = c.also;
+    std::vector<std::string> names;
+    ForEachFile(
+        disk, dir.path(), c.pattern,
+        [&](Folder&, const DirectoryEntry& entry) { names.push_back(entry.name); }, options);
+    EXPECT_EQ(Sorted(names), c.names);
+  }
+}
+
 TEST(ListFilesInFolder, ManyFilesAreListedEachOnce) {
   NativeFileSystem disk;
   TempDir dir;

@@ -29,6 +29,12 @@ struct WalkOptions {
   // below them, and nobody is told (the command line leaves version-control
   // folders out). The folder the walk starts from is walked whatever its name.
   std::vector<std::string> folder_names_left_out;
+  // Files matching any of these wildcard patterns are taken as well as those
+  // matching the walk's own pattern (the command line's repeated --ext).
+  std::vector<std::string> also_patterns;
+  // Sub-folders on another device than the folder they are found in are not
+  // entered, and nobody is told (the command line's --one-file-system).
+  bool one_file_system = false;
   // Runs `work` on several threads at once and returns when every one has
   // returned. When set, the files of the collected folders are listed by
   // all of them, and what they find is still told in the order one thread

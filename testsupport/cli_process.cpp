@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #endif
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "testsupport/temp_dir.h"
@@ -29,12 +30,15 @@ HANDLE Inheritable(const std::string& path, DWORD access, DWORD disposition) {
 
 // No shell here: the program starts with its standard streams on the files,
 // and Windows splits the command line into its arguments.
-CliResult RunCli(const std::string& binary, const std::string& args,
-                 const std::string& scratch_folder, const std::string& prefix) {
+namespace {
+
+CliResult RunCliReading(const std::string& binary, const std::string& args,
+                        const std::string& scratch_folder, const std::string& prefix,
+                        const std::string& input_path) {
   std::string out = scratch_folder + "/.out", err = scratch_folder + "/.err";
   HANDLE out_file = Inheritable(out, GENERIC_WRITE, CREATE_ALWAYS);
   HANDLE err_file = Inheritable(err, GENERIC_WRITE, CREATE_ALWAYS);
-  HANDLE no_input = Inheritable("NUL", GENERIC_READ, OPEN_EXISTING);
+  HANDLE no_input = Inheritable(input_path, GENERIC_READ, OPEN_EXISTING);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -55,21 +59,48 @@ CliResult RunCli(const std::string& binary, const std::string& args,
   return {static_cast<int>(status), ReadWholeFile(out), ReadWholeFile(err)};
 }
 
+}  // namespace
+
+CliResult RunCli(const std::string& binary, const std::string& args,
+                 const std::string& scratch_folder, const std::string& prefix) {
+  return RunCliReading(binary, args, scratch_folder, prefix, "NUL");
+}
+
 std::string ShellQuoted(const std::string& path) { return "\"" + path + "\""; }
 
 #else
 
-CliResult RunCli(const std::string& binary, const std::string& args,
-                 const std::string& scratch_folder, const std::string& prefix) {
+namespace {
+
+CliResult RunCliReading(const std::string& binary, const std::string& args,
+                        const std::string& scratch_folder, const std::string& prefix,
+                        const std::string& input_path) {
   std::string out = scratch_folder + "/.out", err = scratch_folder + "/.err";
   std::string command = prefix + ShellQuoted(binary) + " " + args + " >" + ShellQuoted(out) +
-                        " 2>" + ShellQuoted(err) + " </dev/null";
+                        " 2>" + ShellQuoted(err) + " <" + ShellQuoted(input_path);
   int raw = std::system(command.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadWholeFile(out), ReadWholeFile(err)};
+}
+
+}  // namespace
+
+CliResult RunCli(const std::string& binary, const std::string& args,
+                 const std::string& scratch_folder, const std::string& prefix) {
+  return RunCliReading(binary, args, scratch_folder, prefix, "/dev/null");
 }
 
 std::string ShellQuoted(const std::string& path) { return "'" + path + "'"; }
 
 #endif
+
+CliResult RunCliWithInput(const std::string& binary, const std::string& args,
+                          const std::string& scratch_folder, const std::string& input) {
+  std::string input_path = scratch_folder + "/.in";
+  std::FILE* file = std::fopen(input_path.c_str(), "wb");
+  if (!file) return {-1, "", "cannot write " + input_path};
+  std::fwrite(input.data(), 1, input.size(), file);
+  std::fclose(file);
+  return RunCliReading(binary, args, scratch_folder, "", input_path);
+}
 
 }  // namespace tailsweep

@@ -18,6 +18,11 @@ struct CliResult {
 CliResult RunCli(const std::string& binary, const std::string& args,
                  const std::string& scratch_folder, const std::string& prefix = "");
 
+// The same with `input` on its standard input (through a file in
+// `scratch_folder`).
+CliResult RunCliWithInput(const std::string& binary, const std::string& args,
+                          const std::string& scratch_folder, const std::string& input);
+
 // `path` quoted for the command line: in single quotes for a POSIX shell, in
 // double quotes on Windows.
 std::string ShellQuoted(const std::string& path);

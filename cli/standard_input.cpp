@@ -1,0 +1,63 @@
+#include "cli/standard_input.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cli/stream_trimming.h"
+#include "engine/port/platform_error.h"
+
+namespace tailsweep::cli {
+
+namespace {
+
+constexpr std::size_t kReadSize = 1 << 17;
+
+PlatformError StreamFailure(const char* what, int error) {
+  std::string cause = error != 0 ? std::strerror(error) : "the stream failed";
+  return PlatformError(ErrorKindOf(error), std::string("Cannot ") + what + ": " + cause + ".",
+                       cause);
+}
+
+}  // namespace
+
+StreamOutcome TrimStream(std::FILE* in, std::FILE* out, bool binary,
+                         const std::function<bool()>& stop_requested) {
+  StreamTrimmer trimmer([out](std::string_view bytes) {
+    if (!out) return;
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size())
+      throw StreamFailure("write standard output", errno);
+  });
+  std::vector<char> buffer(kReadSize);
+  for (;;) {
+    if (stop_requested && stop_requested())
+      throw PlatformError(ErrorKind::kOther, "Stopped before standard input ended.");
+    errno = 0;
+    const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), in);
+    if (got > 0) trimmer.Add(std::string_view(buffer.data(), got));
+    if (got < buffer.size()) {
+      if (std::ferror(in)) throw StreamFailure("read standard input", errno);
+      if (std::feof(in)) break;
+    }
+  }
+  StreamOutcome outcome;
+  outcome.text = IsText(trimmer.End());
+  outcome.removed = trimmer.Finish(binary || outcome.text);
+  if (!binary && !outcome.text) outcome.removed = 0;
+  return outcome;
+}
+
+int FilterStandardInput(std::FILE* in, std::FILE* out, std::FILE* errors, bool binary) {
+  try {
+    TrimStream(in, out, binary);
+  } catch (const PlatformError& e) {
+    // Output that could not be written is told when it is closed.
+    if (!std::ferror(out)) std::fprintf(errors, "tailsweep-cli: %s\n", e.description().c_str());
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace tailsweep::cli
