@@ -153,7 +153,7 @@ TEST(CliReporting, AFolderRefusingTheReplacementIsNamed) {
   ASSERT_EQ(chmod(out.c_str(), 0555), 0);
   CliResult r =
       RunCli(TAILSWEEP_CLI, "--to " + Q(out) + " " + Q(dir / "src/a.txt"), dir.path(), as_user);
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "tailsweep-cli: Cannot replace \"" + Shown(output) + "\": the folder \"" +
                        Shown(out) + "\" refused the replacement: Permission denied.\n");
   EXPECT_EQ(ReadWholeFile(output), "former");
