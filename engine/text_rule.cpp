@@ -1,8 +1,8 @@
-#include "cli/text_rule.h"
+#include "engine/text_rule.h"
 
 #include <string>
 
-namespace tailsweep::cli {
+namespace tailsweep {
 
 bool IsText(const MeasuredFile& file) {
   const TrailingRun& run = file.trailing_run();
@@ -13,4 +13,4 @@ bool IsText(const MeasuredFile& file) {
   return file.ReadHead(kTextHeadSize).find('\0') == std::string::npos;
 }
 
-}  // namespace tailsweep::cli
+}  // namespace tailsweep
