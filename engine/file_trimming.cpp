@@ -72,6 +72,7 @@ void MeasuredFile::ShortenMeasured(File& file) {
   // file open elsewhere already refuses the lease and stays as it is. Without
   // a lease, measure again while the size moves; a file that never settles
   // is left as it is rather than cut by a guess.
+  if (keep_whole_) return file.Close();
   LeaseScope lease(file);
   for (int attempt = 0;; ++attempt) {
     std::uint64_t size = file.CurrentSize();

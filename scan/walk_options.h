@@ -36,6 +36,10 @@ struct WalkOptions {
   std::function<void(const std::function<void()>& work)> on_threads;
 };
 
+// The names of version-control folders (".git", ".hg", ".svn", ".bzr"): a
+// repository's own files, which no one means to trim, many of them read-only.
+const std::vector<std::string>& VersionControlFolderNames();
+
 // The same options, with `skipped` telling each path once only.
 WalkOptions TellingOnce(const WalkOptions& options);
 
