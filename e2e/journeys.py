@@ -250,11 +250,14 @@ def paths_on_the_command_line(j):
     write_file(os.path.join(j.files, "tree", "a.txt"), b"a\n")
     write_file(os.path.join(j.files, "tree", "~lock.txt"), b"l\n")
     write_file(os.path.join(j.files, "tree", "sub", "b.txt"), b"b\n")
-    j.restart_with(["one.txt", os.path.join(j.files, "tree")])
+    write_file(os.path.join(j.files, "tree", ".git", "HEAD"), b"ref\n")
+    j.restart_with(["./one.txt", os.path.join(j.files, "tree")])
     expected = [os.path.join(j.files, "one.txt"), os.path.join(j.files, "tree", "a.txt"),
                 os.path.join(j.files, "tree", "sub", "b.txt")]
     rows = d.wait_for("the list to fill", lambda: j.rows() if len(j.rows()) == 3 else None)
-    expect(rows == expected, "the file, then the folder's files: %r" % rows)
+    expect(rows == expected,
+           "the file without its \"./\", then the folder's files but its repository's: %r"
+           % rows)
 
 
 def press_start_removing_returns_before_the_run_ends(j):
