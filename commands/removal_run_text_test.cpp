@@ -83,6 +83,17 @@ TEST_F(RemovalRunOfAProject, IntoAFolderTheImageArrivesUnchanged) {
   ExpectRepositoriesWhole();
 }
 
+// The output folder is the sources' own: each result is its source itself.
+TEST_F(RemovalRunOfAProject, IntoTheSourcesOwnFolderTheImageStaysWhole) {
+  list_.AppendEntry(project_ + "/logo.png");
+  list_.AppendEntry(project_ + "/notes.txt");
+  FolderMode(project_);
+  Run();
+  EXPECT_EQ(ReportSteps(), std::vector<int>{});
+  EXPECT_EQ(ReadWholeFile(project_ + "/logo.png"), kImage);
+  EXPECT_EQ(ReadWholeFile(project_ + "/notes.txt"), "notes");
+}
+
 // Over the source, a file the user may not write is failed only when it is
 // text: an image that may not be written is simply left as it is.
 TEST_F(RemovalRunOfAProject, AReadOnlyImageIsLeftAloneAndReadOnlyTextIsReported) {

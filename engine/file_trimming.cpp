@@ -68,11 +68,12 @@ class LeaseScope {
 }  // namespace
 
 void MeasuredFile::ShortenMeasured(File& file) {
+  // A file kept whole is not measured again: nothing of it is ever cut.
+  if (keep_whole_) return file.Close();
   // Under the lease no other program can open the file until it is cut; a
   // file open elsewhere already refuses the lease and stays as it is. Without
   // a lease, measure again while the size moves; a file that never settles
   // is left as it is rather than cut by a guess.
-  if (keep_whole_) return file.Close();
   LeaseScope lease(file);
   for (int attempt = 0;; ++attempt) {
     std::uint64_t size = file.CurrentSize();
