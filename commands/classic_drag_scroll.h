@@ -1,4 +1,4 @@
-// The old program's screen rows for scrolling while dragging an entry: fixed
+// The classic screen rows for scrolling while dragging an entry: fixed
 // pixels from the top of the screen, whatever the window's place.
 #pragma once
 

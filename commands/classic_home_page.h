@@ -1,4 +1,4 @@
-// The old program's home page, opened at start on one start in a hundred.
+// The classic home page, opened at start on one start in a hundred.
 #pragma once
 
 #include <functional>

@@ -1,4 +1,4 @@
-// The old program's key codes, which the window's key handlers still pass on.
+// The classic key codes, which the window's key handlers still pass on.
 #pragma once
 
 namespace tailsweep {

@@ -1,4 +1,4 @@
-// The old program's reversible scrambling of the sample record, kept as it
+// The classic reversible scrambling of the sample record, kept as it
 // was: a byte at a time, letting pending events run between bytes. The
 // settings store keeps values byte for byte, so the scrambled bytes are
 // stored as they are.

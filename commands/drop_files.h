@@ -30,10 +30,11 @@ int DropEffectFor(bool offers_file_list, int allowed_effects);
 // neither hidden nor system. Never throws: any failure answers false.
 bool IsDroppedFolder(FileSystem& fs, const std::string& path);
 
-// Appends the dropped paths in order: a folder (IsDroppedFolder) as every
-// eligible file of its tree (AddFilesInFolderTree with "*.*"), anything else
-// as one entry, unchanged. A failure on one path is told in a message box
-// naming it; the entries appended before stay and the next path is handled.
+// Appends the dropped paths in order, each without its "." steps
+// (WithoutDotSteps): a folder (IsDroppedFolder) as every eligible file of its
+// tree (AddFilesInFolderTree with "*.*"), anything else as one entry. A
+// failure on one path is told in a message box naming it; the entries
+// appended before stay and the next path is handled.
 void AddDroppedPaths(Dialogs& dialogs, EventPump& events, FileSystem& fs, FileList& list,
                      const std::vector<std::string>& paths);
 

@@ -84,6 +84,17 @@ TEST(DropFiles, PathsLandInDropOrder) {
   EXPECT_TRUE(host.Messages().empty());
 }
 
+TEST(DropFiles, DotStepsAreDroppedAndDotDotStays) {
+  NativeFileSystem disk;
+  TempDir dir;
+  std::string file = dir.WriteFile("f.txt", "");
+  dir.WriteFile("D/x.txt", "");
+  ScriptedHost host;
+  VectorFileList list;
+  AddDroppedPaths(host, host, disk, list, {dir / "./f.txt", dir / "./D/.", dir / "D/../f.txt"});
+  EXPECT_EQ(list.Texts(), (Texts{file, dir / "D/x.txt", dir / "D/../f.txt"}));
+}
+
 TEST(DropFiles, AFolderVanishingMidDropIsToldOnceAndEverythingElseLands) {
   NativeFileSystem real;
   TempDir dir;

@@ -1,7 +1,7 @@
 // The uniform error report of the trapped commands, and the trap that runs a
 // command's numbered steps, reports a failed step and resumes with the next.
 //
-// This is the one edge where failures meet the old program's encodings: the
+// This is the one edge where failures meet the classic encodings: the
 // label of each command, the "at line N" step, the run's step for the side
 // of a file that failed, and the error number of each kind of failure.
 #pragma once
@@ -34,7 +34,7 @@ inline constexpr char kSubDirectories[] =
 
 const char* LabelOf(Command command);
 
-// The old program's error number for a kind of failure (53 file not found,
+// The classic error number for a kind of failure (53 file not found,
 // 70 permission denied, 76 path not found ...).
 int ClassicErrorNumber(ErrorKind kind);
 

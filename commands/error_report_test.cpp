@@ -31,7 +31,7 @@ TEST(BuildErrorReport, JoinsTheFixedParts) {
     EXPECT_EQ(BuildErrorReport(c.description, label::kStartRemoving, c.step), c.expected);
 }
 
-// The one place where failures meet the old program's numbers, steps and
+// The one place where failures meet the classic numbers, steps and
 // labels: every kind, every side of the run's file, every command.
 TEST(FailureReport, GivesTheOldNumbersStepsAndLabels) {
   const std::pair<ErrorKind, int> numbers[] = {

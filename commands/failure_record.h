@@ -1,6 +1,6 @@
 // A failure inside a trapped command, as plain facts: which command, the
 // step it had reached, what kind of failure and its description. The error
-// report's text and the old program's error number are made from it
+// report's text and the classic error number are made from it
 // (commands/error_report.h); tests assert on it.
 #pragma once
 
@@ -28,7 +28,7 @@ struct FailureRecord {
   int step = 0;  // the last numbered step reached, 0 when none was
   // The kind of a platform failure; none for any other exception.
   std::optional<ErrorKind> kind;
-  // The old program's error number for the kind (ClassicErrorNumber); 0
+  // The classic error number for the kind (ClassicErrorNumber); 0
   // for any other exception.
   int number = 0;
   std::string description;

@@ -61,7 +61,7 @@ class Dialogs {
 
   // Modal file-open dialog. Returns the chosen files' paths in the dialog's
   // order (none on cancel): one file as the dialog gives it, several each
-  // normalised. Throws PlatformError (selection too large) when the old program's one-string
+  // normalised. Throws PlatformError (selection too large) when the classic one-string
   // form of the selection does not fit request.max_file_size characters.
   virtual std::vector<std::string> OpenFileDialog(const OpenFileRequest& request) = 0;
 

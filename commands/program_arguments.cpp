@@ -1,5 +1,7 @@
 #include "commands/program_arguments.h"
 
+#include "engine/port/path_rules.h"
+
 namespace tailsweep {
 
 const char kProgramUsage[] =
@@ -44,7 +46,7 @@ std::optional<ProgramArguments> ParseProgramArguments(const std::vector<std::str
       }
       continue;
     }
-    if (!arg.empty()) parsed.paths.push_back(Absolute(arg, working_folder));
+    if (!arg.empty()) parsed.paths.push_back(WithoutDotSteps(Absolute(arg, working_folder)));
   }
   return parsed;
 }

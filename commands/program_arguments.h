@@ -11,7 +11,8 @@ namespace tailsweep {
 struct ProgramArguments {
   bool help = false;
   bool version = false;
-  // Absolute paths: a relative one is joined to the working folder.
+  // Absolute paths without "." steps: a relative one is joined to the
+  // working folder.
   std::vector<std::string> paths;
 };
 

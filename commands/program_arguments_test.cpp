@@ -18,6 +18,8 @@ TEST(ParseProgramArguments, PathsBecomeAbsoluteAndKeepTheirOrder) {
       {{"--", "-x", "--help"}, {"/work/-x", "/work/--help"}},
       {{"a b.txt", ""}, {"/work/a b.txt"}},
       {{"/"}, {"/"}},
+      {{"./b.txt", "src/./c.txt", "/x/./y/.", "./../d.txt"},
+       {"/work/b.txt", "/work/src/c.txt", "/x/y/", "/work/../d.txt"}},
   };
   for (const Case& c : cases) {
     std::string error;

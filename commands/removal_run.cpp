@@ -8,6 +8,7 @@
 #include "engine/file_trimming.h"
 #include "engine/port/path_rules.h"
 #include "engine/run_ledger.h"
+#include "engine/text_rule.h"
 
 namespace tailsweep {
 
@@ -77,24 +78,44 @@ OutputFolder& OutputFolderFor(FileSystem& fs, FolderWrites& writes, const std::s
   return *writes.open_folder;
 }
 
+// Opens the listed file at `path` to be shortened in place, or nothing for a
+// file that is not text, which stays exactly as it is. A file that may not be
+// written (a repository's read-only object) is left alone when it is not
+// text, rather than failed.
+std::optional<MeasuredFile> OpenTextInPlace(FileSystem& fs, const std::string& path) {
+  try {
+    MeasuredFile file = MeasuredFile::Open(fs, path, MeasuredFile::Access::kInPlace);
+    if (!IsText(file)) return std::nullopt;
+    return file;
+  } catch (const FileError& e) {
+    if (e.stage() != FileStage::kWrite) throw;
+    if (!IsText(MeasuredFile::Open(fs, path, MeasuredFile::Access::kReadOnly))) return std::nullopt;
+    throw;  // text that cannot be shortened fails as it did
+  }
+}
+
 // Trims one listed file to `target`, as the command line does: opening
 // measures the trailing run of the whole text, so only the end of the text
-// is cut, never the end of an inner block. Returns the bytes removed.
-// Failures throw; `reached` tells the side of the file that failed.
+// is cut, never the end of an inner block. A file that is not text is left
+// as it is over the source and written unchanged into a folder. Returns the
+// bytes removed. Failures throw; `reached` tells the side of the file that
+// failed.
 std::uint64_t TrimListedFile(FileSystem& fs, FolderWrites& writes, const OutputTarget& target,
                              const std::string& path, FileStage& reached) {
   reached = FileStage::kRead;
-  MeasuredFile file = MeasuredFile::Open(
-      fs, path,
-      target.overwrite ? MeasuredFile::Access::kInPlace : MeasuredFile::Access::kReadOnly);
-  reached = FileStage::kWrite;
   if (target.overwrite) {
-    file.TrimInPlace();
-  } else {
-    std::string output = OutputPathInFolder(target.folder_text, path);
-    OutputFolder& into = OutputFolderFor(fs, writes, target.folder_text, output, path);
-    file.WriteKeptTo(into, FileNameOfPath(output), &writes.ledger);
+    std::optional<MeasuredFile> file = OpenTextInPlace(fs, path);
+    reached = FileStage::kWrite;
+    if (!file) return 0;
+    file->TrimInPlace();
+    return file->trailing_breaks();
   }
+  MeasuredFile file = MeasuredFile::Open(fs, path, MeasuredFile::Access::kReadOnly);
+  if (!IsText(file)) file.KeepWhole();
+  reached = FileStage::kWrite;
+  std::string output = OutputPathInFolder(target.folder_text, path);
+  OutputFolder& into = OutputFolderFor(fs, writes, target.folder_text, output, path);
+  file.WriteKeptTo(into, FileNameOfPath(output), &writes.ledger);
   return file.trailing_breaks();
 }
 

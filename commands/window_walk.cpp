@@ -24,6 +24,12 @@ class WindowWalk : public WalkHost {
 
 }  // namespace
 
+WalkOptions WindowWalkOptions() {
+  WalkOptions options;
+  options.folder_names_left_out = VersionControlFolderNames();
+  return options;
+}
+
 void CollectSubFolders(Dialogs& dialogs, EventPump& events, FileSystem& fs, FolderList& folders,
                        bool recurse, const WalkOptions& options) {
   WindowWalk walk(dialogs, events);

@@ -17,12 +17,17 @@ namespace tailsweep {
 void CollectSubFolders(Dialogs& dialogs, EventPump& events, FileSystem& fs, FolderList& folders,
                        bool recurse, const WalkOptions& options = {});
 
+// The options of the window's walks: version-control folders are left out,
+// as the command line leaves them out.
+WalkOptions WindowWalkOptions();
+
 // Appends to `list`, as normalised full paths, every file ForEachFileInTree
 // finds in `folder` and its sub-folders; files already in the list are
 // appended again. What changed under the walk goes to `report`; without
 // `report`, it is shown in a message box (exclamation, OK) naming it.
 void AddFilesInFolderTree(Dialogs& dialogs, EventPump& events, FileSystem& fs, FileList& list,
                           const std::string& folder, const std::string& pattern,
-                          const WalkFailureReport& report = {}, const WalkOptions& options = {});
+                          const WalkFailureReport& report = {},
+                          const WalkOptions& options = WindowWalkOptions());
 
 }  // namespace tailsweep

@@ -38,7 +38,7 @@ TEST(CollectSubFolders, FolderVanishingMidWalk) {
   ASSERT_EQ(host.failures.size(), 1u);
   EXPECT_EQ(host.failures[0].command, Command::kSubFolders);
   EXPECT_EQ(host.failures[0].step, 106);
-  EXPECT_EQ(host.failures[0].number, 76) << "path not found, as the old program numbered it";
+  EXPECT_EQ(host.failures[0].number, 76) << "path not found, as the classic numbering has it";
 
   // Found folders removed during the final yields are reported and left out.
   TempDir other;

@@ -250,16 +250,51 @@ def paths_on_the_command_line(j):
     write_file(os.path.join(j.files, "tree", "a.txt"), b"a\n")
     write_file(os.path.join(j.files, "tree", "~lock.txt"), b"l\n")
     write_file(os.path.join(j.files, "tree", "sub", "b.txt"), b"b\n")
-    j.restart_with(["one.txt", os.path.join(j.files, "tree")])
+    write_file(os.path.join(j.files, "tree", ".git", "HEAD"), b"ref\n")
+    j.restart_with(["./one.txt", os.path.join(j.files, "tree")])
     expected = [os.path.join(j.files, "one.txt"), os.path.join(j.files, "tree", "a.txt"),
                 os.path.join(j.files, "tree", "sub", "b.txt")]
     rows = d.wait_for("the list to fill", lambda: j.rows() if len(j.rows()) == 3 else None)
-    expect(rows == expected, "the file, then the folder's files: %r" % rows)
+    expect(rows == expected,
+           "the file without its \"./\", then the folder's files but its repository's: %r"
+           % rows)
 
+
+def press_start_removing_returns_before_the_run_ends(j):
+    """A screen reader's press of Start Removing gets its reply at once; the run
+    goes on after it, and the bus keeps answering while it runs."""
+    count = 3000
+    tree = os.path.join(j.files, "many")
+    out = os.path.join(j.files, "out")
+    os.makedirs(out)
+    for i in range(count):
+        write_file(os.path.join(tree, "f%04d.txt" % i), b"x" * 100 + b"\r\n\r\n")
+    # Everything this journey touches is found while the list is empty: a
+    # search of the window's tree asks for every entry of a full list.
+    j.set_folder(out + "/")
+    box = j.folder_box()
+    button = j.app.find("push button", "Start Removing")
+    table = j.app._file_table()
+    j.press("Add All Files In Folder")
+    j.answer_input("txt")
+    j.choose_folder(tree)
+    d.wait_for("the list to fill", lambda: table.childCount >= count, timeout=60)
+    started = time.monotonic()
+    d.press(button)
+    replied = time.monotonic() - started
+    written = len(os.listdir(out))
+    expect(j.app.top_level(role="alert") is None and written < count,
+           "the press returned before the run ended (%d of %d written, %.2f s)"
+           % (written, count, replied))
+    expect(d.text_of(box) == out + "/", "the bus answers during the run")
+    expect(j.app.answer_alert(timeout=120) == "Done.", "the run ends with Done.")
+    expect(len(os.listdir(out)) == count, "every file written")
+    expect(read_file(os.path.join(out, "f0000.txt")) == b"x" * 100, "trimmed")
 
 JOURNEYS = [first_start, run_refused, add_files_then_run_into_folder,
             overwrite_with_failing_entry, add_all_files_in_folder, samples_loaded_once,
-            clear_list, paths_on_the_command_line]
+            clear_list, paths_on_the_command_line,
+            press_start_removing_returns_before_the_run_ends]
 
 
 def main():

@@ -68,6 +68,8 @@ class LeaseScope {
 }  // namespace
 
 void MeasuredFile::ShortenMeasured(File& file) {
+  // A file kept whole is not measured again: nothing of it is ever cut.
+  if (keep_whole_) return file.Close();
   // Under the lease no other program can open the file until it is cut; a
   // file open elsewhere already refuses the lease and stays as it is. Without
   // a lease, measure again while the size moves; a file that never settles

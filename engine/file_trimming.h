@@ -43,6 +43,13 @@ class MeasuredFile {
   // The file's first `limit` bytes, or all of a shorter file.
   std::string ReadHead(std::size_t limit) const;
 
+  // Keeps every byte from now on (a file that is not text): a result written
+  // is the whole file, and shortening it in place cuts nothing.
+  void KeepWhole() {
+    run_.bytes = 0;
+    keep_whole_ = true;
+  }
+
   // Shortens the file to kept(); nothing happens to it when nothing goes.
   // When another program changed its size since it was measured (a log
   // being written), it is measured again first: only bytes measured as the
@@ -88,6 +95,7 @@ class MeasuredFile {
   FileInfo info_;
   TrailingRun run_;
   bool writable_ = false;
+  bool keep_whole_ = false;
 };
 
 // Bytes that trimming the file at `path` would remove; changes nothing.

@@ -1,7 +1,7 @@
-// The old program's form of a folder's file names: an array counted from 1,
+// The classic form of a folder's file names: an array counted from 1,
 // whose position 0 is unused and holds "", and which is exactly {""} when no
 // name was found. The walk and the commands use plain lists; this is the one
-// place that still knows the old form.
+// place that still knows the classic form.
 #pragma once
 
 #include <string>

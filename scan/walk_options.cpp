@@ -7,6 +7,11 @@
 
 namespace tailsweep {
 
+const std::vector<std::string>& VersionControlFolderNames() {
+  static const std::vector<std::string> names = {".git", ".hg", ".svn", ".bzr"};
+  return names;
+}
+
 WalkOptions TellingOnce(const WalkOptions& options) {
   WalkOptions once = options;
   if (!options.skipped) return once;

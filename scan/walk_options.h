@@ -1,5 +1,7 @@
-// What a folder walk does beyond the window's rules, for callers that want
-// every path accounted for (the command line). The window passes none.
+// What a folder walk does beyond the window's rules: the folders it leaves
+// out by name (both the window and the command line leave version-control
+// folders out), and for callers that want every path accounted for (the
+// command line), what it tells and how it reads names.
 #pragma once
 
 #include <functional>
@@ -26,8 +28,9 @@ struct WalkOptions {
   // like any other. Off: the window's character rules apply.
   bool names_as_bytes = false;
   // Sub-folders with one of these exact names are not walked, nor anything
-  // below them, and nobody is told (the command line leaves version-control
-  // folders out). The folder the walk starts from is walked whatever its name.
+  // below them, and nobody is told (the window and the command line leave
+  // VersionControlFolderNames out). The folder the walk starts from is
+  // walked whatever its name.
   std::vector<std::string> folder_names_left_out;
   // Files matching any of these wildcard patterns are taken as well as those
   // matching the walk's own pattern (the command line's repeated --ext).
@@ -41,6 +44,10 @@ struct WalkOptions {
   // tells it. None: one folder after another.
   std::function<void(const std::function<void()>& work)> on_threads;
 };
+
+// The names of version-control folders (".git", ".hg", ".svn", ".bzr"): a
+// repository's own files, which no one means to trim, many of them read-only.
+const std::vector<std::string>& VersionControlFolderNames();
 
 // The same options, with `skipped` telling each path once only.
 WalkOptions TellingOnce(const WalkOptions& options);

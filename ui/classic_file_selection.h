@@ -1,4 +1,4 @@
-// The file dialog's selection in the old program's one string, kept only for
+// The file dialog's selection in the classic one string, kept only for
 // the limit it set: the dialog's buffer of request.max_file_size characters.
 #pragma once
 

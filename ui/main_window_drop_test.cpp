@@ -4,9 +4,13 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
 
 #include "testsupport/ui/wired_form.h"
 #include "testsupport/walk_changes.h"
@@ -94,6 +98,41 @@ TEST_F(MainWindowDrop, AFileVanishingMidWalkIsToldOnceAndTheRestLands) {
             (std::vector<std::string>{files_ / "tree/a.txt", files_ / "tree/sub/b.txt"}));
   ASSERT_EQ(w_.host.messages.size(), 1u);
   EXPECT_NE(w_.host.messages[0].prompt.find(files_ / "tree/.gone"), std::string::npos);
+}
+
+// A repository dropped and run in both modes: its version-control folder is
+// never listed, and an image ending in a line feed keeps every byte.
+TEST_F(MainWindowDrop, ARepositoryDroppedAndRunKeepsItsHistoryAndItsImages) {
+  using namespace std::string_literals;
+  const std::string image = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\x0a"s;
+  files_.WriteFile("repo/.git/HEAD", "ref: refs/heads/main\n\n");
+  files_.WriteFile("repo/.git/objects/ab/cd", "x\0\n"s);
+  files_.WriteFile("repo/logo.png", image);
+  files_.WriteFile("repo/notes.txt", "notes\n\n");
+  const std::string out = files_.MakeFolder("out");
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(files_ / "repo"))});
+  ASSERT_TRUE(DragAndDrop(data));
+  std::vector<std::string> listed = Entries();
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed,
+            (std::vector<std::string>{files_ / "repo/logo.png", files_ / "repo/notes.txt"}));
+
+  w_.form.Text3()->setText(QString::fromStdString(out));
+  QTest::mouseClick(w_.form.PushButton8(), Qt::LeftButton);
+  EXPECT_EQ(w_.host.Prompts(), std::vector<std::string>{"Done."});
+  EXPECT_EQ(ReadWholeFile(out + "/logo.png"), image);
+  EXPECT_EQ(ReadWholeFile(out + "/notes.txt"), "notes");
+
+  QTest::mouseClick(w_.form.Option1(), Qt::LeftButton);
+  ASSERT_TRUE(w_.form.Option1()->isChecked());
+  w_.host.messages.clear();
+  QTest::mouseClick(w_.form.PushButton8(), Qt::LeftButton);
+  EXPECT_EQ(w_.host.Prompts(), std::vector<std::string>{"Done."});
+  EXPECT_EQ(ReadWholeFile(files_ / "repo/logo.png"), image);
+  EXPECT_EQ(ReadWholeFile(files_ / "repo/notes.txt"), "notes");
+  EXPECT_EQ(ReadWholeFile(files_ / "repo/.git/HEAD"), "ref: refs/heads/main\n\n");
+  EXPECT_EQ(ReadWholeFile(files_ / "repo/.git/objects/ab/cd"), "x\0\n"s);
 }
 
 }  // namespace

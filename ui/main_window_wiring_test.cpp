@@ -395,6 +395,31 @@ TEST(MainWindowSamples, TheWindowLoadsAndTrimsTheUsersCopiesNeverTheShippedFiles
   EXPECT_EQ(ReadWholeFile(shipped_b), "b\n\n");
 }
 
+// The window reads its settings where it needs them: a settings file deleted
+// or edited by hand while the window is open counts at the next command.
+TEST(MainWindowSettings, AFileDeletedOrEditedWhileTheWindowIsOpenCountsAtTheNextCommand) {
+  TempDir config, program;
+  program.WriteFile("Samples/a.txt", "a\r\n");
+  program.WriteFile("Samples/b.txt", "b\n\n");
+  WiredForm w(config.path(), program.path());
+  w.wiring->SetUpAtStart();
+  w.form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.form));
+  const std::string ini = config / "Tailsweep.ini";
+  ASSERT_TRUE(std::filesystem::exists(ini));
+
+  std::filesystem::remove(ini);
+  w.host.message_answers = {msgbox::kNo};
+  QTest::mouseClick(w.form.PushButton3(), Qt::LeftButton);
+  EXPECT_EQ(Entries(*w.form.ListView1()), std::vector<std::string>{});
+
+  config.WriteFile("Tailsweep.ini", "[Tailsweep]\nExtension=md\n");
+  w.host.input_answers = {""};  // no answer ends the command
+  QTest::mouseClick(w.form.PushButton5(), Qt::LeftButton);
+  ASSERT_FALSE(w.host.prompts.empty());
+  EXPECT_NE(w.host.prompts[0].find("[md]"), std::string::npos) << w.host.prompts[0];
+}
+
 TEST(Guarded, AFailureThatNoTrapReportedIsShownAndGoesNoFurther) {
   TempDir dir;
   WiredForm w(dir.path());

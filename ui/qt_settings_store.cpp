@@ -105,6 +105,9 @@ void QtSettingsStore::Open(std::unique_ptr<QSettings> settings) {
 
 std::string QtSettingsStore::GetSetting(const std::string& key, const std::string& default_value) {
   if (!settings_) return memory_.GetSetting(key, default_value);
+  // Reads the file again, so a value changed or removed by hand since the last
+  // read is seen now (a deleted file reads as empty).
+  settings_->sync();
   QVariant value = settings_->value(KeyInGroup(key));
   if (!value.isValid()) return default_value;
   // A hand-written a,b without quotes reads as a list.

@@ -14,12 +14,13 @@ namespace tailsweep {
 
 // Values are UTF-8 text in the file, as any editor or tool writes them, except
 // the scrambled sample record ("Snapshot"), whose bytes are kept one Latin-1
-// character each so that every byte value comes back exactly. Every write is
-// synced to disk before SaveSetting returns.
+// character each so that every byte value comes back exactly. Every read goes
+// to the file (a change made by hand while the window is open shows at the
+// next read), and every write is synced to disk before SaveSetting returns.
 //
 // A settings file that cannot be read (no permission, a folder in its place)
 // is never written: the store then lives in memory for this session. A file
-// that cannot be parsed is kept beside the original name with ".corrupt"
+// that cannot be parsed is kept under its own name with ".corrupt"
 // appended, and the store starts afresh. Failures never throw; reads give the
 // defaults.
 class QtSettingsStore : public SettingsStore {

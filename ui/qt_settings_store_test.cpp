@@ -122,6 +122,35 @@ TEST_F(QtSettingsStoreTest, AbsentKeyGivesTheDefaultAndAStoredEmptyValueWins) {
   EXPECT_EQ(QtSettingsStore(IniPath()).GetSetting(setting::kText3, "/desk/"), "");
 }
 
+// One store stays open, as the window's does, while the file is edited,
+// deleted and written again by hand: each read shows the file as it is then.
+TEST_F(QtSettingsStoreTest, AFileChangedOrDeletedBehindTheStoresBackIsSeenAtTheNextRead) {
+  QtSettingsStore store(IniPath());
+  store.SaveSetting(setting::kExtension, "txt");
+  store.SaveSetting(setting::kSnapshot, "record");
+  ASSERT_EQ(store.GetSetting(setting::kExtension, "*"), "txt");
+
+  dir_.WriteFile("Tailsweep.ini", "[Tailsweep]\nExtension=by hand\nSnapshot=record\n");
+  EXPECT_EQ(store.GetSetting(setting::kExtension, "*"), "by hand");
+
+  std::filesystem::remove(dir_ / "Tailsweep.ini");
+  EXPECT_EQ(store.GetSetting(setting::kExtension, "*"), "*");
+  EXPECT_EQ(store.GetSetting(setting::kSnapshot, "False"), "False");
+
+  // A write after the deletion brings back only what is written.
+  store.SaveSetting(setting::kText3, "/out/");
+  EXPECT_EQ(QtSettingsStore(IniPath()).GetSetting(setting::kText3, ""), "/out/");
+  EXPECT_EQ(QtSettingsStore(IniPath()).GetSetting(setting::kSnapshot, "False"), "False");
+
+  // A write keeps what another hand added meanwhile.
+  dir_.WriteFile("Tailsweep.ini", "[Tailsweep]\nText3=/out/\nLastFolder=/added/\n");
+  store.SaveSetting(setting::kOption1, "True");
+  EXPECT_EQ(store.GetSetting(setting::kLastFolder, ""), "/added/");
+  QtSettingsStore other(IniPath());
+  EXPECT_EQ(other.GetSetting(setting::kLastFolder, ""), "/added/");
+  EXPECT_EQ(other.GetSetting(setting::kOption1, ""), "True");
+}
+
 TEST_F(QtSettingsStoreTest, UserStoreLivesUnderTheOrganisationInGroupTailsweep) {
   // Qt's own default, put back afterwards for the tests that follow.
   const QString default_config =

@@ -1,4 +1,4 @@
-// The old program's attribute word, kept only where it must still be made:
+// The classic attribute word, kept only where it must still be made:
 // the file-system layer reports it, composed from plain facts on Linux and
 // masked from the real attributes on Windows. Code above decodes it once into
 // AttributeFacts and asks those, never a number.

@@ -67,6 +67,29 @@ std::string WithoutFinalSeparators(std::string path, char separator) {
   return path;
 }
 
+std::string WithoutDotSteps(const std::string& path, char separator) {
+  // "\\.\" and "\\?\" paths are taken by Windows as they are written.
+  if (separator == '\\' && path.size() >= 4 && IsSeparator(path[0], separator) &&
+      IsSeparator(path[1], separator) && (path[2] == '.' || path[2] == '?') &&
+      IsSeparator(path[3], separator))
+    return path;
+  std::string out;
+  out.reserve(path.size());
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = start;
+    while (end < path.size() && !IsSeparator(path[end], separator)) ++end;
+    const bool dot = end - start == 1 && path[start] == '.';
+    if (end == path.size()) {
+      if (!dot) out.append(path, start, end - start);
+      break;
+    }
+    if (!dot) out.append(path, start, end + 1 - start);  // the step and its separator
+    start = end + 1;
+  }
+  return out.empty() ? path : out;
+}
+
 std::string FolderOfPath(const std::string& path, char separator) {
   std::size_t last = path.find_last_of(SeparatorsFor(separator));
   if (last == std::string::npos) return HasDrivePrefix(path, separator) ? path.substr(0, 2) : ".";

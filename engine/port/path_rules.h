@@ -23,6 +23,11 @@ std::string WithoutFinalSeparators(std::string path, char separator = kNativeSep
 // in a single left-to-right pass (3 give 2, 4 give 2). Never fails.
 std::string NormalizePath(const std::string& path, char separator = kNativeSeparator);
 
+// `path` without its "." steps ("/a/./b" gives "/a/b", "/a/." gives "/a/");
+// ".." steps stay, since through a link ".." is not the folder before it.
+// A path made of "." alone stays as it is.
+std::string WithoutDotSteps(const std::string& path, char separator = kNativeSeparator);
+
 // The folder part of `path`, before its last separator: a root keeps its
 // final separator ("/", "C:\\"); "." for a bare name; with "\" the drive of a
 // drive-relative name ("Z:" for "Z:a.txt").

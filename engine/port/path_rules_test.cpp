@@ -110,6 +110,30 @@ TEST(OutputPathInFolder, JoinsAndNormalises) {
   }
 }
 
+TEST(WithoutDotSteps, DropsDotStepsAndKeepsDotDot) {
+  struct Case {
+    const char* in;
+    char separator;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"/src/./b.txt", '/', "/src/b.txt"},
+      {"/src/././b.txt", '/', "/src/b.txt"},
+      {"/./src/.", '/', "/src/"},
+      {"/src/../b.txt", '/', "/src/../b.txt"},
+      {"/src/.hidden/..a/.", '/', "/src/.hidden/..a/"},
+      {"/src/b.", '/', "/src/b."},
+      {"/", '/', "/"},
+      {".", '/', "."},
+      {"C:\\src\\.\\b.txt", '\\', "C:\\src\\b.txt"},
+      {"C:\\src/./b.txt", '\\', "C:\\src/b.txt"},
+      {"\\\\server\\share\\.\\b.txt", '\\', "\\\\server\\share\\b.txt"},
+      {"\\\\.\\COM1", '\\', "\\\\.\\COM1"},
+      {"\\\\?\\C:\\a\\.\\b", '\\', "\\\\?\\C:\\a\\.\\b"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WithoutDotSteps(c.in, c.separator), c.out) << c.in;
+}
+
 TEST(WithoutFinalSeparators, KeepsRoots) {
   struct Case {
     const char* path;

@@ -10,7 +10,7 @@
 namespace tailsweep {
 
 // The kinds of failure the program's rules tell apart. The window's error
-// reports give each the old program's error number at one place
+// reports give each the classic error number at one place
 // (commands/classic_error_numbers.h); nothing below it knows the numbers.
 enum class ErrorKind {
   kNotFound,           // no file of that name

@@ -1,11 +1,11 @@
-#include "cli/text_rule.h"
+#include "engine/text_rule.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/native_file_system.h"
 #include "testsupport/temp_dir.h"
 
-namespace tailsweep::cli {
+namespace tailsweep {
 namespace {
 
 using namespace std::string_literals;
@@ -53,4 +53,4 @@ TEST(TextRule, NulInTheHeadOrTheLastBlockMeansNoText) {
 }
 
 }  // namespace
-}  // namespace tailsweep::cli
+}  // namespace tailsweep

@@ -1,10 +1,10 @@
-#include "cli/text_rule.h"
+#include "engine/text_rule.h"
 
 #include <string>
 
 #include "engine/file_tail.h"
 
-namespace tailsweep::cli {
+namespace tailsweep {
 
 bool IsText(const MeasuredFile& file) {
   const TrailingRun& run = file.trailing_run();
@@ -25,4 +25,4 @@ bool IsText(const StreamFacts& facts) {
   return !facts.first_nul || *facts.first_nul >= kTextHeadSize;
 }
 
-}  // namespace tailsweep::cli
+}  // namespace tailsweep
