@@ -1,6 +1,7 @@
 #include "commands/output_target.h"
 
 #include "commands/error_report.h"
+#include "engine/port/path_rules.h"
 
 namespace tailsweep {
 
@@ -42,10 +43,11 @@ void ChooseOutputFolder(Dialogs& dialogs, SettingsStore& settings, OutputTargetV
   bool cancelled = false;
   trap.Step(step::kCheckCancelled, [&] { cancelled = folder.empty(); });
   if (cancelled) return;
-  bool ends_with_separator = folder.back() == '/';
+  bool ends_with_separator = folder.back() == kNativeSeparator;
   trap.Step(step::kStoreFolder, [&] { settings.SaveSetting(setting::kLastFolderDot, folder); });
   if (!ends_with_separator) {
-    trap.Step(step::kSetFolderWithSeparator, [&] { view.SetFolderText(folder + "/"); });
+    trap.Step(step::kSetFolderWithSeparator,
+              [&] { view.SetFolderText(folder + kNativeSeparator); });
   } else {
     trap.Step(step::kSetRootFolder, [&] { view.SetFolderText(folder); });  // the root
   }

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "commands/error_report.h"
+#include "engine/port/path_rules.h"
 #include "engine/port/platform_error.h"
 #include "testsupport/scripted_host.h"
 #include "testsupport/scripted_output_target.h"
@@ -76,14 +78,21 @@ TEST(OutputTarget, ChooserFillsTheFolderBox) {
     SCOPED_TRACE(c.name);
     RecordingStore store;
     store.MapSettingsStore::SaveSetting("LastFolderDot", "/last");
+    // The chooser answers in the platform's own spelling.
+    auto native = [](std::string path) {
+      std::replace(path.begin(), path.end(), '/', kNativeSeparator);
+      return path;
+    };
+    Saves saves;
+    for (const auto& [key, value] : c.saves) saves.emplace_back(key, native(value));
     ScriptedOutputTarget view;
     StoreFolderChanges(view, store);
-    view.folder_text = c.box_before;
+    view.folder_text = native(c.box_before);
     ScriptedHost host;
-    host.folder_answers = {c.chosen};
+    host.folder_answers = {native(c.chosen)};
     ChooseOutputFolder(host, store, view);
-    EXPECT_EQ(view.folder_text, c.box_after);
-    EXPECT_EQ(store.saves, c.saves);
+    EXPECT_EQ(view.folder_text, native(c.box_after));
+    EXPECT_EQ(store.saves, saves);
     ASSERT_EQ(host.events.size(), 1u);
     EXPECT_EQ(host.events[0].text, kChooseFolderPrompt);
     EXPECT_EQ(host.last_browse_initial, "/last");  // the last folder chosen, not the box
@@ -100,7 +109,7 @@ TEST(OutputTarget, ChooserFailureIsReportedAndTheHandlerGoesOn) {
   ChooseOutputFolder(host, store, view);
   ASSERT_EQ(host.Reports().size(), 1u);
   EXPECT_EQ(host.Reports()[0], BuildErrorReport("Store locked.", label::kChooseOutputFolder, 104));
-  EXPECT_EQ(view.folder_text, "/chosen/");
+  EXPECT_EQ(view.folder_text, std::string("/chosen") + kNativeSeparator);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <random>
 
+#include "engine/port/path_rules.h"
 #include "engine/port/platform_error.h"
 
 namespace tailsweep {
@@ -26,7 +27,7 @@ std::string DesktopFolderPath(FileSystem& fs, const std::string& desktop, const 
   std::string folder = !desktop.empty() && fs.IsFolder(desktop) ? desktop : home;
   if (folder.empty())
     throw PlatformError(ErrorKind::kInvalidArgument, "The desktop folder cannot be determined.");
-  if (folder.back() != '/') folder += '/';
+  if (folder.back() != kNativeSeparator) folder += kNativeSeparator;
   return folder;
 }
 

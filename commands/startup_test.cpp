@@ -9,6 +9,7 @@
 
 #include "commands/cursor_file.h"
 #include "engine/native_file_system.h"
+#include "engine/port/path_rules.h"
 #include "engine/port/platform_error.h"
 #include "engine/port/program_folder.h"
 #include "testsupport/scripted_host.h"
@@ -92,12 +93,13 @@ TEST(SetUpAtStart, FirstStartRestoresTheDefaultsAndStoresThem) {
   EXPECT_EQ(s.window.title_, "Tailsweep");
   EXPECT_EQ(s.window.headers_, std::vector<std::string>{"File(s)"});
   EXPECT_EQ(s.window.width_, 7000);
-  EXPECT_EQ(s.window.folder_, s.desktop + "/");
+  EXPECT_EQ(s.window.folder_, s.desktop + kNativeSeparator);
   EXPECT_FALSE(s.window.option1_);
   EXPECT_TRUE(s.window.option2_) << "Save results to this folder";
-  EXPECT_EQ(s.settings.values(),
-            (std::map<std::string, std::string>{
-                {"Option1", "False"}, {"Option2", "True"}, {"Text3", s.desktop + "/"}}));
+  EXPECT_EQ(
+      s.settings.values(),
+      (std::map<std::string, std::string>{
+          {"Option1", "False"}, {"Option2", "True"}, {"Text3", s.desktop + kNativeSeparator}}));
 }
 
 TEST(SetUpAtStart, StoredValuesDecideTheOptionsAndBadOnesAreReportedWithTheirStep) {
