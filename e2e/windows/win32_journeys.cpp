@@ -4,6 +4,7 @@
 // files. Each journey starts the program with the settings of a first start
 // (its registry key removed) in a temporary folder of its own. Run by
 // e2e/windows/run under wine, on a private X server.
+#include <gtest/gtest.h>
 #include <shlobj.h>
 #include <windows.h>
 
@@ -13,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "remote_window.h"
 
 namespace journeys {
@@ -23,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr wchar_t kTitle[] = L"Tailsweep";
+constexpr wchar_t kErrorReportTitle[] = L"Application Error";
 constexpr wchar_t kSettingsKey[] = L"Software\\VB and VBA Program Settings\\Quillmark\\Tailsweep";
 
 fs::path ProgramFolder() {
@@ -94,9 +94,9 @@ class Journey : public testing::Test {
     return items;
   }
 
-  // The next message box's text, answered with `command`.
-  std::wstring AnswerMessage(int command) {
-    HWND box = program_.WaitForMessageBox(kTitle);
+  // The text of the next message box titled `title`, answered with `command`.
+  std::wstring AnswerMessage(int command, const wchar_t* title = kTitle) {
+    HWND box = program_.WaitForMessageBox(title);
     if (!box) return L"(no message box)";
     std::wstring text = MessageOf(box);
     Answer(box, command);
@@ -163,9 +163,10 @@ TEST_F(Journey, OverwriteRunReportsTheFileThatCannotBeOpened) {
   ASSERT_TRUE(overwrite && start);
   Click(overwrite);
   WaitUntil([] { return Setting(L"Option1") == L"True"; });
+  EXPECT_EQ(Narrow(Setting(L"Option1")), "True");
 
   Click(start);
-  const std::string report = Narrow(AnswerMessage(IDOK));
+  const std::string report = Narrow(AnswerMessage(IDOK, kErrorReportTitle));
   EXPECT_NE(report.find("held.txt"), std::string::npos) << report;
   EXPECT_NE(report.find("Form1.PushButton8_Click"), std::string::npos) << report;
   EXPECT_NE(report.find("Please email screenshot of this message to"), std::string::npos) << report;
