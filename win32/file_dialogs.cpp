@@ -5,6 +5,7 @@
 #include <commdlg.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -50,29 +51,52 @@ std::vector<std::string> PathsOfSelection(const std::wstring& selection) {
   return paths;
 }
 
+namespace {
+
+// The dialog writes the selection into a buffer of this many characters; the
+// request's smaller capacity is applied to what it wrote (some versions of
+// the dialog fail badly on a buffer that is too small).
+constexpr size_t kSelectionBuffer = 1 << 20;
+
+// The characters the selection takes in its one-string form with its
+// terminating NULs: one after a single path, two after several names.
+size_t SelectionLength(const std::wstring& buffer) {
+  size_t end = buffer.find(L'\0');
+  if (end == std::wstring::npos) return buffer.size();
+  if (end + 1 >= buffer.size() || buffer[end + 1] == L'\0') return end + 1;
+  size_t both = buffer.find(std::wstring(2, L'\0'));
+  return both == std::wstring::npos ? buffer.size() : both + 2;
+}
+
+PlatformError SelectionTooLarge(size_t needed, size_t capacity) {
+  std::string count = needed > capacity ? " (" + std::to_string(needed) + " characters)" : "";
+  return PlatformError(ErrorKind::kSelectionTooLarge,
+                       "The selected file names" + count + " do not fit the dialog's buffer of " +
+                           std::to_string(capacity) + " characters.");
+}
+
+}  // namespace
+
 std::vector<std::string> Win32Dialogs::OpenFileDialog(const OpenFileRequest& request) {
   std::wstring title = Wide(request.title);
   std::wstring filter = DialogFilterOf(request.filter);
-  // The selection's buffer is as large as the request allows, as it was.
-  size_t capacity = request.max_file_size > 2 ? static_cast<size_t>(request.max_file_size) : 2;
-  std::wstring buffer(capacity, L'\0');
+  size_t capacity = request.max_file_size > 0 ? static_cast<size_t>(request.max_file_size) : 0;
+  std::wstring buffer(std::max(capacity, kSelectionBuffer), L'\0');
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = owner_;
   dialog.lpstrFilter = filter.c_str();
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = buffer.data();
-  dialog.nMaxFile = static_cast<DWORD>(capacity);
+  dialog.nMaxFile = static_cast<DWORD>(buffer.size());
   dialog.lpstrTitle = title.c_str();
   dialog.Flags = static_cast<DWORD>(request.flags) | OFN_EXPLORER;
-  if (GetOpenFileNameW(&dialog)) return PathsOfSelection(buffer);
-  if (CommDlgExtendedError() == FNERR_BUFFERTOOSMALL) {
-    auto needed = static_cast<unsigned>(static_cast<WORD>(buffer[0]));
-    std::string count = needed > capacity ? " (" + std::to_string(needed) + " characters)" : "";
-    throw PlatformError(ErrorKind::kSelectionTooLarge,
-                        "The selected file names" + count + " do not fit the dialog's buffer of " +
-                            std::to_string(capacity) + " characters.");
+  if (GetOpenFileNameW(&dialog)) {
+    size_t needed = SelectionLength(buffer);
+    if (needed > capacity) throw SelectionTooLarge(needed, capacity);
+    return PathsOfSelection(buffer);
   }
+  if (CommDlgExtendedError() == FNERR_BUFFERTOOSMALL) throw SelectionTooLarge(0, capacity);
   return {};
 }
 
@@ -86,9 +110,34 @@ std::string FolderWithoutFinalSeparator(const std::string& folder) {
 
 namespace {
 
-int CALLBACK PreselectFolder(HWND chooser, UINT message, LPARAM, LPARAM folder) {
-  if (message == BFFM_INITIALIZED && folder)
-    SendMessageW(chooser, BFFM_SETSELECTIONW, TRUE, folder);
+// The folder to preselect, how often the chooser was sent there, and
+// whether it got there.
+struct Preselection {
+  std::wstring folder;
+  int requests = 0;
+  bool reached = false;
+};
+
+// Sends the chooser to the folder when it opens. Some choosers open the tree
+// towards it one level at a time and can stop on the way, or select their
+// first folder after it: until the folder was reached, a change of selection
+// sends it there again (a few times at most, so a user's choice stands).
+int CALLBACK PreselectFolder(HWND chooser, UINT message, LPARAM item, LPARAM data) {
+  auto* preselection = reinterpret_cast<Preselection*>(data);
+  if (!preselection || preselection->folder.empty() || preselection->reached) return 0;
+  if (message == BFFM_SELCHANGED) {
+    wchar_t path[MAX_PATH] = L"";
+    if (SHGetPathFromIDListW(reinterpret_cast<PCIDLIST_ABSOLUTE>(item), path) &&
+        _wcsicmp(Wide(FolderWithoutFinalSeparator(Utf8(path))).c_str(),
+                 preselection->folder.c_str()) == 0)
+      preselection->reached = true;
+  }
+  if (preselection->reached || preselection->requests >= 4) return 0;
+  if (message == BFFM_INITIALIZED || message == BFFM_SELCHANGED) {
+    ++preselection->requests;
+    PostMessageW(chooser, BFFM_SETSELECTIONW, TRUE,
+                 reinterpret_cast<LPARAM>(preselection->folder.c_str()));
+  }
   return 0;
 }
 
@@ -97,7 +146,6 @@ int CALLBACK PreselectFolder(HWND chooser, UINT message, LPARAM, LPARAM folder) 
 std::string Win32Dialogs::BrowseForFolder(const std::string& prompt,
                                           const std::string& initial_folder) {
   std::wstring title = PromptText(prompt);
-  std::wstring initial = Wide(initial_folder);
   std::wstring display(MAX_PATH, L'\0');
   BROWSEINFOW browse{};
   browse.hwndOwner = owner_;
@@ -105,7 +153,8 @@ std::string Win32Dialogs::BrowseForFolder(const std::string& prompt,
   browse.lpszTitle = title.c_str();
   browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
   browse.lpfn = PreselectFolder;
-  browse.lParam = initial.empty() ? 0 : reinterpret_cast<LPARAM>(initial.c_str());
+  Preselection preselection{Wide(FolderWithoutFinalSeparator(initial_folder))};
+  browse.lParam = reinterpret_cast<LPARAM>(&preselection);
   PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&browse);
   if (!chosen) return "";
   // Long paths: the larger buffer where the system offers it.

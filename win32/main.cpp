@@ -39,15 +39,20 @@ std::string WorkingFolder() {
   return tailsweep::Utf8(folder);
 }
 
-// A text for the user who started the program from a console: written there
-// when there is one, else shown in a message box.
+// Writes `text` to the standard output or error the program was given; false
+// when there is none.
+bool WriteToStandardStream(const std::string& text, bool is_error) {
+  HANDLE out = GetStdHandle(is_error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+  if (out == nullptr || out == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  return WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) != FALSE;
+}
+
+// A text for the user who started the program: written to its redirected
+// output, else to the console it was started from, else shown in a message box.
 void Tell(const std::string& text, bool is_error) {
-  if (AttachConsole(ATTACH_PARENT_PROCESS)) {
-    HANDLE out = GetStdHandle(is_error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
-    DWORD written = 0;
-    WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    return;
-  }
+  if (WriteToStandardStream(text, is_error)) return;
+  if (AttachConsole(ATTACH_PARENT_PROCESS) && WriteToStandardStream(text, is_error)) return;
   MessageBoxW(nullptr, tailsweep::PromptText(text).c_str(), L"Tailsweep",
               is_error ? MB_ICONEXCLAMATION : MB_OK);
 }
