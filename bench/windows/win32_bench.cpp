@@ -161,7 +161,8 @@ int main(int argc, char** argv) {
       journeys::WaitUntil([&] { return ListCount(started.list) == expected; },
                           std::chrono::minutes(20));
       double total = MillisecondsSince(start);
-      if (ListCount(started.list) != expected) return std::fprintf(stderr, "the tree was not added\n"), 1;
+      if (ListCount(started.list) != expected)
+        return std::fprintf(stderr, "the tree was not added\n"), 1;
       add.push_back(total - Median(paint));
       std::fprintf(stderr, "adding the tree: %.0f ms\n", add.back());
       Close(program, started.window);
@@ -179,14 +180,16 @@ int main(int argc, char** argv) {
                           std::chrono::minutes(20));
       fill.push_back(MillisecondsSince(filling) - Median(paint));
       std::fprintf(stderr, "adding the small files: %.0f ms\n", fill.back());
-      journeys::Click(journeys::FindControl(started.window, L"Button", L"Save results to this folder"));
+      journeys::Click(
+          journeys::FindControl(started.window, L"Button", L"Save results to this folder"));
       journeys::SetText(journeys::FindControl(started.window, L"Edit"), out + L"\\");
       Sleep(500);
       auto start = Clock::now();
       journeys::Click(journeys::FindControl(started.window, L"Button", L"Start Removing"));
       HWND done = nullptr;
-      journeys::WaitUntil([&] { return (done = program.WaitForMessageBox(L"Tailsweep")) != nullptr; },
-                          std::chrono::minutes(10));
+      journeys::WaitUntil(
+          [&] { return (done = program.WaitForMessageBox(L"Tailsweep")) != nullptr; },
+          std::chrono::minutes(10));
       run.push_back(MillisecondsSince(start));
       std::fprintf(stderr, "the run: %.0f ms\n", run.back());
       if (!done || journeys::MessageOf(done) != L"Done.")
@@ -201,7 +204,8 @@ int main(int argc, char** argv) {
 
   std::printf("| measure | window | reference | reference | ratio |\n|---|---:|---|---:|---:|\n");
   PrintRow("start to first paint", Median(paint), "tailsweep-cli.exe --version", Median(cli_start));
-  const std::string tree_row = "adding a tree of " + std::to_string(tree_folders * kTreeFilesPerFolder) + " files";
+  const std::string tree_row =
+      "adding a tree of " + std::to_string(tree_folders * kTreeFilesPerFolder) + " files";
   const std::string fill_row = "adding a folder of " + std::to_string(run_files) + " files";
   const std::string run_row = "run over " + std::to_string(run_files) + " small files";
   PrintRow(tree_row.c_str(), Median(add), "tailsweep-cli.exe --dry-run (tree)", Median(cli_walk));
