@@ -1,6 +1,7 @@
 # The folders are layers, and every include points down. Fails the configure
 # step when a file includes from a layer above its own or from a peer, or when
-# code outside the window includes Qt. Tests may also include testsupport/.
+# code outside the window includes Qt, or when the platform-neutral layers
+# include the Windows headers. Tests may also include testsupport/.
 #
 #   layer (bottom first)   may include
 #   engine                 -
@@ -8,13 +9,18 @@
 #   commands               engine scan
 #   ui                     engine scan commands
 #   cli                    engine scan (its own walk host, its own file list)
+#   win32                  engine scan commands (the Windows window; Windows only)
 #   testsupport            everything (never linked into the programs)
-set(tailsweep_layers engine scan commands ui cli)
+set(tailsweep_layers engine scan commands ui cli win32)
 set(tailsweep_below_engine "")
 set(tailsweep_below_scan engine)
 set(tailsweep_below_commands engine scan)
 set(tailsweep_below_ui engine scan commands)
 set(tailsweep_below_cli engine scan)
+set(tailsweep_below_win32 engine scan commands)
+# The Windows headers: in the Windows window, the Windows platform folder and
+# a few files of the command line; never in these.
+set(tailsweep_without_windows_headers scan commands ui)
 
 function(tailsweep_check_layering)
   foreach(layer IN LISTS tailsweep_layers)
@@ -34,6 +40,9 @@ function(tailsweep_check_layering)
           endif()
         elseif(line MATCHES "^#include <Q" AND NOT layer STREQUAL "ui")
           message(FATAL_ERROR "${file}: only the window (ui/) includes Qt")
+        elseif(line MATCHES "^#include <(windows|commctrl|shlobj|shellapi|ole2|commdlg)\\.h>"
+               AND layer IN_LIST tailsweep_without_windows_headers)
+          message(FATAL_ERROR "${file}: only the Windows window (win32/) and the platform layer include the Windows headers")
         endif()
       endforeach()
     endforeach()

@@ -19,10 +19,17 @@ const char kProgramUsage[] =
 
 namespace {
 
+// A path with a root of its own ("/x"; on Windows also "C:\x", "\\server\share")
+// is kept; another is joined to the working folder with the separator that
+// folder is written with.
 std::string Absolute(const std::string& path, const std::string& working_folder) {
-  if (path.empty() || path.front() == '/') return path;
-  if (working_folder.empty() || working_folder.back() == '/') return working_folder + path;
-  return working_folder + "/" + path;
+  if (path.empty() || path.front() == '/' || RootLength(path) > 0) return path;
+  if (working_folder.empty() || working_folder.back() == '/' ||
+      working_folder.back() == kNativeSeparator)
+    return working_folder + path;
+  char separator =
+      working_folder.find(kNativeSeparator) != std::string::npos ? kNativeSeparator : '/';
+  return working_folder + separator + path;
 }
 
 }  // namespace

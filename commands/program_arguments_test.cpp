@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/port/path_rules.h"
+
 namespace tailsweep {
 namespace {
 
@@ -28,6 +30,16 @@ TEST(ParseProgramArguments, PathsBecomeAbsoluteAndKeepTheirOrder) {
     EXPECT_EQ(parsed->paths, c.paths);
     EXPECT_FALSE(parsed->help || parsed->version);
   }
+}
+
+TEST(ParseProgramArguments, WindowsPathsWithADriveOrAServerAreAbsolute) {
+  if (kNativeSeparator != '\\') GTEST_SKIP() << "Windows paths";
+  std::string error;
+  auto parsed = ParseProgramArguments({"C:\\data\\a.txt", "\\\\server\\share\\b.txt", "c.txt"},
+                                      "Z:\\work", error);
+  ASSERT_TRUE(parsed) << error;
+  EXPECT_EQ(parsed->paths, (std::vector<std::string>{"C:\\data\\a.txt", "\\\\server\\share\\b.txt",
+                                                     "Z:\\work\\c.txt"}));
 }
 
 TEST(ParseProgramArguments, HelpAndVersionAndUnknownOptions) {

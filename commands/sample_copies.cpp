@@ -1,5 +1,6 @@
 #include "commands/sample_copies.h"
 
+#include "engine/port/path_rules.h"
 #include "engine/port/platform_error.h"
 
 namespace tailsweep {
@@ -9,9 +10,13 @@ namespace {
 // Private to the user, as the data folders of the desktop's conventions are.
 constexpr std::uint32_t kPrivateFolder = 0700;
 
-// Makes `folder` and every missing folder above it.
+// Makes `folder` and every missing folder above it. Its parts are separated
+// by "/" or the platform's own separator (a backslash on Windows, where the user's
+// data folder is written with it).
 void MakeFolders(FileSystem& fs, const std::string& folder) {
-  for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+  const char separators[] = {'/', kNativeSeparator, '\0'};
+  for (std::size_t slash = folder.find_first_of(separators, 1);;
+       slash = folder.find_first_of(separators, slash + 1)) {
     std::string part = folder.substr(0, slash);
     if (!part.empty() && !fs.IsFolder(part) && !fs.CreateFolder(part, kPrivateFolder) &&
         !fs.IsFolder(part))
