@@ -66,12 +66,12 @@ TEST(WindowButtons, TheChooserPutsTheFolderIntoTheBoxAndCancelChangesNothing) {
   std::string chosen = w.temp.MakeFolder("chosen");
   w.host.folder_answers = {chosen, ""};
   w.Click(control_id::kPushButton4);
-  EXPECT_EQ(w.FolderBox(), chosen + "/");
+  EXPECT_EQ(w.FolderBox(), chosen + "\\");
   EXPECT_EQ(w.key.Read("LastFolderDot"), chosen);
-  EXPECT_EQ(w.key.Read("Text3"), chosen + "/");
+  EXPECT_EQ(w.key.Read("Text3"), chosen + "\\");
   w.Click(control_id::kPushButton4);
   EXPECT_EQ(w.host.last_browse_initial, chosen);
-  EXPECT_EQ(w.FolderBox(), chosen + "/");
+  EXPECT_EQ(w.FolderBox(), chosen + "\\");
 }
 
 TEST(WindowButtons, ClearListEmptiesItUnlessARunIsBusy) {

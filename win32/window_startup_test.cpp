@@ -30,10 +30,10 @@ TEST(WindowStartup, FirstStartShowsTheDesktopAndSavesToItsFolder) {
   EXPECT_STREQ(column, L"File(s)");
   EXPECT_EQ(item.cxy, PixelsAt(7000, w.form->Dpi()));
 
-  EXPECT_EQ(w.FolderBox(), w.desktop + "/");
+  EXPECT_EQ(w.FolderBox(), w.desktop + "\\");
   EXPECT_FALSE(w.form->OptionSelected(control_id::kOption1));
   EXPECT_TRUE(w.form->OptionSelected(control_id::kOption2));
-  EXPECT_EQ(w.key.Read("Text3"), w.desktop + "/");
+  EXPECT_EQ(w.key.Read("Text3"), w.desktop + "\\");
   EXPECT_EQ(w.key.Read("Option1"), "False");
   EXPECT_EQ(w.key.Read("Option2"), "True");
   EXPECT_NE(w.key.Read("Snapshot"), "<none>");
