@@ -74,7 +74,7 @@ inline constexpr int kClientHeightTwips = 6840;
 // A length in twips as pixels at `dpi` (15 twips to the pixel at 96), rounded.
 constexpr int PixelsAt(int twips, int dpi) { return (twips * dpi + 720) / 1440; }
 
-// The spec of a control by its identifier; nullptr for none.
+// The description of a control by its identifier; nullptr for none.
 const ControlSpec* ControlSpecOf(int id);
 
 // A control's place relative to the window's client area, in twips.
