@@ -8,7 +8,9 @@
 
 #include "commands/drop_files.h"
 #include "testsupport/removal_run_fixture.h"
+#ifndef _WIN32
 #include "testsupport/test_privileges.h"
+#endif
 
 namespace tailsweep {
 namespace {
@@ -94,6 +96,7 @@ TEST_F(RemovalRunOfAProject, IntoTheSourcesOwnFolderTheImageStaysWhole) {
   EXPECT_EQ(ReadWholeFile(project_ + "/notes.txt"), "notes");
 }
 
+#ifndef _WIN32
 // Over the source, a file the user may not write is failed only when it is
 // text: an image that may not be written is simply left as it is.
 TEST_F(RemovalRunOfAProject, AReadOnlyImageIsLeftAloneAndReadOnlyTextIsReported) {
@@ -118,6 +121,7 @@ TEST_F(RemovalRunOfAProject, AReadOnlyImageIsLeftAloneAndReadOnlyTextIsReported)
   EXPECT_EQ(ReadWholeFile(image), kImage);
   EXPECT_EQ(ReadWholeFile(text), "read me\n\n");
 }
+#endif
 
 }  // namespace
 }  // namespace tailsweep
