@@ -46,7 +46,8 @@ bool IsDroppedFolder(FileSystem& fs, const std::string& path) {
 void AddDroppedPaths(Dialogs& dialogs, EventPump& events, FileSystem& fs, FileList& list,
                      const std::vector<std::string>& paths) {
   for (const std::string& given : paths) {
-    const std::string path = WithoutDotSteps(given);
+    // Without a final separator too: a folder dropped as "D/." is walked as "D".
+    const std::string path = WithoutFinalSeparators(WithoutDotSteps(given));
     try {
       if (IsDroppedFolder(fs, path))
         AddFilesInFolderTree(dialogs, events, fs, list, path, "*.*");

@@ -27,7 +27,7 @@ std::string DesktopFolderPath(FileSystem& fs, const std::string& desktop, const 
   std::string folder = !desktop.empty() && fs.IsFolder(desktop) ? desktop : home;
   if (folder.empty())
     throw PlatformError(ErrorKind::kInvalidArgument, "The desktop folder cannot be determined.");
-  if (folder.back() != kNativeSeparator) folder += kNativeSeparator;
+  if (folder.back() != '/' && folder.back() != kNativeSeparator) folder += kNativeSeparator;
   return folder;
 }
 

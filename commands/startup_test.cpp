@@ -256,10 +256,10 @@ TEST(DesktopFolderPath, TheDesktopWhenItIsAFolderElseHomeWithOneFinalSlash) {
     std::string desktop, home, expected;  // "!" expects error 5
   };
   const Case cases[] = {
-      {desktop, home, desktop + "/"},
+      {desktop, home, desktop + kNativeSeparator},
       {desktop + "/", home, desktop + "/"},
-      {dir / "missing", home, home + "/"},
-      {file, home, home + "/"},
+      {dir / "missing", home, home + kNativeSeparator},
+      {file, home, home + kNativeSeparator},
       {"", home + "/", home + "/"},
       {dir / "missing", "/", "/"},
       {"/", "", "/"},
