@@ -17,9 +17,9 @@
 #include <fstream>
 #include <optional>
 
+#include "commands/guarded.h"
 #include "testsupport/test_privileges.h"
 #include "testsupport/ui/wired_form.h"
-#include "ui/guarded.h"
 #include "ui/list_view.h"
 #include "ui/progress_bar.h"
 

@@ -5,8 +5,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include "commands/guarded.h"
 #include "commands/pointer_rules.h"
-#include "ui/guarded.h"
 #include "ui/main_window.h"
 
 namespace tailsweep {

@@ -1,8 +1,8 @@
-#include "win32/guarded.h"
+#include "commands/guarded.h"
+
+#include <cstdio>
 
 #include "commands/error_report.h"
-#include "win32/wide.h"
-#include "win32/windows_api.h"
 
 namespace tailsweep {
 
@@ -12,10 +12,10 @@ void ShowUntrappedFailure(Dialogs& dialogs, const std::exception_ptr& failure) n
     try {
       dialogs.MessageBox(description, msgbox::kExclamation, "");
     } catch (...) {
-      OutputDebugStringW(Wide("tailsweep: " + description + "\n").c_str());
+      std::fprintf(stderr, "tailsweep: %s\n", description.c_str());
     }
   } catch (...) {
-    OutputDebugStringW(L"tailsweep: a command failed and its failure could not be shown.\n");
+    std::fputs("tailsweep: a command failed and its failure could not be shown.\n", stderr);
   }
 }
 

@@ -1,4 +1,4 @@
-// The edge of every window handler: no exception goes further. A failure
+// The edge of every window event handler: no exception goes further. A failure
 // that no trap reported is shown in a message box naming what failed, and the
 // program and the list go on as they are.
 #pragma once
