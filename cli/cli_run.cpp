@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -86,12 +87,25 @@ class Progress {
   std::chrono::steady_clock::time_point last_;
 };
 
+// Why a path given as an argument is not taken: it is a link that another
+// user placed (neither the runner nor root), which -L would not follow
+// either. Empty when it is taken as given.
+std::string WhyArgumentRefused(FileSystem& fs, const std::string& path) {
+  if (path == kStandardInput) return "";
+  std::optional<FileInfo> info = fs.Stat(path);
+  if (!info || !info->is_link || !info->link_by_another_user || info->link_owner == 0) return "";
+  return "it is a link that another user placed, which is not followed";
+}
+
 // The files named by the arguments, in order: a folder contributes its tree.
 // `folder_of` gets, for each file, the index of the folder argument it was
-// found in within `folders`, or -1 for a file argument.
+// found in within `folders`, or -1 for a file argument; `entries`, for each
+// file found by the walk, where it was found (nothing for a file argument);
+// `links_left_out`, the links the walk did not follow.
 void CollectFiles(CliWalkHost& host, FileSystem& fs, std::vector<std::string>& files,
                   const Options& options, std::vector<std::string>& folders,
-                  std::vector<int>& folder_of) {
+                  std::vector<int>& folder_of, std::vector<FoundEntry>& entries,
+                  int& links_left_out) {
   // Every file, or those ending in one of the extensions.
   std::string pattern = "*.*";
   // Every name is a name here, and every path left out unasked is told.
@@ -109,6 +123,11 @@ void CollectFiles(CliWalkHost& host, FileSystem& fs, std::vector<std::string>& f
   walk.skipped = [&host](const std::string& path, const std::string& reason) {
     host.Skipped(path, reason);
   };
+  // Links found by the walk are left out, as find does, or followed unless a
+  // stranger placed them; never into a version-control folder.
+  walk.links =
+      options.follow_links ? WalkOptions::Links::kFollowOwn : WalkOptions::Links::kLeaveOut;
+  walk.link_left_out = [&links_left_out](const std::string&) { ++links_left_out; };
   // Folders are listed by several threads; what they find is told in order.
   if (options.jobs > 1)
     walk.on_threads = [jobs = options.jobs](const std::function<void()>& work) {
@@ -117,17 +136,26 @@ void CollectFiles(CliWalkHost& host, FileSystem& fs, std::vector<std::string>& f
     };
   for (const std::string& path : options.paths) {
     if (StopRequestedBy() != 0) return;
+    if (std::string why = WhyArgumentRefused(fs, path); !why.empty()) {
+      host.Skipped(path, why);
+      continue;
+    }
     if (path == kStandardInput || !fs.IsFolder(path)) {
       files.push_back(path);
       folder_of.push_back(-1);
+      entries.emplace_back();
       continue;
     }
     std::string folder = WithoutFinalSeparators(path);
     try {
       // `walk.skipped` also hears what changed under the walk: no other report.
-      ForEachFileInTree(
-          host, fs, folder, pattern, [&files](const std::string& file) { files.push_back(file); },
-          {}, walk);
+      ForEachHeldFileInTree(
+          host, fs, folder, pattern,
+          [&](const std::string& file, const FoundEntry& entry) {
+            files.push_back(file);
+            entries.push_back(entry);
+          },
+          walk);
     } catch (const PlatformError& e) {
       host.Failed(e.description());
     }
@@ -136,13 +164,42 @@ void CollectFiles(CliWalkHost& host, FileSystem& fs, std::vector<std::string>& f
   }
 }
 
-// Opens and measures the file at `path` (by `stat`, when given: see
-// MeasuredFile::Open). With `text_only`, a file that is not text gives nothing.
-std::optional<MeasuredFile> OpenMeasured(FileSystem& fs, const std::string& path,
-                                         MeasuredFile::Access access, bool text_only,
-                                         const FileInfo* stat) {
+// Where one file is read from: the folder that the walk found it in, held
+// open, or its path (a file argument). `held` keeps the last folder a worker
+// opened, so that the files of one folder share one open folder.
+struct Source {
+  const std::string& path;
+  const FoundEntry* entry;        // null for a file argument
+  std::shared_ptr<Folder>* held;  // the worker's open folder
+  const FileInfo* stat;           // see MeasuredFile::Open
+};
+
+MeasuredFile OpenSource(FileSystem& fs, const Source& source, MeasuredFile::Access access,
+                        bool use_stat) {
+  const FileInfo* stat = use_stat ? source.stat : nullptr;
+  if (!source.entry) return MeasuredFile::Open(fs, source.path, access, stat);
+  const FoundEntry& entry = *source.entry;
+  std::shared_ptr<Folder>& held = *source.held;
+  if (!held || held->path() != entry.folder->path()) {
+    held.reset();  // one folder open per worker
+    held = entry.folder->Open();
+  }
+  const bool in_place = access == MeasuredFile::Access::kInPlace;
+  std::unique_ptr<File> opened = held->OpenFile(entry.name, in_place, entry.follow_link);
+  // The file waited for by the parallel run's order is the one it found.
+  if (stat && stat->identity.known && opened->Info().identity != stat->identity)
+    throw FileError(ErrorKind::kOther,
+                    "Cannot open \"" + source.path + "\": it was replaced while being opened.",
+                    FileStage::kRead);
+  return MeasuredFile::Measure(fs, std::move(opened), access);
+}
+
+// Opens and measures the file `source`. With `text_only`, a file that is not
+// text gives nothing.
+std::optional<MeasuredFile> OpenMeasured(FileSystem& fs, const Source& source,
+                                         MeasuredFile::Access access, bool text_only) {
   try {
-    MeasuredFile file = MeasuredFile::Open(fs, path, access, stat);
+    MeasuredFile file = OpenSource(fs, source, access, true);
     if (text_only && !IsText(file)) return std::nullopt;
     return file;
   } catch (const FileError& e) {
@@ -151,10 +208,10 @@ std::optional<MeasuredFile> OpenMeasured(FileSystem& fs, const std::string& path
     if (!text_only || access != MeasuredFile::Access::kInPlace || e.stage() != FileStage::kWrite)
       throw;
   }
-  MeasuredFile file = MeasuredFile::Open(fs, path, MeasuredFile::Access::kReadOnly);
+  MeasuredFile file = OpenSource(fs, source, MeasuredFile::Access::kReadOnly, false);
   if (!IsText(file)) return std::nullopt;
   // Text that cannot be shortened fails as it did.
-  return MeasuredFile::Open(fs, path, MeasuredFile::Access::kInPlace);
+  return OpenSource(fs, source, MeasuredFile::Access::kInPlace, false);
 }
 
 // What one file gave: the bytes removed (or that would be) and the
@@ -166,14 +223,14 @@ struct Processed {
 
 // Handles one file; returns what it gave, or nothing for a file left out
 // because it is not text.
-std::optional<Processed> ProcessFile(FileSystem& fs, const Options& options,
-                                     const std::string& path, const std::string* folder,
-                                     OutputPaths* outputs, RunLedger& ledger,
-                                     const FoundOfFile& found) {
+std::optional<Processed> ProcessFile(FileSystem& fs, const Options& options, const Source& source,
+                                     const std::string* folder, OutputPaths* outputs,
+                                     RunLedger& ledger, const FoundOfFile& found) {
+  const std::string& path = source.path;
   const bool in_place = options.mode == Mode::kInPlace;
   std::optional<MeasuredFile> file = OpenMeasured(
-      fs, path, in_place ? MeasuredFile::Access::kInPlace : MeasuredFile::Access::kReadOnly,
-      !options.binary, found.source_stat);
+      fs, source, in_place ? MeasuredFile::Access::kInPlace : MeasuredFile::Access::kReadOnly,
+      !options.binary);
   if (!file) return std::nullopt;
   if (in_place) {
     file->TrimInPlace();
@@ -209,14 +266,18 @@ FileOutcome HandleStandardInput(const Options& options) {
   }
 }
 
-// `found`: what a parallel run's look-ups found of the file.
+// `entry`: where the walk found the file (null for a file argument);
+// `held`: the worker's open folder; `found`: what a parallel run's look-ups
+// found of the file.
 FileOutcome HandleFile(FileSystem& fs, const Options& options, const std::string& path,
+                       const FoundEntry* entry, std::shared_ptr<Folder>& held,
                        const std::string* folder, OutputPaths* outputs, RunLedger& ledger,
                        const FoundOfFile& found = {}) {
   if (path == kStandardInput && !folder) return HandleStandardInput(options);
   try {
+    Source source{path, entry, &held, found.source_stat};
     std::optional<Processed> processed =
-        ProcessFile(fs, options, path, folder, outputs, ledger, found);
+        ProcessFile(fs, options, source, folder, outputs, ledger, found);
     if (!processed) return {FileOutcome::Kind::kNotText, 0, "", {}};
     return {processed->removed == 0 ? FileOutcome::Kind::kUnchanged : FileOutcome::Kind::kTrimmed,
             processed->removed, "", processed->identity};
@@ -275,11 +336,12 @@ void Report(const Options& options, const std::string& path, FileOutcome outcome
   }
 }
 
-void PrintSummary(const Options& options, const Tally& tally, std::FILE* out) {
+void PrintSummary(const Options& options, const Tally& tally, int links_left_out, std::FILE* out) {
   bool changes = options.mode == Mode::kTo || options.mode == Mode::kInPlace;
   // Said only when there are some, so that the line stays the same for text.
   std::string not_text =
       tally.not_text > 0 ? ", " + std::to_string(tally.not_text) + " left out (not text)" : "";
+  if (links_left_out > 0) not_text += ", " + Counted(links_left_out, "link") + " not followed";
   std::fprintf(out, "%s: %d %s, %d unchanged, %d failed%s, %s %s\n",
                Counted(tally.files, "file").c_str(), tally.trimmed,
                changes ? "trimmed" : "would be trimmed", tally.unchanged, tally.failed,
@@ -310,7 +372,9 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
   std::vector<std::string> files;
   std::vector<std::string> folders;
   std::vector<int> folder_of;
-  CollectFiles(host, fs, files, options, folders, folder_of);
+  std::vector<FoundEntry> entries;
+  int links_left_out = 0;
+  CollectFiles(host, fs, files, options, folders, folder_of, entries, links_left_out);
   // A stop asked before the walk ended: what was found is not all there is.
   const bool walk_stopped = StopRequestedBy() != 0;
 
@@ -321,13 +385,16 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
   Progress progress(errors, !options.quiet);
   const int total = static_cast<int>(files.size());
   auto folder_of_file = [&](int i) { return folder_of[i] < 0 ? nullptr : &folders[folder_of[i]]; };
+  auto entry_of_file = [&](int i) { return entries[i].folder ? &entries[i] : nullptr; };
   // No more workers than files.
   const int workers = std::max(1, std::min(options.jobs, total));
+  // Each worker holds the folder of the file it handles open, and only that.
+  std::vector<std::shared_ptr<Folder>> held(workers);
   if (workers == 1) {
     for (int i = 0; i < total && StopRequestedBy() == 0; ++i) {
       progress.Show(i + 1, total, FileNameOfPath(files[i]));
-      FileOutcome outcome = HandleFile(fs, options, files[i], folder_of_file(i),
-                                       outputs ? &*outputs : nullptr, ledger);
+      FileOutcome outcome = HandleFile(fs, options, files[i], entry_of_file(i), held[0],
+                                       folder_of_file(i), outputs ? &*outputs : nullptr, ledger);
       Report(options, files[i], outcome, tally, counted, progress, out, errors);
     }
   } else {
@@ -355,8 +422,8 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
                            : worker == 0 ? &*outputs
                                          : &worker_outputs[worker - 1];
       outcomes[i % work.window] =
-          HandleFile(fs, options, files[i], folder_of_file(i), paths, ledger,
-                     write_order ? write_order->FoundOf(i) : FoundOfFile{});
+          HandleFile(fs, options, files[i], entry_of_file(i), held[worker], folder_of_file(i),
+                     paths, ledger, write_order ? write_order->FoundOf(i) : FoundOfFile{});
     };
     work.report = [&](int i) {
       progress.Show(i + 1, total, FileNameOfPath(files[i]));
@@ -376,7 +443,8 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
     std::fprintf(errors, "tailsweep-cli: stopped by %s; %d of %s not processed.\n", stopped_by,
                  total - tally.files, Counted(total, "file").c_str());
   // With --null, standard output holds only records, for xargs -0.
-  if (!options.quiet) PrintSummary(options, tally, options.null_terminated ? errors : out);
+  if (!options.quiet)
+    PrintSummary(options, tally, links_left_out, options.null_terminated ? errors : out);
 
   if (stop_signal != 0) return ExitStatusForSignal(stop_signal);
   // Trouble wins over what --check found.

@@ -9,7 +9,7 @@ namespace tailsweep::cli {
 const char kUsage[] =
     "Usage: tailsweep-cli (--to DIR | --in-place | --dry-run | --check) [--ext EXT]...\n"
     "                     [--null] [--quiet] [--binary] [--vcs-folders] [--jobs N]\n"
-    "                     [--one-file-system] [--no-preserve-root] PATH...\n"
+    "                     [--one-file-system] [--follow] [--no-preserve-root] PATH...\n"
     "       tailsweep-cli [--binary] -  (a filter: standard input to standard output)\n"
     "\n"
     "Removes the line breaks at the end of text files: every CR and LF after the last\n"
@@ -18,8 +18,8 @@ const char kUsage[] =
     "code units of that encoding; every other file is bytes.\n"
     "A file argument is processed as it is; a folder argument is walked with all its\n"
     "sub-folders (names beginning with \"~\", writable dot-files, folders of kernel\n"
-    "pseudo file systems, folders named .git, .hg, .svn and .bzr, and anything that\n"
-    "is not a regular file are left out).\n"
+    "pseudo file systems, folders named .git, .hg, .svn and .bzr, symbolic links\n"
+    "unless --follow, and anything that is not a regular file are left out).\n"
     "A file that is not text is left as it is and counted as left out; text is a file\n"
     "with a UTF-16 or UTF-32 byte-order mark, or with no NUL byte in its first 8000\n"
     "bytes nor in the last block read from its end.\n"
@@ -49,6 +49,8 @@ const char kUsage[] =
     "  -q, --quiet       no progress line, no summary, no records of --to and -i\n"
     "  --binary          trim files that are not text too\n"
     "  --vcs-folders     walk folders named .git, .hg, .svn and .bzr too\n"
+    "  -L, --follow      follow the symbolic links found in a folder (left out\n"
+    "                    otherwise), except those that another user placed\n"
     "  -x, --one-file-system\n"
     "                    never enter a folder on another file system than the folder\n"
     "                    argument it lies below\n"
@@ -89,6 +91,7 @@ constexpr OptionSpec kOptionSpecs[] = {
     {0, "vcs-folders", false},
     {'j', "jobs", true},
     {'x', "one-file-system", false},
+    {'L', "follow", false},
     {0, "no-preserve-root", false},
     {'h', "help", false},
     {0, "version", false},
@@ -174,6 +177,8 @@ bool Apply(Options& options, const OptionSpec& spec, const std::string& value, s
     options.vcs_folders = true;
   } else if (name == "one-file-system") {
     options.one_file_system = true;
+  } else if (name == "follow") {
+    options.follow_links = true;
   } else if (name == "no-preserve-root") {
     options.preserve_root = false;
   } else if (name == "help") {

@@ -25,6 +25,7 @@ struct Options {
   bool binary = false;           // files that are not text are trimmed too
   bool vcs_folders = false;      // folders named .git, .hg, .svn, .bzr are walked too
   bool one_file_system = false;  // -x: the walk stays on the file system of each folder named
+  bool follow_links = false;     // -L: links found by the walk are followed (but strangers')
   bool preserve_root = true;     // --in-place and --to refuse the root folder
   int jobs = 1;                  // files handled at once; the parser's default is every processor
   bool help = false;

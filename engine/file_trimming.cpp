@@ -36,6 +36,13 @@ MeasuredFile MeasuredFile::Open(FileSystem& fs, const std::string& path, Access 
   return file;
 }
 
+MeasuredFile MeasuredFile::Measure(FileSystem& fs, std::unique_ptr<File> opened, Access access) {
+  std::string path = opened->path();
+  MeasuredFile file(fs, std::move(path), std::move(opened));
+  file.writable_ = access == Access::kInPlace;
+  return file;
+}
+
 std::string MeasuredFile::ReadHead(std::size_t limit) const {
   std::string head(static_cast<std::size_t>(std::min<std::uint64_t>(limit, info_.size)), '\0');
   head.resize(file_->ReadAt(0, head.data(), head.size()));

@@ -30,6 +30,9 @@ class MeasuredFile {
   // `path` this thread took moments ago (FileSystem::OpenForReadingAfterStat).
   static MeasuredFile Open(FileSystem& fs, const std::string& path, Access access,
                            const FileInfo* stat = nullptr);
+  // Measures `opened`, a regular file opened already (for reading and
+  // shortening with kInPlace); its path() names it.
+  static MeasuredFile Measure(FileSystem& fs, std::unique_ptr<File> opened, Access access);
 
   const std::string& path() const { return path_; }
   std::uint64_t size() const { return info_.size; }

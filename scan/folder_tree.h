@@ -3,11 +3,13 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/port/file_system.h"
 #include "scan/walk_host.h"
 #include "scan/walk_options.h"
+#include "scan/walked_folder.h"
 
 namespace tailsweep {
 
@@ -38,6 +40,23 @@ using FoundFile = std::function<void(const std::string& path)>;
 void ForEachFileInTree(WalkHost& host, FileSystem& fs, const std::string& folder,
                        const std::string& pattern, const FoundFile& found,
                        const WalkFailureReport& changed, const WalkOptions& options = {});
+
+// A file that a held walk found: the folder it is in, as the walk reached
+// it, its name there, and whether that name is a link the walk follows.
+struct FoundEntry {
+  std::shared_ptr<WalkedFolder> folder;
+  std::string name;
+  bool follow_link = false;
+};
+using FoundHeldFile = std::function<void(const std::string& path, const FoundEntry& entry)>;
+
+// As ForEachFileInTree with options (the command line), every folder opened
+// from its parent held open (options.held_folders is taken as set), at any
+// depth; each file is told with its entry, to be opened through
+// entry.folder->Open(). The folder `folder` itself is opened by its path.
+void ForEachHeldFileInTree(WalkHost& host, FileSystem& fs, const std::string& folder,
+                           const std::string& pattern, const FoundHeldFile& found,
+                           const WalkOptions& options);
 
 // The list entry for `name` in `folder`: NormalizePath(folder + "/" + name),
 // so the root gives "/name".

@@ -19,13 +19,20 @@ void ForEachFile(FileSystem& fs, const std::string& folder, const std::string& p
                  const WalkOptions& options) {
   std::string searched = folder;
   if (searched.empty() || searched.back() != '/') searched += '/';
-  std::unique_ptr<Folder> listing = fs.OpenFolder(searched);
+  ForEachFileIn(*fs.OpenFolder(searched), searched, pattern, visit, options);
+}
+
+void ForEachFileIn(Folder& listing, const std::string& folder, const std::string& pattern,
+                   const std::function<void(Folder&, const DirectoryEntry&)>& visit,
+                   const WalkOptions& options) {
+  std::string searched = folder;
+  if (searched.empty() || searched.back() != '/') searched += '/';
   // A file in a folder whose path cannot be represented cannot be opened by name.
   if (!options.names_as_bytes && !IsRepresentable(searched)) {
     TellSkipped(options, searched, kNotUtf8);
     return;
   }
-  std::vector<DirectoryEntry> entries = listing->Entries();
+  std::vector<DirectoryEntry> entries = listing.Entries();
   SortByName(entries);
   for (const DirectoryEntry& entry : entries) {
     if (!MatchesWildcard(entry.name, pattern) &&
@@ -33,14 +40,19 @@ void ForEachFile(FileSystem& fs, const std::string& folder, const std::string& p
                      [&](const std::string& also) { return MatchesWildcard(entry.name, also); }))
       continue;
     if (!options.names_as_bytes && !IsRepresentable(entry.name)) {
-      if (options.skipped && listing->CanOpenFile(entry))
+      if (options.skipped && listing.CanOpenFile(entry))
         TellSkipped(options, searched + entry.name, kNotUtf8);
       continue;
     }
-    if (listing->CanOpenFile(entry)) {
-      visit(*listing, entry);
+    // A file system that tells no kinds may hide a link behind an unknown one.
+    const bool maybe_link =
+        entry.kind == EntryKind::kSymbolicLink ||
+        (entry.kind == EntryKind::kUnknown && options.links != WalkOptions::Links::kFollow);
+    if (listing.CanOpenFile(entry)) {
+      if (maybe_link && !FollowsLink(listing, entry, searched + entry.name, options)) continue;
+      visit(listing, entry);
     } else if (options.skipped) {
-      std::string reason = listing->WhyFileIsRefused(entry);
+      std::string reason = listing.WhyFileIsRefused(entry);
       if (!reason.empty()) TellSkipped(options, searched + entry.name, reason);
     }
   }

@@ -27,4 +27,10 @@ void ForEachFile(FileSystem& fs, const std::string& folder, const std::string& p
                  const std::function<void(Folder&, const DirectoryEntry&)>& visit,
                  const WalkOptions& options = {});
 
+// The same for the folder `listing`, open already, whose path is `folder`.
+// Links among the files are left out or followed as options.links says.
+void ForEachFileIn(Folder& listing, const std::string& folder, const std::string& pattern,
+                   const std::function<void(Folder&, const DirectoryEntry&)>& visit,
+                   const WalkOptions& options = {});
+
 }  // namespace tailsweep

@@ -17,13 +17,15 @@ namespace {
 // One walk: the disk it walks, the folders collected so far, and the facts of
 // each collected folder as its parent's listing gave them.
 struct WalkMemory {
-  WalkMemory(FileSystem& fs, WalkOptions options) : fs(fs), options(std::move(options)) {}
+  WalkMemory(FileSystem& fs, WalkOptions options, WalkedFolders* walked)
+      : fs(fs), options(std::move(options)), walked(walked) {}
 
   FileSystem& fs;
   std::set<FolderIdentity> seen;
   std::map<std::string, FolderFacts> known;
   std::set<std::string> through_links;  // collected folders that are, or lie below, a link
   WalkOptions options;
+  WalkedFolders* walked;  // with options.held_folders
 };
 
 // The collector's numbered steps, as its error reports show them.
@@ -40,7 +42,11 @@ bool IsLeftOut(const std::string& folder, const WalkMemory& memory) {
   if (IsRootFolder(folder)) return false;
   int word = -1;
   auto known = memory.known.find(folder);
-  if (known != memory.known.end() && memory.fs.IdentityOfFolder(folder) == known->second.identity)
+  // A held walk checks the identity when it opens the folder.
+  if (known != memory.known.end() && memory.options.held_folders)
+    word = known->second.attributes;
+  else if (known != memory.known.end() &&
+           memory.fs.IdentityOfFolder(folder) == known->second.identity)
     word = known->second.attributes;
   else
     word = memory.fs.AttributesOfPath(folder);
@@ -86,9 +92,16 @@ bool IsNewFolder(WalkMemory& memory, const std::string& path, const FolderFacts&
 }
 
 // Appends the direct sub-folders of `folder` to `found`.
+// The folder `folder` opened for listing: by its path, or in a held walk
+// from its parent.
+std::shared_ptr<Folder> OpenListed(const std::string& folder, WalkMemory& memory) {
+  if (!memory.options.held_folders) return memory.fs.OpenFolder(folder);
+  return memory.walked->at(folder)->Open();
+}
+
 void ListSubFolders(WalkHost& host, const std::string& folder, WalkMemory& memory,
                     FolderList& found) {
-  std::unique_ptr<Folder> listing = memory.fs.OpenFolder(folder);
+  std::shared_ptr<Folder> listing = OpenListed(folder, memory);
   // An unknown identity never goes into the set: it matches nothing.
   if (listing->Identity().known) memory.seen.insert(listing->Identity());
   const bool parent_through_link = memory.through_links.count(folder) > 0;
@@ -104,6 +117,8 @@ void ListSubFolders(WalkHost& host, const std::string& folder, WalkMemory& memor
     if (std::find(left_out.begin(), left_out.end(), name) != left_out.end()) continue;
     if (memory.options.one_file_system && facts->identity.device != listing->Identity().device)
       continue;
+    const bool link = FactsOfWord(facts->attributes).reparse_point;
+    if (link && !FollowsLink(*listing, entry, folder + name, memory.options)) continue;
     if (WalkedLength(name) > kMaxNameLength) {
       TellSkipped(memory.options, folder + name, "the name is longer than 255 bytes");
       continue;
@@ -113,9 +128,12 @@ void ListSubFolders(WalkHost& host, const std::string& folder, WalkMemory& memor
                   "the name holds a control character, \"?\" or bytes that are not UTF-8");
       continue;
     }
-    bool through_link = parent_through_link || FactsOfWord(facts->attributes).reparse_point;
+    bool through_link = parent_through_link || link;
     if (!IsNewFolder(memory, folder + name, *facts, through_link)) continue;
     found.push_back(folder + name + "/");
+    if (memory.options.held_folders)
+      (*memory.walked)[found.back()] =
+          WalkedFolder::Below(memory.walked->at(folder), name, facts->identity, link);
     if (through_link) memory.through_links.insert(found.back());
     memory.known[found.back()] = *facts;
   }
@@ -128,13 +146,15 @@ void Collect(WalkHost& host, FolderList& folders, bool recurse, WalkMemory& memo
   const FolderList given = folders;
   for (const std::string& folder : given) {
     if (host.StopRequested()) return;
-    if (WalkedLength(folder) > kMaxWalkedFolderLength) {
-      TellSkipped(memory.options, folder, kWalkedFolderTooLongReason);
-      continue;
-    }
-    if (!memory.fs.IsFolder(folder)) {
-      TellNotAFolder(memory, folder);
-      continue;
+    if (!memory.options.held_folders) {
+      if (WalkedLength(folder) > kMaxWalkedFolderLength) {
+        TellSkipped(memory.options, folder, kWalkedFolderTooLongReason);
+        continue;
+      }
+      if (!memory.fs.IsFolder(folder)) {
+        TellNotAFolder(memory, folder);
+        continue;
+      }
     }
     bool left_out = false;
     try {
@@ -165,7 +185,7 @@ void Collect(WalkHost& host, FolderList& folders, bool recurse, WalkMemory& memo
   }
 
   for (const std::string& folder : found) {
-    if (!memory.fs.IsFolder(folder)) {
+    if (!memory.options.held_folders && !memory.fs.IsFolder(folder)) {
       TellNotAFolder(memory, folder);
       continue;
     }
@@ -179,8 +199,8 @@ void Collect(WalkHost& host, FolderList& folders, bool recurse, WalkMemory& memo
 }  // namespace
 
 void CollectSubFolders(WalkHost& host, FileSystem& fs, FolderList& folders, bool recurse,
-                       const WalkOptions& options) {
-  WalkMemory memory(fs, TellingOnce(options));
+                       const WalkOptions& options, WalkedFolders* walked) {
+  WalkMemory memory(fs, TellingOnce(options), walked);
   Collect(host, folders, recurse, memory);
 }
 

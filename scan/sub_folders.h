@@ -1,12 +1,15 @@
 // The breadth-first collector of sub-folders.
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/port/file_system.h"
 #include "scan/walk_host.h"
 #include "scan/walk_options.h"
+#include "scan/walked_folder.h"
 
 namespace tailsweep {
 
@@ -33,7 +36,13 @@ using FolderList = std::vector<std::string>;
 // left out with everything below, names are taken as bytes, and every folder left out for a
 // reason other than the attribute rule, the character rules and links back
 // (unreadable, vanished, too long) is told to options.skipped once.
+//
+// With options.held_folders, `walked` holds a WalkedFolder for each folder
+// given, and gets one for each folder found: every folder is listed as
+// opened from its parent, links are left out or followed as options.links
+// says, and no limit on the path's length applies.
+using WalkedFolders = std::map<std::string, std::shared_ptr<WalkedFolder>>;
 void CollectSubFolders(WalkHost& host, FileSystem& fs, FolderList& folders, bool recurse,
-                       const WalkOptions& options = {});
+                       const WalkOptions& options = {}, WalkedFolders* walked = nullptr);
 
 }  // namespace tailsweep

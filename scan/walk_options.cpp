@@ -1,5 +1,6 @@
 #include "scan/walk_options.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -31,6 +32,35 @@ std::string CannotBeRead(const std::string& what, const PlatformError& failure) 
 void TellSkipped(const WalkOptions& options, const std::string& path, const std::string& reason) {
   if (!options.skipped) return;
   options.skipped(WithoutFinalSeparators(path), reason);
+}
+
+bool FollowsLink(Folder& listing, const DirectoryEntry& entry, const std::string& path,
+                 const WalkOptions& options) {
+  if (options.links == WalkOptions::Links::kFollow) return true;
+  std::optional<Folder::LinkFacts> link = listing.Link(entry);
+  if (!link) return true;  // no link after all
+  if (options.links == WalkOptions::Links::kFollowOwn && link->placed_by_another_user) {
+    TellSkipped(options, path, "it is a link that another user placed, which is not followed");
+    return false;
+  }
+  if (options.links == WalkOptions::Links::kLeaveOut || link->target.empty() ||
+      LeadsInto(link->target, options.folder_names_left_out)) {
+    if (options.link_left_out) options.link_left_out(path);
+    return false;
+  }
+  return true;
+}
+
+bool LeadsInto(const std::string& target, const std::vector<std::string>& names) {
+  std::size_t start = 0;
+  while (start < target.size()) {
+    std::size_t end = target.find('/', start);
+    if (end == std::string::npos) end = target.size();
+    std::string name = target.substr(start, end - start);
+    if (std::find(names.begin(), names.end(), name) != names.end()) return true;
+    start = end + 1;
+  }
+  return false;
 }
 
 }  // namespace tailsweep

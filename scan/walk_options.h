@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/port/file_system.h"
 #include "engine/port/platform_error.h"
 
 namespace tailsweep {
@@ -43,7 +44,29 @@ struct WalkOptions {
   // all of them, and what they find is still told in the order one thread
   // tells it. None: one folder after another.
   std::function<void(const std::function<void()>& work)> on_threads;
+
+  // What becomes of symbolic links met in the tree (not the folder the walk
+  // starts from): followed (the window's walk), left out, or followed unless
+  // another user placed them (neither the runner nor root), which are told
+  // to `skipped`. A link that leads into a version-control folder of
+  // folder_names_left_out is never followed.
+  enum class Links { kFollow, kLeaveOut, kFollowOwn };
+  Links links = Links::kFollow;
+  // Told each link left out by the rule above, with its path.
+  std::function<void(const std::string& path)> link_left_out;
+  // Each folder is opened from its parent held open (WalkedFolder) rather
+  // than by its path, and no limit on a path's length applies: the caller
+  // opens the files the walk finds through FoundEntry (folder_tree.h).
+  bool held_folders = false;
 };
+
+// Whether the walk goes on through the symbolic link `entry` of `listing`
+// (at `path`), as options.links says; tells what it leaves out.
+bool FollowsLink(Folder& listing, const DirectoryEntry& entry, const std::string& path,
+                 const WalkOptions& options);
+
+// Whether `target`, where a link leads, lies in a folder named in `names`.
+bool LeadsInto(const std::string& target, const std::vector<std::string>& names);
 
 // The names of version-control folders (".git", ".hg", ".svn", ".bzr"): a
 // repository's own files, which no one means to trim, many of them read-only.

@@ -83,6 +83,20 @@ class FaultyFolder : public ForwardingFolder {
     if (switches_.before_file_attributes) switches_.before_file_attributes(PathOf(entry));
     return ForwardingFolder::FileAttributes(entry);
   }
+  std::unique_ptr<File> OpenFile(const std::string& name, bool for_update,
+                                 bool follow_link) override {
+    const std::string path = PathOf({name});
+    if (auto hook = switches_.TakeHook(switches_.before_open_file)) hook(path);
+    std::unique_ptr<File> file =
+        switches_.Wrap(ForwardingFolder::OpenFile(name, for_update, follow_link), for_update);
+    if (switches_.after_open) switches_.after_open(path);
+    return file;
+  }
+
+ protected:
+  std::unique_ptr<Folder> WrapSubFolder(std::unique_ptr<Folder> sub) override {
+    return std::make_unique<FaultyFolder>(std::move(sub), switches_);
+  }
 
  private:
   std::string PathOf(const DirectoryEntry& entry) const {

@@ -41,6 +41,9 @@ class FaultyFileSystem : public ForwardingFileSystem {
   // Hooks; empty is off. Run once each time: before a file's current size is
   // queried (another program appends), and half-way through a copy.
   std::function<void(const std::string& path)> before_size_query;
+  // Run once, with the file's full path, before an open folder opens a file
+  // (something swapped in between the walk and the open).
+  std::function<void(const std::string& path)> before_open_file;
   std::function<void()> midway_through_copy;
   // Runs every time, with the entry's full path, before a folder is asked
   // for a file's attribute word.

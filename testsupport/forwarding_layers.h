@@ -59,9 +59,20 @@ class ForwardingFolder : public Folder {
   std::optional<FolderFacts> SubFolder(const DirectoryEntry& entry) override {
     return base_->SubFolder(entry);
   }
+  std::unique_ptr<Folder> OpenBelow(const std::string& relative, bool follow_last_link) override {
+    return WrapSubFolder(base_->OpenBelow(relative, follow_last_link));
+  }
+  std::unique_ptr<File> OpenFile(const std::string& name, bool for_update,
+                                 bool follow_link) override {
+    return WrapFile(base_->OpenFile(name, for_update, follow_link));
+  }
+  std::optional<LinkFacts> Link(const DirectoryEntry& entry) override { return base_->Link(entry); }
 
  protected:
   const Folder& base() const { return *base_; }
+  // What the folders and files opened below this one are wrapped in.
+  virtual std::unique_ptr<Folder> WrapSubFolder(std::unique_ptr<Folder> sub) { return sub; }
+  virtual std::unique_ptr<File> WrapFile(std::unique_ptr<File> file) { return file; }
 
  private:
   std::unique_ptr<Folder> base_;

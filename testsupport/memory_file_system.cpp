@@ -141,6 +141,15 @@ class MemoryFolder : public Folder {
     if (!node || !node->folder) return std::nullopt;
     return FolderFacts{FolderIdentity{1, node->id}, fs_.AttributesOf(path, *node)};
   }
+  // Memory holds no links: what lies below is reached by its path.
+  std::unique_ptr<Folder> OpenBelow(const std::string& relative, bool) override {
+    return fs_.OpenFolder(Join(path_, relative));
+  }
+  std::unique_ptr<File> OpenFile(const std::string& name, bool for_update, bool) override {
+    std::string path = Join(path_, name);
+    return for_update ? fs_.OpenForUpdate(path) : fs_.OpenForReading(path);
+  }
+  std::optional<LinkFacts> Link(const DirectoryEntry&) override { return std::nullopt; }
 
  private:
   MemoryFileSystem& fs_;

@@ -139,6 +139,36 @@ class Folder {
   // nowhere. Throws when the entry cannot be examined (a folder without
   // search permission).
   virtual std::optional<FolderFacts> SubFolder(const DirectoryEntry& entry) = 0;
+
+  // Opening what lies below a folder held open: the command line's walk
+  // reaches every folder and file from the folder it starts in, so what it
+  // opens is what it listed, whatever is renamed or swapped meanwhile, and
+  // paths of any length are reached. May run on several threads at once (each
+  // call opens its own descriptor); the folder's path is only for messages.
+
+  // The folder `relative` below this one (names joined by "/", none "." or
+  // ".."), held open, reached without following any symbolic link; with
+  // `follow_last_link` the last name may be a link, which is followed. Throws
+  // PlatformError naming the path: nothing there, not a folder, or a link
+  // that is not followed, path not found; no permission, permission denied.
+  virtual std::unique_ptr<Folder> OpenBelow(const std::string& relative, bool follow_last_link) = 0;
+
+  // Opens the regular file `name` of this folder, never through a link
+  // unless `follow_link`: for reading, or with `for_update` for reading and
+  // shortening. Failures as FileSystem::OpenForReading and OpenForUpdate,
+  // naming the file's path; a link that is not followed is no regular file.
+  virtual std::unique_ptr<File> OpenFile(const std::string& name, bool for_update,
+                                         bool follow_link) = 0;
+
+  // What a symbolic link among the entries is; none for anything else or
+  // when it cannot be examined. Never throws.
+  struct LinkFacts {
+    // Its owner is neither the user this program runs as nor root.
+    bool placed_by_another_user = false;
+    // Where it leads, every link on the way resolved; empty when it leads nowhere.
+    std::string target;
+  };
+  virtual std::optional<LinkFacts> Link(const DirectoryEntry& entry) = 0;
 };
 
 // A folder that results are written into, held open: every question,

@@ -8,6 +8,7 @@
 
 #include "engine/posix/posix_metadata.h"
 #include "engine/posix/posix_pseudo_file_systems.h"
+#include "engine/posix/posix_runner.h"
 
 namespace tailsweep {
 
@@ -75,7 +76,7 @@ PosixFile::~PosixFile() {
 void PosixFile::KeepInfo(const struct stat& st) { info_ = InfoOf(st); }
 
 void PosixFile::NoteOwner() {
-  if (info_) info_->owned_by_runner = info_->owner == geteuid();
+  if (info_) info_->owned_by_runner = info_->owner == RunnerId();
 }
 
 FileInfo PosixFile::Info() {
@@ -120,11 +121,31 @@ void PosixFile::Truncate(std::uint64_t size) {
   }
 }
 
+namespace {
+
+// A lease break signals this process, with SIGIO by default, which would end
+// it. Where nobody handles SIGIO it is ignored once for the process, which
+// spares a call per file; otherwise each lease asks for SIGURG, which is
+// ignored unless someone handles it. The lease is held for microseconds, so
+// the break is never waited for.
+bool LeaseBreaksIgnored() {
+  static const bool ignored = [] {
+    struct sigaction current {};
+    if (sigaction(SIGIO, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO) ||
+        current.sa_handler != SIG_DFL)
+      return current.sa_handler == SIG_IGN && !(current.sa_flags & SA_SIGINFO);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    return sigaction(SIGIO, &ignore, nullptr) == 0;
+  }();
+  return ignored;
+}
+
+}  // namespace
+
 File::Lease PosixFile::TakeWriteLease() {
-  // A lease break signals this process, with SIGIO by default, which would
-  // end it; SIGURG is ignored unless someone handles it. The lease is held
-  // for microseconds, so the break is never waited for.
-  if (fcntl(fd_, F_SETSIG, SIGURG) != 0) return Lease::kUnavailable;
+  if (!LeaseBreaksIgnored() && fcntl(fd_, F_SETSIG, SIGURG) != 0) return Lease::kUnavailable;
   if (fcntl(fd_, F_SETLEASE, F_WRLCK) == 0) {
     leased_ = true;
     return Lease::kHeld;
@@ -183,7 +204,7 @@ std::optional<FileInfo> StatAt(int at, const std::string& name) {
   if (is_link && fstatat(at, name.c_str(), &st, 0) != 0) return std::nullopt;
   FileInfo info = InfoOf(st);
   info.is_link = is_link;
-  info.link_by_another_user = is_link && link_owner != geteuid();
+  info.link_by_another_user = is_link && link_owner != RunnerId();
   info.link_owner = is_link ? link_owner : 0;
   return info;
 }
@@ -207,7 +228,7 @@ std::unique_ptr<File> OpenExistingForWritingAt(int at, const std::string& name,
   if (!file && errno == ELOOP) {
     struct stat link;
     if (fstatat(at, name.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(link.st_mode) &&
-        link.st_uid != geteuid())
+        link.st_uid != RunnerId())
       throw StrangersLink(path);
     file = OpenCheckedAt(at, name, path, O_WRONLY, st, FileStage::kWrite);
   }

@@ -4,14 +4,19 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
+#include "engine/posix/posix_file.h"
 #include "engine/posix/posix_file_system.h"
 #include "engine/posix/posix_pseudo_file_systems.h"
+#include "engine/posix/posix_runner.h"
 
 namespace tailsweep {
 
@@ -58,20 +63,92 @@ EntryKind KindOfMode(mode_t mode) {
 
 std::uint64_t DeviceOf(const struct stat& info) { return static_cast<std::uint64_t>(info.st_dev); }
 
+// The longest run of names opened in one call: the system takes no longer
+// path, so a deeper folder is reached in steps.
+constexpr std::size_t kMaxStep = 3072;
+
+// openat2 where the kernel has it (since Linux 5.6): -1 with ENOSYS otherwise.
+int OpenBeneath(int at, const std::string& relative) {
+  static std::atomic<bool> missing{false};
+  if (!missing.load(std::memory_order_relaxed)) {
+    struct open_how how {};
+    how.flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    for (int tries = 0; tries < 3; ++tries) {
+      long fd = syscall(SYS_openat2, at, relative.c_str(), &how, sizeof how);
+      if (fd >= 0) return static_cast<int>(fd);
+      if (errno == EAGAIN) continue;  // a rename meanwhile: ask again
+      if (errno != ENOSYS && errno != EPERM) return -1;
+      break;
+    }
+    // Without openat2 (or refused by a seccomp filter), one name at a time.
+    if (errno == ENOSYS || errno == EPERM) missing = true;
+  }
+  int fd = at;
+  std::size_t start = 0;
+  while (start <= relative.size()) {
+    std::size_t end = relative.find('/', start);
+    if (end == std::string::npos) end = relative.size();
+    int next = openat(fd, relative.substr(start, end - start).c_str(),
+                      O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int saved = errno;
+    if (fd != at) close(fd);
+    errno = saved;
+    if (next < 0) return -1;
+    fd = next;
+    start = end + 1;
+  }
+  return fd;
+}
+
+// Opens the folder `relative` below `at` without following links, in steps
+// of at most kMaxStep bytes; the last name followed when it is a link and
+// `follow_last_link`. -1 with errno set on failure.
+int OpenFolderBelow(int at, const std::string& relative, bool follow_last_link) {
+  std::string walked = relative;
+  std::string last;
+  if (follow_last_link) {
+    std::size_t slash = walked.rfind('/');
+    last = slash == std::string::npos ? walked : walked.substr(slash + 1);
+    walked = slash == std::string::npos ? "" : walked.substr(0, slash);
+  }
+  int fd = at;
+  std::size_t start = 0;
+  while (start < walked.size()) {
+    std::size_t end = walked.size();
+    if (end - start > kMaxStep) {
+      end = walked.rfind('/', start + kMaxStep);
+      if (end == std::string::npos || end <= start) end = walked.find('/', start + 1);
+      if (end == std::string::npos) end = walked.size();
+    }
+    int next = OpenBeneath(fd, walked.substr(start, end - start));
+    int saved = errno;
+    if (fd != at) close(fd);
+    errno = saved;
+    if (next < 0) return -1;
+    fd = next;
+    start = end + 1;
+  }
+  if (!follow_last_link) return fd == at ? fcntl(at, F_DUPFD_CLOEXEC, 0) : fd;
+  int next = openat(fd, last.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int saved = errno;
+  if (fd != at) close(fd);
+  errno = saved;
+  return next;
+}
+
 class PosixFolder : public Folder {
  public:
   // Opens the folder (following links). Throws PlatformError.
   explicit PosixFolder(const std::string& path) : path_(path) {
     fd_ = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) throw FolderError(errno, "open folder", path);
-    struct stat info;
-    if (fstat(fd_, &info) != 0) {
-      int saved = errno;
-      close(fd_);
-      throw FolderError(saved, "examine folder", path);
-    }
-    identity_ = {DeviceOf(info), static_cast<std::uint64_t>(info.st_ino)};
-    pseudo_ = OnPseudoFileSystem(fd_, identity_.device);
+    Examine();
+  }
+  // Takes over `fd`, a folder opened below another: its entries are opened
+  // relative to it, so no limit on the path's length applies.
+  PosixFolder(int fd, std::string path) : path_(std::move(path)), fd_(fd), below_(true) {
+    Examine();
   }
   ~PosixFolder() override { close(fd_); }
   PosixFolder(const PosixFolder&) = delete;
@@ -84,8 +161,27 @@ class PosixFolder : public Folder {
   std::string WhyFileIsRefused(const DirectoryEntry& entry) override;
   int FileAttributes(const DirectoryEntry& entry) override;
   std::optional<FolderFacts> SubFolder(const DirectoryEntry& entry) override;
+  std::unique_ptr<Folder> OpenBelow(const std::string& relative, bool follow_last_link) override;
+  std::unique_ptr<File> OpenFile(const std::string& name, bool for_update,
+                                 bool follow_link) override;
+  std::optional<LinkFacts> Link(const DirectoryEntry& entry) override;
 
  private:
+  void Examine() {
+    struct stat info;
+    if (fstat(fd_, &info) != 0) {
+      int saved = errno;
+      close(fd_);
+      throw FolderError(saved, "examine folder", path_);
+    }
+    identity_ = {DeviceOf(info), static_cast<std::uint64_t>(info.st_ino)};
+    pseudo_ = OnPseudoFileSystem(fd_, identity_.device);
+  }
+  // Whether the path of `name` here is too long to be opened by path, as
+  // the window's entries are.
+  bool TooLong(const std::string& name) const {
+    return !below_ && Join(path_, name).size() > kMaxPathLength;
+  }
   // An entry on the folder's own device shares its answer.
   bool OnPseudoFileSystemAt(std::uint64_t device, int fd) const {
     return device == identity_.device ? pseudo_ : OnPseudoFileSystem(fd, device);
@@ -101,6 +197,7 @@ class PosixFolder : public Folder {
   bool pseudo_ = false;
   int searchable_ = -1;  // unknown until first asked
   bool listed_ = false;
+  bool below_ = false;
 };
 
 std::vector<DirectoryEntry> PosixFolder::Entries() {
@@ -126,7 +223,7 @@ std::vector<DirectoryEntry> PosixFolder::Entries() {
 bool PosixFolder::CanOpenFile(const DirectoryEntry& entry) {
   EntryKind kind = entry.kind;
   if (kind == EntryKind::kFolder || kind == EntryKind::kOther) return false;
-  if (Join(path_, entry.name).size() > kMaxPathLength) return false;
+  if (TooLong(entry.name)) return false;
   // An entry listed as a regular file in a searchable folder of a real file
   // system needs no further question.
   if (kind == EntryKind::kFile) return Searchable() && !pseudo_;
@@ -154,7 +251,7 @@ std::string PosixFolder::WhyFileIsRefused(const DirectoryEntry& entry) {
     return unreachable(errno);
   }
   if (!S_ISREG(info.st_mode)) return "";
-  if (Join(path_, entry.name).size() > kMaxPathLength) return kPathTooLongReason;
+  if (TooLong(entry.name)) return kPathTooLongReason;
   int file = openat(fd_, name, O_PATH | O_CLOEXEC);
   if (file < 0) return unreachable(errno);
   close(file);
@@ -226,6 +323,65 @@ std::optional<FolderFacts> PosixFolder::SubFolder(const DirectoryEntry& entry) {
     }
   }
   facts.attributes = AttributeWord(word);
+  return facts;
+}
+
+std::unique_ptr<Folder> PosixFolder::OpenBelow(const std::string& relative, bool follow_last_link) {
+  std::string path = Join(path_, relative);
+  int fd = OpenFolderBelow(fd_, relative, follow_last_link);
+  if (fd < 0) {
+    // A link where none is followed is no folder that can be reached here.
+    int error = errno == ELOOP || errno == EXDEV ? ENOENT : errno;
+    throw FolderError(error, "open folder", path);
+  }
+  return std::make_unique<PosixFolder>(fd, std::move(path));
+}
+
+std::unique_ptr<File> PosixFolder::OpenFile(const std::string& name, bool for_update,
+                                            bool follow_link) {
+  const std::string path = Join(path_, name);
+  const int no_follow = follow_link ? 0 : O_NOFOLLOW;
+  int fd =
+      openat(fd_, name.c_str(), (for_update ? O_RDWR : O_RDONLY) | no_follow | kPosixOpenFlags);
+  if (fd < 0 && errno == ELOOP && !follow_link)
+    throw FileError(ErrorKind::kNotRegularFile,
+                    "Cannot read \"" + path + "\": it is a symbolic link, which is not followed.",
+                    FileStage::kRead);
+  if (fd < 0 && for_update &&
+      (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY)) {
+    // Readable but not writable is a write failure; unreadable is a read failure.
+    int write_errno = errno;
+    int readable = openat(fd_, name.c_str(), O_RDONLY | no_follow | kPosixOpenFlags);
+    if (readable < 0) throw Fail(errno, "open", path, FileStage::kRead);
+    close(readable);
+    throw Fail(write_errno, "write", path, FileStage::kWrite);
+  }
+  if (fd < 0) throw Fail(errno, "open", path, FileStage::kRead);
+  auto file = std::make_unique<PosixFile>(fd, path);
+  struct stat info;
+  if (fstat(fd, &info) != 0) throw Fail(errno, "query", path, FileStage::kRead);
+  // Only what was opened is asked about: the file itself, not its name again.
+  if (S_ISREG(info.st_mode) && OnPseudoFileSystemAt(DeviceOf(info), fd))
+    throw FileError(ErrorKind::kNotRegularFile,
+                    "Cannot read \"" + path +
+                        "\": it belongs to a kernel pseudo file system, not a regular file.",
+                    FileStage::kRead);
+  if (!S_ISREG(info.st_mode)) CheckRegularFile(path, info, FileStage::kRead);
+  file->KeepInfo(info);
+  return file;
+}
+
+std::optional<Folder::LinkFacts> PosixFolder::Link(const DirectoryEntry& entry) {
+  struct stat own;
+  if (fstatat(fd_, entry.name.c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(own.st_mode))
+    return std::nullopt;
+  LinkFacts facts;
+  facts.placed_by_another_user = own.st_uid != RunnerId() && own.st_uid != 0;
+  int target = openat(fd_, entry.name.c_str(), O_PATH | O_CLOEXEC);
+  if (target >= 0) {
+    facts.target = PathOfDescriptor(target);
+    close(target);
+  }
   return facts;
 }
 

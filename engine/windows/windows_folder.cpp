@@ -31,7 +31,7 @@ bool Missing(DWORD code) { return code == ERROR_FILE_NOT_FOUND || code == ERROR_
 class WindowsFolder : public Folder {
  public:
   // Opens the folder (following links). Throws PlatformError.
-  explicit WindowsFolder(const std::string& path) : path_(path) {
+  WindowsFolder(const std::string& path, WindowsFileSystem& fs) : path_(path), fs_(fs) {
     if (OwnAttributes(path) == INVALID_FILE_ATTRIBUTES)
       throw FolderError(GetLastError(), "open folder", path);
     std::optional<Target> target = TargetOf(path);
@@ -124,15 +124,49 @@ class WindowsFolder : public Folder {
     return FolderFacts{target->identity, WordOf(own)};
   }
 
+  // Windows folders are not held open here: what lies below is reached by
+  // its path, as the rest of this layer does, and a link met as the last
+  // name is refused unless it is to be followed (one on the way is not seen).
+  std::unique_ptr<Folder> OpenBelow(const std::string& relative, bool follow_last_link) override {
+    std::string path = Join(path_, relative);
+    if (!follow_last_link && IsLink(path))
+      throw FolderError(ERROR_PATH_NOT_FOUND, "open folder", path);
+    return std::make_unique<WindowsFolder>(path, fs_);
+  }
+
+  std::unique_ptr<File> OpenFile(const std::string& name, bool for_update,
+                                 bool follow_link) override {
+    std::string path = Join(path_, name);
+    if (!follow_link && IsLink(path))
+      throw FileError(ErrorKind::kNotRegularFile,
+                      "Cannot read \"" + path + "\": it is a symbolic link, which is not followed.",
+                      FileStage::kRead);
+    return for_update ? fs_.OpenForUpdate(path) : fs_.OpenForReading(path);
+  }
+
+  std::optional<LinkFacts> Link(const DirectoryEntry& entry) override {
+    std::string path = Join(path_, entry.name);
+    if (!IsLink(path)) return std::nullopt;
+    LinkFacts facts;
+    if (TargetOf(path)) facts.target = path;  // where it leads is not resolved here
+    return facts;
+  }
+
  private:
+  static bool IsLink(const std::string& path) {
+    DWORD own = OwnAttributes(path);
+    return own != INVALID_FILE_ATTRIBUTES && (own & FILE_ATTRIBUTE_REPARSE_POINT);
+  }
+
   std::string path_;
+  WindowsFileSystem& fs_;
   FolderIdentity identity_;
 };
 
 }  // namespace
 
 std::unique_ptr<Folder> WindowsFileSystem::OpenFolder(const std::string& path) {
-  return std::make_unique<WindowsFolder>(path);
+  return std::make_unique<WindowsFolder>(path, *this);
 }
 
 }  // namespace tailsweep
