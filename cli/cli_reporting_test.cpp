@@ -114,7 +114,8 @@ TEST(CliReporting, RecordsInOneOrder) {
 #ifndef _WIN32
 // --dry-run counts what --in-place does: a file met again (listed twice,
 // through a hard link, a symbolic link, overlapping folders) would be
-// unchanged then, as it is under -i. POSIX only: links as the tree's own.
+// unchanged then, as it is under -i. POSIX only: links as the tree's own,
+// followed with -L.
 TEST(CliReporting, DryRunCountsEachFileOnTheDiskOnce) {
   for (const char* jobs : {"1", "4"}) {
     SCOPED_TRACE(jobs);
@@ -123,7 +124,7 @@ TEST(CliReporting, DryRunCountsEachFileOnTheDiskOnce) {
     dir.WriteFile("T/b.txt", "b\n");
     ASSERT_EQ(link((dir / "T/a.txt").c_str(), (dir / "T/hard.txt").c_str()), 0);
     ASSERT_EQ(symlink("b.txt", (dir / "T/soft.txt").c_str()), 0);
-    const std::string args = std::string(" -j ") + jobs + " " + Q(dir / "T") + " " +
+    const std::string args = std::string(" -L -j ") + jobs + " " + Q(dir / "T") + " " +
                              Q(dir / "T/a.txt") + " " + Q(dir / "T");
     CliResult dry = RunCli(TAILSWEEP_CLI, "-n" + args, dir.path());
     CliResult done = RunCli(TAILSWEEP_CLI, "-i" + args, dir.path());

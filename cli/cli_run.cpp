@@ -164,14 +164,20 @@ void CollectFiles(CliWalkHost& host, FileSystem& fs, std::vector<std::string>& f
   }
 }
 
+// The folder a worker has open: the files of one folder share it, and a
+// worker holds no other.
+struct HeldFolder {
+  const WalkedFolder* walked = nullptr;
+  std::shared_ptr<Folder> open;
+};
+
 // Where one file is read from: the folder that the walk found it in, held
-// open, or its path (a file argument). `held` keeps the last folder a worker
-// opened, so that the files of one folder share one open folder.
+// open, or its path (a file argument).
 struct Source {
   const std::string& path;
-  const FoundEntry* entry;        // null for a file argument
-  std::shared_ptr<Folder>* held;  // the worker's open folder
-  const FileInfo* stat;           // see MeasuredFile::Open
+  const FoundEntry* entry;  // null for a file argument
+  HeldFolder* held;         // the worker's open folder
+  const FileInfo* stat;     // see MeasuredFile::Open
 };
 
 MeasuredFile OpenSource(FileSystem& fs, const Source& source, MeasuredFile::Access access,
@@ -179,13 +185,14 @@ MeasuredFile OpenSource(FileSystem& fs, const Source& source, MeasuredFile::Acce
   const FileInfo* stat = use_stat ? source.stat : nullptr;
   if (!source.entry) return MeasuredFile::Open(fs, source.path, access, stat);
   const FoundEntry& entry = *source.entry;
-  std::shared_ptr<Folder>& held = *source.held;
-  if (!held || held->path() != entry.folder->path()) {
-    held.reset();  // one folder open per worker
-    held = entry.folder->Open();
+  HeldFolder& held = *source.held;
+  if (held.walked != entry.folder.get()) {
+    held = {};  // one folder open per worker
+    held.open = entry.folder->Open();
+    held.walked = entry.folder.get();
   }
   const bool in_place = access == MeasuredFile::Access::kInPlace;
-  std::unique_ptr<File> opened = held->OpenFile(entry.name, in_place, entry.follow_link);
+  std::unique_ptr<File> opened = held.open->OpenFile(entry.name, in_place, entry.follow_link);
   // The file waited for by the parallel run's order is the one it found.
   if (stat && stat->identity.known && opened->Info().identity != stat->identity)
     throw FileError(ErrorKind::kOther,
@@ -270,9 +277,8 @@ FileOutcome HandleStandardInput(const Options& options) {
 // `held`: the worker's open folder; `found`: what a parallel run's look-ups
 // found of the file.
 FileOutcome HandleFile(FileSystem& fs, const Options& options, const std::string& path,
-                       const FoundEntry* entry, std::shared_ptr<Folder>& held,
-                       const std::string* folder, OutputPaths* outputs, RunLedger& ledger,
-                       const FoundOfFile& found = {}) {
+                       const FoundEntry* entry, HeldFolder& held, const std::string* folder,
+                       OutputPaths* outputs, RunLedger& ledger, const FoundOfFile& found = {}) {
   if (path == kStandardInput && !folder) return HandleStandardInput(options);
   try {
     Source source{path, entry, &held, found.source_stat};
@@ -389,7 +395,7 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
   // No more workers than files.
   const int workers = std::max(1, std::min(options.jobs, total));
   // Each worker holds the folder of the file it handles open, and only that.
-  std::vector<std::shared_ptr<Folder>> held(workers);
+  std::vector<HeldFolder> held(workers);
   if (workers == 1) {
     for (int i = 0; i < total && StopRequestedBy() == 0; ++i) {
       progress.Show(i + 1, total, FileNameOfPath(files[i]));

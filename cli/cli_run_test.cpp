@@ -148,5 +148,41 @@ TEST(RunThroughOpenFolders, FoldersSwappedDuringTheRunKeepTheirResults) {
   }
 }
 
+// Between the walk and the open, someone swaps a file of the tree, or one of
+// its folders, for a link to a file elsewhere: the run opens only what the
+// walk found, so the file elsewhere keeps its line breaks and the run fails
+// naming what it could not open.
+TEST(RunThroughOpenFolders, SourcesSwappedForLinksAfterTheWalkAreNotFollowed) {
+  struct Case {
+    std::string what;
+    std::string swapped;  // below the tree
+    std::string named;    // in the failure
+  };
+  for (const Case& c : {Case{"a file", "a.txt", "a.txt"}, Case{"a folder", "sub", "sub"}}) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.WriteFile("tree/a.txt", "a\n");
+    dir.WriteFile("tree/sub/b.txt", "b\n");
+    dir.WriteFile("elsewhere/a.txt", "secret\n");
+    dir.WriteFile("elsewhere/b.txt", "secret\n");
+    std::string swapped = dir / ("tree/" + c.swapped);
+    std::string target = c.swapped == "sub" ? dir / "elsewhere" : dir / "elsewhere/a.txt";
+    PosixFileSystem real;
+    FaultyFileSystem fs(real);
+    fs.before_open_file = [&](const std::string&) {
+      ASSERT_EQ(std::rename(swapped.c_str(), (dir / "moved").c_str()), 0);
+      ASSERT_EQ(symlink(target.c_str(), swapped.c_str()), 0);
+    };
+    Options options;
+    options.mode = Mode::kInPlace;
+    options.paths = {dir / "tree"};
+    CapturedStream printed, errors;
+    EXPECT_EQ(cli::Run(fs, printed.stream(), errors.stream(), options), 2);
+    EXPECT_NE(errors.Text().find(dir / ("tree/" + c.named)), std::string::npos) << errors.Text();
+    EXPECT_EQ(ReadWholeFile(dir / "elsewhere/a.txt"), "secret\n");
+    EXPECT_EQ(ReadWholeFile(dir / "elsewhere/b.txt"), "secret\n");
+  }
+}
+
 }  // namespace
 }  // namespace tailsweep::cli

@@ -39,33 +39,36 @@ class CliSkippedTest : public ::testing::Test {
 
 const char* const kModes[] = {"--check", "--dry-run", "--in-place", "--to"};
 
-// A file that ends in a line break, in a folder past the path limit: named
-// (by its first folder past the limit) and exit 1, whatever the mode; the
-// rest of the tree is still done.
-TEST_F(CliSkippedTest, AFolderPastThePathLimitIsNamedAndFailsEveryMode) {
-  for (const char* mode : kModes) {
-    SCOPED_TRACE(mode);
+// A file that ends in a line break, in a folder past the path limit: the
+// walk reaches it from its parent, so every mode handles it as any other
+// file (in place and into the output folder too) and prints its whole path.
+TEST_F(CliSkippedTest, AFileDeeperThanThePathLimitIsHandledInEveryMode) {
+  struct Case {
+    const char* mode;
+    int status;
+    const char* deep_after;  // the deep source once the run is over
+  };
+  for (const Case& c : {Case{"--check", 1, "deep\n"}, Case{"--dry-run", 0, "deep\n"},
+                        Case{"--in-place", 0, "deep"}, Case{"--to", 0, "deep\n"}}) {
+    SCOPED_TRACE(c.mode);
     std::filesystem::remove_all(dir_ / "out");
-    dir_.MakeFolder("out");
+    std::string out = dir_.MakeFolder("out");
     std::string t = dir_.MakeFolder("T");
-    dir_.WriteFile("T/ok.txt", "ok");  // clean: only the deep file can fail the check
+    dir_.WriteFile("T/ok.txt", "ok");
     std::string deepest = MakeFolderChain(t, 4300);
     WriteFileAtLongPath(deepest + "/deep.txt", "deep\n");
 
-    std::string args = std::string(mode) + " ";
-    if (std::string(mode) == "--to") args += Q(dir_ / "out") + " ";
+    std::string args = std::string(c.mode) + " ";
+    if (std::string(c.mode) == "--to") args += Q(out) + " ";
     Result r = Cli(args + Q(t));
-    EXPECT_EQ(r.status, 2) << r.err;
-    std::string head = "tailsweep-cli: skipped \"" + t + "/d";
-    EXPECT_EQ(r.err.rfind(head, 0), 0u) << r.err.substr(0, 200);
-    std::string tail = std::string("\": ") + kPathTooLongReason + ".\n";
-    EXPECT_EQ(r.err.find(tail), r.err.size() - tail.size()) << "one line, naming why";
-    EXPECT_EQ(ReadFileAtLongPath(deepest + "/deep.txt"), "deep\n");
-    EXPECT_EQ(r.out.rfind("1 file: 0 ", 0), 0u) << r.out;
-    if (std::string(mode) == "--to") {
-      EXPECT_EQ(ReadWholeFile(dir_ / "out/ok.txt"), "ok");
-    }
+    EXPECT_EQ(r.status, c.status) << r.err.substr(0, 300);
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find(deepest + "/deep.txt"), std::string::npos) << r.out.substr(0, 200);
+    EXPECT_EQ(ReadFileAtLongPath(deepest + "/deep.txt"), c.deep_after);
+    if (std::string(c.mode) == "--to")
+      EXPECT_EQ(ReadFileAtLongPath(out + deepest.substr(t.size()) + "/deep.txt"), "deep");
     RemoveTree(t);
+    RemoveTree(out);
   }
 }
 

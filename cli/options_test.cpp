@@ -70,6 +70,7 @@ TEST(ParseOptions, FlagsInEverySpelling) {
     bool one_file_system;
     bool preserve_root;
     int jobs;
+    bool follow_links = false;
   };
   const Case cases[] = {
       {{"-i", "a"}, false, true, 0},
@@ -78,6 +79,8 @@ TEST(ParseOptions, FlagsInEverySpelling) {
       {{"-i", "--no-preserve-root", "a"}, false, false, 0},
       {{"-ij4", "a"}, false, true, 4},
       {{"-xij", "4", "a"}, true, true, 4},
+      {{"-iL", "a"}, false, true, 0, true},
+      {{"-i", "--follow", "a"}, false, true, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -86,6 +89,7 @@ TEST(ParseOptions, FlagsInEverySpelling) {
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->one_file_system, c.one_file_system);
     EXPECT_EQ(options->preserve_root, c.preserve_root);
+    EXPECT_EQ(options->follow_links, c.follow_links);
     if (c.jobs != 0) {
       EXPECT_EQ(options->jobs, c.jobs);
     }

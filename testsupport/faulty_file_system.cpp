@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "engine/port/path_rules.h"
 #include "testsupport/forwarding_layers.h"
 
 namespace tailsweep {
@@ -131,7 +132,10 @@ std::unique_ptr<OutputFolder> FaultyFileSystem::OpenOutputFolder(const std::stri
 }
 
 bool FaultyFileSystem::FailsListing(const std::string& path) {
-  if (!fail_listings_of.empty() && path == fail_listings_of) return true;
+  // A folder reached from its parent is named without the final "/".
+  if (!fail_listings_of.empty() &&
+      WithoutFinalSeparators(path) == WithoutFinalSeparators(fail_listings_of))
+    return true;
   if (!Applies(path)) return false;
   return ++listings_ == fail_listing_at;
 }
