@@ -15,6 +15,7 @@
 #include "testsupport/file_system_contract.h"
 #include "testsupport/links.h"
 #ifndef _WIN32
+#include "testsupport/long_paths.h"
 #include "testsupport/test_privileges.h"
 #endif
 
@@ -258,6 +259,65 @@ TEST_P(FolderContract, FailuresNameThePath) {
   EXPECT_EQ(code, 0) << "250 means the child could not drop root";
 #endif
 }
+
+// What lies below an open folder is reached by names from it: a folder
+// several names down, a file in it; a link as the last name only when it is
+// to be followed; failures of the missing and of links name the path.
+TEST_P(FolderContract, OpensWhatLiesBelowWithoutFollowingLinks) {
+  dir_.WriteFile("a/b/c/f.txt", "f\n");
+  dir_.WriteFile("elsewhere/e.txt", "e\n");
+  std::unique_ptr<Folder> top = fs_->OpenFolder(dir_.path());
+  std::unique_ptr<Folder> below = top->OpenBelow("a/b/c", false);
+  EXPECT_EQ(below->Identity(), fs_->IdentityOfFolder(dir_ / "a/b/c"));
+  char byte = 0;
+  EXPECT_EQ(below->OpenFile("f.txt", false, false)->ReadAt(0, &byte, 1), 1u);
+  EXPECT_EQ(byte, 'f');
+  below->OpenFile("f.txt", true, false)->Truncate(1);
+  EXPECT_EQ(fs_->Stat(dir_ / "a/b/c/f.txt")->size, 1u);
+  try {
+    top->OpenBelow("a/missing", false);
+    ADD_FAILURE() << "a missing folder was opened";
+  } catch (const PlatformError& e) {
+    EXPECT_EQ(e.kind(), ErrorKind::kPathNotFound);
+    EXPECT_NE(e.description().find("missing"), std::string::npos) << e.description();
+  }
+  if (!SymbolicLinksWork(dir_.path())) GTEST_SKIP() << kNoSymbolicLinks;
+  ASSERT_TRUE(MakeSymbolicLink(dir_ / "elsewhere", dir_ / "a/link"));
+  ASSERT_TRUE(MakeSymbolicLink(dir_ / "elsewhere/e.txt", dir_ / "a/e.txt"));
+  std::unique_ptr<Folder> a = top->OpenBelow("a", false);
+  EXPECT_THROW(top->OpenBelow("a/link", false), PlatformError);
+  EXPECT_EQ(top->OpenBelow("a/link", true)->Identity(), fs_->IdentityOfFolder(dir_ / "elsewhere"));
+  try {
+    a->OpenFile("e.txt", true, false);
+    ADD_FAILURE() << "a link was followed";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.kind(), ErrorKind::kNotRegularFile);
+    EXPECT_NE(e.description().find("e.txt"), std::string::npos) << e.description();
+  }
+  EXPECT_EQ(a->OpenFile("e.txt", false, true)->Info().size, 2u);
+  std::optional<Folder::LinkFacts> link = a->Link({"link", EntryKind::kSymbolicLink});
+  ASSERT_TRUE(link);
+  EXPECT_FALSE(link->placed_by_another_user);
+  EXPECT_FALSE(link->target.empty());
+  EXPECT_FALSE(a->Link({"b", EntryKind::kFolder}));
+}
+
+#ifndef _WIN32
+// POSIX only (no path there reaches past the limit): a folder and a file
+// deeper than 4095 bytes, reached from the folder above them.
+TEST_P(FolderContract, OpensBelowAtAnyDepth) {
+  const std::string deepest = MakeFolderChain(dir_.path(), 4300);
+  const std::string relative = deepest.substr(dir_.path().size() + 1);
+  WriteFileAtLongPath(deepest + "/deep.txt", "deep\n");
+  std::unique_ptr<Folder> top = fs_->OpenFolder(dir_.path());
+  std::unique_ptr<File> file = top->OpenBelow(relative, false)->OpenFile("deep.txt", true, false);
+  EXPECT_EQ(file->path(), deepest + "/deep.txt");
+  file->Truncate(4);
+  file->Close();
+  EXPECT_EQ(ReadFileAtLongPath(deepest + "/deep.txt"), "deep");
+  RemoveTree(dir_ / relative.substr(0, relative.find('/')));
+}
+#endif
 
 INSTANTIATE_TEST_SUITE_P(All, FolderContract, ::testing::ValuesIn(FileSystemImplementations()),
                          ImplementationName);
