@@ -54,6 +54,14 @@ class JsonLines : public RecordFormat {
   std::FILE* out_;
 };
 
+// The path an annotation names: relative to the repository, so a leading
+// "./" (the folder argument ".") is dropped.
+std::string AnnotatedPath(const std::string& path) {
+  std::string_view rest = path;
+  while (rest.starts_with("./") || rest.starts_with(".\\")) rest.remove_prefix(2);
+  return std::string(rest);
+}
+
 // One annotation per file: an error for what --check finds and for a
 // failure, a notice for what --dry-run would remove and what was removed.
 class WorkflowCommands : public RecordFormat {
@@ -82,7 +90,7 @@ class WorkflowCommands : public RecordFormat {
       message = Counted(outcome.removed, "byte") + " of line breaks at the end removed";
     }
     WriteLine(out_, std::string("::") + command +
-                        " file=" + WorkflowEscaped(EscapeName(path), true) +
+                        " file=" + WorkflowEscaped(EscapeName(AnnotatedPath(path)), true) +
                         "::" + WorkflowEscaped(message, false));
   }
 

@@ -101,7 +101,7 @@ TEST(RecordFormat, GithubAnnotatesWhatCheckFinds) {
   EXPECT_FALSE(format->Prints(Kind::kUnchanged));
   EXPECT_FALSE(format->Prints(Kind::kNotText));
   ASSERT_TRUE(format->Prints(Kind::kTrimmed));
-  format->Print("d/a,b:c.txt", {Kind::kTrimmed, 2, "", {}});
+  format->Print("./d/a,b:c.txt", {Kind::kTrimmed, 2, "", {}});
   format->Print("d/x", {Kind::kFailed, 0, "Cannot read \"d/x\": 50% gone\nreally", {}});
   std::rewind(out);
   char buffer[512] = {};
