@@ -1,7 +1,9 @@
 // --git, --staged and --exclude through the real tailsweep-cli, on real
 // repositories made with git in a temporary folder.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +31,17 @@ class CliGitTest : public ::testing::Test {
                                 " -c init.defaultBranch=main -c core.autocrlf=false " +
                                 args + " >/dev/null 2>&1";
     return std::system(command.c_str()) == 0;
+  }
+  // What git prints in `folder` for `args`, without the final line feed.
+  std::string GitOutput(const std::string& folder, const std::string& args) {
+    std::string output;
+    if (std::FILE* git = popen(("git -C " + ShellQuoted(folder) + " " + args).c_str(), "r")) {
+      char block[256];
+      while (std::size_t got = std::fread(block, 1, sizeof block, git)) output.append(block, got);
+      pclose(git);
+    }
+    while (!output.empty() && output.back() == '\n') output.pop_back();
+    return output;
   }
   CliResult Cli(const std::string& args) { return RunCli(TAILSWEEP_CLI, args, scratch_.path()); }
 
@@ -182,6 +195,58 @@ TEST_F(CliGitTest, GitFailingStopsTheRunBeforeAnyFile) {
   CliResult r = Cli("--check --staged " + ShellQuoted(repo + "/a.txt"));
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("--staged takes folders"), std::string::npos) << r.err;
+}
+
+// The hooks the repository ships, run by the pre-commit framework on a
+// throwaway project, offline: the hooks come from a local repository.
+TEST_F(CliGitTest, PreCommitRunsTheShippedHooks) {
+  const std::string hooks = dir_.MakeFolder("hooks");
+  dir_.WriteFile("hooks/.pre-commit-hooks.yaml",
+                 Contents(std::string(TAILSWEEP_SOURCE_DIR) + "/.pre-commit-hooks.yaml"));
+  ASSERT_TRUE(Git(hooks, "init"));
+  ASSERT_TRUE(Git(hooks, "add .pre-commit-hooks.yaml"));
+  ASSERT_TRUE(Git(hooks, "commit -qm hooks"));
+  const std::string project = dir_.MakeFolder("project");
+  ASSERT_TRUE(Git(project, "init"));
+  dir_.WriteFile("project/.pre-commit-config.yaml",
+                 "repos:\n"
+                 "  - repo: " +
+                     hooks +
+                     "\n"
+                     "    rev: " +
+                     GitOutput(hooks, "rev-parse HEAD") +
+                     "\n"
+                     "    hooks:\n"
+                     "      - id: tailsweep-check\n"
+                     "      - id: tailsweep-trim\n"
+                     "        stages: [manual]");
+  dir_.WriteFile("project/a.txt", "a\n\n");
+  dir_.WriteFile("project/b.txt", "b");
+  dir_.WriteFile("project/c.png", std::string("\x89PNG\0\n", 6));
+  ASSERT_TRUE(Git(project, "add ."));
+  // The framework's own files and the program's folder, for language: system.
+  const std::string cli = TAILSWEEP_CLI;
+  const std::string run =
+      "cd " + ShellQuoted(project) + " && HOME=" + ShellQuoted(scratch_.path()) +
+      " PRE_COMMIT_HOME=" + ShellQuoted(scratch_ / "cache") +
+      " PATH=" + ShellQuoted(cli.substr(0, cli.rfind('/'))) + ":\"$PATH\" pre-commit run ";
+  auto pre_commit = [&](const std::string& args, std::string& out) {
+    const int status =
+        std::system((run + args + " >" + ShellQuoted(scratch_ / "out") + " 2>&1").c_str());
+    out = Contents(scratch_ / "out");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  std::string out;
+  EXPECT_EQ(pre_commit("", out), 1) << out;
+  EXPECT_NE(out.find("\na.txt\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("b.txt"), std::string::npos) << out;
+  // Trimmed, and failed because files changed; then the check passes.
+  EXPECT_EQ(pre_commit("--hook-stage manual tailsweep-trim", out), 1) << out;
+  EXPECT_NE(out.find("a.txt: 2 bytes"), std::string::npos) << out;
+  EXPECT_EQ(Contents(project + "/a.txt"), "a");
+  EXPECT_EQ(Contents(project + "/c.png"), std::string("\x89PNG\0\n", 6));
+  ASSERT_TRUE(Git(project, "add ."));
+  EXPECT_EQ(pre_commit("", out), 0) << out;
 }
 
 }  // namespace
