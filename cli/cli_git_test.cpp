@@ -140,6 +140,26 @@ TEST_F(CliGitTest, StagedChecksTheStagedContents) {
             "0 files: 0 would be trimmed, 0 unchanged, 0 failed, 0 bytes would be removed\n");
 }
 
+// In a hook git gives GIT_INDEX_FILE relative to the top of the working copy:
+// a folder below it still sees that index.
+TEST_F(CliGitTest, StagedBelowTheTopWithAHooksIndexVariable) {
+  const std::string repo = MakeRepository();
+  dir_.WriteFile("repo/src/b.c", "b");
+  dir_.WriteFile("repo/src/new.c", "n\n");
+  // The commit's own index, apart from the usual one.
+  ASSERT_TRUE(Git(repo, "read-tree HEAD"));
+  const std::string command = "cd " + ShellQuoted(repo) +
+                              " && cp .git/index .git/next-index && GIT_INDEX_FILE=.git/next-index"
+                              " git add src/new.c src/b.c && GIT_INDEX_FILE=.git/next-index '" +
+                              std::string(TAILSWEEP_CLI) + "' -q --check --staged src >" +
+                              ShellQuoted(scratch_ / "out") + " 2>&1";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << Contents(scratch_ / "out");
+  EXPECT_EQ(Contents(scratch_ / "out"), "src/new.c\n");
+  // The usual index has nothing of it staged.
+  EXPECT_EQ(Cli("-q --check --staged " + ShellQuoted(repo + "/src")).status, 0);
+}
+
 // A link or a submodule staged is named, its neighbours still checked, exit 2.
 TEST_F(CliGitTest, ALinkOrSubmoduleStagedIsTrouble) {
   const std::string repo = MakeRepository();
