@@ -10,12 +10,6 @@
 
 namespace tailsweep::cli {
 
-// Makes each of the environment variables `names` that holds a relative
-// path absolute, against the current folder, so that a child started in
-// another folder ("git -C") finds what its variables name, as a git hook
-// means them (git gives hooks GIT_INDEX_FILE=.git/index).
-void AnchorRelativePathVariables(const std::vector<std::string>& names);
-
 class ChildProcess {
  public:
   // Starts the program `argv[0]`, found on the PATH, with `argv`. Throws

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 #include "cli/child_process.h"
@@ -29,17 +28,6 @@ void CloseIfOpen(int& fd) {
 }
 
 }  // namespace
-
-void AnchorRelativePathVariables(const std::vector<std::string>& names) {
-  for (const std::string& name : names) {
-    const char* value = std::getenv(name.c_str());
-    if (!value || value[0] == '\0' || value[0] == '/') continue;
-    char* here = getcwd(nullptr, 0);
-    if (!here) continue;
-    setenv(name.c_str(), (std::string(here) + "/" + value).c_str(), 1);
-    std::free(here);
-  }
-}
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv) {
   int to_child[2], from_child[2];

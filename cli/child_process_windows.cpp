@@ -5,8 +5,6 @@
 
 namespace tailsweep::cli {
 
-void AnchorRelativePathVariables(const std::vector<std::string>&) {}
-
 ChildProcess::ChildProcess(const std::vector<std::string>& argv) {
   throw PlatformError(ErrorKind::kOther, "Cannot run " + argv[0] + " on Windows yet.");
 }

@@ -30,13 +30,6 @@ std::string Command(const std::vector<std::string>& args) {
 }
 
 std::vector<std::string> GitArgs(const std::string& folder, std::vector<std::string> args) {
-  // What a hook's variables name stays the same in the folder git is sent to.
-  static const bool anchored = [] {
-    AnchorRelativePathVariables(
-        {"GIT_DIR", "GIT_INDEX_FILE", "GIT_WORK_TREE", "GIT_OBJECT_DIRECTORY", "GIT_COMMON_DIR"});
-    return true;
-  }();
-  (void)anchored;
   args.insert(args.begin(), {"git", "-C", folder});
   return args;
 }
