@@ -12,10 +12,13 @@
 #include <vector>
 
 #include "cli/cli_walk_host.h"
+#include "cli/file_outcome.h"
+#include "cli/git_selection.h"
 #include "cli/interruption.h"
 #include "cli/name_escaping.h"
 #include "cli/output_paths.h"
 #include "cli/parallel_run.h"
+#include "cli/record_formats.h"
 #include "cli/root_folder.h"
 #include "cli/run_write_order.h"
 #include "cli/standard_input.h"
@@ -27,6 +30,7 @@
 #include "engine/port/platform_error.h"
 #include "engine/run_ledger.h"
 #include "scan/folder_tree.h"
+#include "scan/path_globs.h"
 
 namespace tailsweep::cli {
 
@@ -97,15 +101,19 @@ std::string WhyArgumentRefused(FileSystem& fs, const std::string& path) {
   return "it is a link that another user placed, which is not followed";
 }
 
-// The files named by the arguments, in order: a folder contributes its tree.
-// `folder_of` gets, for each file, the index of the folder argument it was
-// found in within `folders`, or -1 for a file argument; `entries`, for each
-// file found by the walk, where it was found (nothing for a file argument);
-// `links_left_out`, the links the walk did not follow.
-void CollectFiles(CliWalkHost& host, FileSystem& fs, std::vector<std::string>& files,
+// The files named by the arguments, in order: a folder contributes its tree
+// (with --git the files git tracks there, with --staged those staged into
+// `staged`), less what --exclude leaves out. `folder_of` gets, for each
+// file, the index of the folder argument it was found in within `folders`,
+// or -1 for a file argument; `entries`, for each file found by the walk,
+// where it was found (nothing for a file argument or one that git named);
+// `links_left_out`, the links the walk did not follow. Returns false, having
+// said why, when git failed: then nothing is to be done.
+bool CollectFiles(CliWalkHost& host, FileSystem& fs, std::vector<std::string>& files,
                   const Options& options, std::vector<std::string>& folders,
                   std::vector<int>& folder_of, std::vector<FoundEntry>& entries,
-                  int& links_left_out) {
+                  int& links_left_out, StagedChecks* staged) {
+  const PathGlobs excludes(options.excludes);
   // Every file, or those ending in one of the extensions.
   std::string pattern = "*.*";
   // Every name is a name here, and every path left out unasked is told.
@@ -135,33 +143,52 @@ void CollectFiles(CliWalkHost& host, FileSystem& fs, std::vector<std::string>& f
           jobs, jobs, [&work](int, int) { work(); }, LeaveStopSignalsToOtherThreads);
     };
   for (const std::string& path : options.paths) {
-    if (StopRequestedBy() != 0) return;
+    if (StopRequestedBy() != 0) return true;
     if (std::string why = WhyArgumentRefused(fs, path); !why.empty()) {
       host.Skipped(path, why);
       continue;
     }
     if (path == kStandardInput || !fs.IsFolder(path)) {
+      if (staged) {
+        host.Failed("--staged takes folders: \"" + path + "\" is not one");
+        return false;
+      }
       files.push_back(path);
       folder_of.push_back(-1);
       entries.emplace_back();
       continue;
     }
     std::string folder = WithoutFinalSeparators(path);
+    if (!excludes.empty())
+      walk.leave_out = [&excludes, &folder](const std::string& walked, bool is_folder) {
+        return excludes.Matches(PathBelow(folder, walked), is_folder);
+      };
     try {
-      // `walk.skipped` also hears what changed under the walk: no other report.
-      ForEachHeldFileInTree(
-          host, fs, folder, pattern,
-          [&](const std::string& file, const FoundEntry& entry) {
-            files.push_back(file);
-            entries.push_back(entry);
-          },
-          walk);
+      if (staged) {
+        staged->Collect(folder, excludes, host, files);
+      } else if (options.git) {
+        CollectTrackedFiles(folder, excludes, files);
+      } else {
+        // `walk.skipped` also hears what changed under the walk: no other report.
+        ForEachHeldFileInTree(
+            host, fs, folder, pattern,
+            [&](const std::string& file, const FoundEntry& entry) {
+              files.push_back(file);
+              entries.push_back(entry);
+            },
+            walk);
+      }
+    } catch (const GitError& e) {
+      host.Failed(e.what());
+      return false;
     } catch (const PlatformError& e) {
       host.Failed(e.description());
     }
     folders.push_back(folder);
     folder_of.resize(files.size(), static_cast<int>(folders.size()) - 1);
+    entries.resize(files.size());  // git's files are opened by their paths
   }
+  return true;
 }
 
 // The folder a worker has open: the files of one folder share it, and a
@@ -251,15 +278,6 @@ std::optional<Processed> ProcessFile(FileSystem& fs, const Options& options, con
   return Processed{file->trailing_breaks(), file->identity()};
 }
 
-// What became of one file, kept until it is reported in list order.
-struct FileOutcome {
-  enum class Kind { kNotText, kUnchanged, kTrimmed, kFailed };
-  Kind kind = Kind::kUnchanged;
-  std::uint64_t removed = 0;  // bytes removed, or that would be
-  std::string failure;        // with kFailed: the description
-  FileIdentity identity;      // of the file measured (not with kFailed)
-};
-
 // Standard input, measured as it streams past (--check and --dry-run).
 FileOutcome HandleStandardInput(const Options& options) {
   try {
@@ -292,17 +310,6 @@ FileOutcome HandleFile(FileSystem& fs, const Options& options, const std::string
   }
 }
 
-// One record of a file trimmed, or found to need it: its name, then (but
-// for --check) ": N bytes"; a line with the name escaped, or with --null a
-// NUL-terminated record with the name as it is.
-void PrintRecord(const Options& options, const std::string& path, std::uint64_t removed,
-                 std::FILE* out) {
-  std::string record = options.null_terminated ? path : EscapeName(path);
-  if (options.mode != Mode::kCheck) record += ": " + Counted(removed, "byte");
-  record += options.null_terminated ? '\0' : '\n';
-  std::fwrite(record.data(), 1, record.size(), out);
-}
-
 // The files --dry-run counted as to be trimmed: a later entry of one of them
 // (listed again, through a link, in overlapping folders) would find it
 // trimmed already, as --in-place does.
@@ -310,7 +317,7 @@ using CountedFiles = std::set<FileIdentity>;
 
 // Counts the file and prints what is told of it: its record, or its failure.
 void Report(const Options& options, const std::string& path, FileOutcome outcome, Tally& tally,
-            CountedFiles& counted, Progress& progress, std::FILE* out, std::FILE* errors) {
+            CountedFiles& counted, Progress& progress, RecordFormat& records, std::FILE* errors) {
   if (options.mode == Mode::kDryRun && outcome.kind == FileOutcome::Kind::kTrimmed &&
       outcome.identity.known && !counted.insert(outcome.identity).second) {
     outcome.kind = FileOutcome::Kind::kUnchanged;
@@ -327,18 +334,18 @@ void Report(const Options& options, const std::string& path, FileOutcome outcome
       break;
     case FileOutcome::Kind::kTrimmed:
       ++tally.trimmed;
-      // --check and --dry-run print what they found; the others what they
-      // changed, unless asked to be quiet.
-      if (options.mode == Mode::kDryRun || options.mode == Mode::kCheck || !options.quiet) {
-        progress.Clear();
-        PrintRecord(options, path, outcome.removed, out);
-      }
       break;
     case FileOutcome::Kind::kFailed:
       ++tally.failed;
       progress.Clear();
       std::fprintf(errors, "tailsweep-cli: %s\n", EscapeName(outcome.failure).c_str());
       break;
+  }
+  // --check and --dry-run print what they found; the others what they
+  // changed, unless asked to be quiet (the format decides).
+  if (records.Prints(outcome.kind)) {
+    progress.Clear();
+    records.Print(path, outcome);
   }
 }
 
@@ -380,7 +387,13 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
   std::vector<int> folder_of;
   std::vector<FoundEntry> entries;
   int links_left_out = 0;
-  CollectFiles(host, fs, files, options, folders, folder_of, entries, links_left_out);
+  std::optional<StagedChecks> staged;
+  if (options.staged) staged.emplace();
+  // Git's failure leaves nothing to do: no file is read or written.
+  if (!CollectFiles(host, fs, files, options, folders, folder_of, entries, links_left_out,
+                    staged ? &*staged : nullptr))
+    return kExitTrouble;
+  std::unique_ptr<RecordFormat> records = MakeRecordFormat(options, out);
   // A stop asked before the walk ended: what was found is not all there is.
   const bool walk_stopped = StopRequestedBy() != 0;
 
@@ -392,16 +405,18 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
   const int total = static_cast<int>(files.size());
   auto folder_of_file = [&](int i) { return folder_of[i] < 0 ? nullptr : &folders[folder_of[i]]; };
   auto entry_of_file = [&](int i) { return entries[i].folder ? &entries[i] : nullptr; };
-  // No more workers than files.
-  const int workers = std::max(1, std::min(options.jobs, total));
+  // No more workers than files; the staged contents come through one git.
+  const int workers = staged ? 1 : std::max(1, std::min(options.jobs, total));
   // Each worker holds the folder of the file it handles open, and only that.
   std::vector<HeldFolder> held(workers);
   if (workers == 1) {
     for (int i = 0; i < total && StopRequestedBy() == 0; ++i) {
       progress.Show(i + 1, total, FileNameOfPath(files[i]));
-      FileOutcome outcome = HandleFile(fs, options, files[i], entry_of_file(i), held[0],
-                                       folder_of_file(i), outputs ? &*outputs : nullptr, ledger);
-      Report(options, files[i], outcome, tally, counted, progress, out, errors);
+      FileOutcome outcome =
+          staged ? staged->Check(i, options.binary)
+                 : HandleFile(fs, options, files[i], entry_of_file(i), held[0], folder_of_file(i),
+                              outputs ? &*outputs : nullptr, ledger);
+      Report(options, files[i], outcome, tally, counted, progress, *records, errors);
     }
   } else {
     // Each worker keeps the output folders it enters open for itself.
@@ -433,7 +448,8 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
     };
     work.report = [&](int i) {
       progress.Show(i + 1, total, FileNameOfPath(files[i]));
-      Report(options, files[i], outcomes[i % work.window], tally, counted, progress, out, errors);
+      Report(options, files[i], outcomes[i % work.window], tally, counted, progress, *records,
+             errors);
     };
     RunInListOrder(work);
   }
@@ -448,9 +464,9 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
   else if (stop_signal != 0)
     std::fprintf(errors, "tailsweep-cli: stopped by %s; %d of %s not processed.\n", stopped_by,
                  total - tally.files, Counted(total, "file").c_str());
-  // With --null, standard output holds only records, for xargs -0.
+  // With --null or JSON, standard output holds only records.
   if (!options.quiet)
-    PrintSummary(options, tally, links_left_out, options.null_terminated ? errors : out);
+    PrintSummary(options, tally, links_left_out, records->SummaryToErrors() ? errors : out);
 
   if (stop_signal != 0) return ExitStatusForSignal(stop_signal);
   // Trouble wins over what --check found.

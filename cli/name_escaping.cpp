@@ -8,8 +8,15 @@ namespace tailsweep::cli {
 
 namespace {
 
-// The length of the valid UTF-8 sequence that starts `text`, or 0.
-// Overlong forms, surrogates and code points past U+10FFFF are not valid.
+void AppendHex(std::string& out, unsigned char byte) {
+  static const char kDigits[] = "0123456789abcdef";
+  out += "\\x";
+  out += kDigits[byte >> 4];
+  out += kDigits[byte & 0xF];
+}
+
+}  // namespace
+
 std::size_t Utf8SequenceLength(std::string_view text) {
   auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   unsigned char lead = byte(0);
@@ -25,14 +32,18 @@ std::size_t Utf8SequenceLength(std::string_view text) {
   return length;
 }
 
-void AppendHex(std::string& out, unsigned char byte) {
-  static const char kDigits[] = "0123456789abcdef";
-  out += "\\x";
-  out += kDigits[byte >> 4];
-  out += kDigits[byte & 0xF];
+bool IsValidUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t length = Utf8SequenceLength(text.substr(i));
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
 }
-
-}  // namespace
 
 std::string EscapeName(std::string_view name) {
   std::string out;

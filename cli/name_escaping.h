@@ -16,4 +16,13 @@ namespace tailsweep::cli {
 
 std::string EscapeName(std::string_view name);
 
+// The length of the valid UTF-8 sequence of two bytes or more that starts
+// `text`, or 0. Overlong forms, surrogates and code points past U+10FFFF are
+// not valid.
+std::size_t Utf8SequenceLength(std::string_view text);
+
+// Whether `text` is valid UTF-8 throughout (no overlong forms, surrogates or
+// code points past U+10FFFF).
+bool IsValidUtf8(std::string_view text);
+
 }  // namespace tailsweep::cli

@@ -9,7 +9,8 @@ namespace tailsweep::cli {
 const char kUsage[] =
     "Usage: tailsweep-cli (--to DIR | --in-place | --dry-run | --check) [--ext EXT]...\n"
     "                     [--null] [--quiet] [--binary] [--vcs-folders] [--jobs N]\n"
-    "                     [--one-file-system] [--follow] [--no-preserve-root] PATH...\n"
+    "                     [--one-file-system] [--follow] [--no-preserve-root]\n"
+    "                     [--exclude GLOB]... [--git | --staged] [--format F] PATH...\n"
     "       tailsweep-cli [--binary] -  (a filter: standard input to standard output)\n"
     "\n"
     "Removes the line breaks at the end of text files: every CR and LF after the last\n"
@@ -60,6 +61,10 @@ const char kUsage[] =
     "  -j, --jobs N      handle N files at once, from 1 to 256 (default: one per\n"
     "                    processor the program may use); what is printed and the\n"
     "                    exit status are the same for every N\n"
+    "  --exclude GLOB    leave out what GLOB matches below folders (as .gitignore)\n"
+    "  --git             in folders, only the files git tracks\n"
+    "  --staged          with -c or -n: check the staged contents\n"
+    "  --format F        records (the default), json or github\n"
     "  -h, --help        show this help;  --version  show the version\n"
     "  --                end of options (for a file named \"-x\")\n"
     "Short options group as \"-cq\", \"-ij4\", \"-qo DIR\".\n"
@@ -93,6 +98,10 @@ constexpr OptionSpec kOptionSpecs[] = {
     {'x', "one-file-system", false},
     {'L', "follow", false},
     {0, "no-preserve-root", false},
+    {0, "exclude", true},
+    {0, "git", false},
+    {0, "staged", false},
+    {0, "format", true},
     {'h', "help", false},
     {0, "version", false},
 };
@@ -134,6 +143,35 @@ bool SetJobs(Options& options, const std::string& value, std::string& error) {
   return true;
 }
 
+bool SetFormat(Options& options, const std::string& value, std::string& error) {
+  if (value == "records") {
+    options.format = Format::kRecords;
+  } else if (value == "json") {
+    options.format = Format::kJson;
+  } else if (value == "github") {
+    options.format = Format::kGithub;
+  } else {
+    error = "--format takes records, json or github";
+    return false;
+  }
+  return true;
+}
+
+// What --git and --staged may go with.
+bool CheckGitSelection(const Options& options, std::string& error) {
+  if (options.staged && options.mode != Mode::kCheck && options.mode != Mode::kDryRun) {
+    error = "--staged goes only with --check or --dry-run: the staged contents are not files";
+    return false;
+  }
+  if ((options.git || options.staged) &&
+      std::count(options.paths.begin(), options.paths.end(), kStandardInput) > 0) {
+    error = std::string(options.staged ? "--staged" : "--git") +
+            " takes folders, not standard input (-)";
+    return false;
+  }
+  return true;
+}
+
 // Adds a name ending to the union, with its leading dot or without.
 bool AddExtension(Options& options, const std::string& value, std::string& error) {
   std::string extension = value.starts_with('.') ? value.substr(1) : value;
@@ -165,6 +203,21 @@ bool Apply(Options& options, const OptionSpec& spec, const std::string& value, s
     return SetMode(options, Mode::kCheck, error);
   } else if (name == "ext") {
     return AddExtension(options, value, error);
+  } else if (name == "exclude") {
+    if (value.empty()) {
+      error = "--exclude needs a pattern";
+      return false;
+    }
+    options.excludes.push_back(value);
+  } else if (name == "git" || name == "staged") {
+#ifdef _WIN32
+    error = "--" + name + " is not available on Windows yet";
+    return false;
+#else
+    (name == "git" ? options.git : options.staged) = true;
+#endif
+  } else if (name == "format") {
+    return SetFormat(options, value, error);
   } else if (name == "jobs") {
     return SetJobs(options, value, error);
   } else if (name == "null") {
@@ -288,6 +341,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     error = "no file or folder given";
     return std::nullopt;
   }
+  if (!CheckGitSelection(options, error)) return std::nullopt;
   return options;
 }
 

@@ -11,6 +11,11 @@ namespace tailsweep::cli {
 // standard output.
 enum class Mode { kNone, kTo, kInPlace, kDryRun, kCheck, kFilter };
 
+// How files are reported on standard output: the escaped records (or with
+// --null, NUL-terminated ones), one JSON object per line, or GitHub Actions
+// workflow commands.
+enum class Format { kRecords, kJson, kGithub };
+
 // The path argument that names standard input.
 inline constexpr char kStandardInput[] = "-";
 
@@ -20,6 +25,11 @@ struct Options {
   // Folder arguments take the names matching "*." + any of these (given
   // without their leading dot); empty: every name.
   std::vector<std::string> extensions;
+  // --exclude: paths below a folder argument left out (scan/path_globs).
+  std::vector<std::string> excludes;
+  bool git = false;     // folder arguments give the files git tracks below them
+  bool staged = false;  // folder arguments give the staged contents of staged files
+  Format format = Format::kRecords;
   bool quiet = false;
   bool null_terminated = false;  // -z: records end with NUL, names printed as they are
   bool binary = false;           // files that are not text are trimmed too

@@ -117,6 +117,13 @@ TEST(ParseOptions, UsageErrors) {
       {"-c", "-", "-"},  // nor read twice
       {"-", "a"},        // the filter takes standard input alone
       {"--one-file-system=yes", "-i", "a"},
+      {"-c", "--exclude=", "d"},
+      {"-c", "--format=xml", "d"},
+      {"-c", "--format"},
+      {"-i", "--staged", "d"},  // the staged contents are no files to trim
+      {"--to", "out", "--staged", "d"},
+      {"-c", "--staged", "-"},
+      {"-c", "--git", "-"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(::testing::PrintToString(args));
@@ -165,6 +172,25 @@ TEST(ParseOptions, JobCount) {
   int default_jobs = ParseOptions({"-i", "a"}, error)->jobs;
   EXPECT_GE(default_jobs, 1);
   EXPECT_LE(default_jobs, kMaxJobs);
+}
+
+TEST(ParseOptions, SelectionAndFormat) {
+  std::string error;
+  auto options =
+      ParseOptions({"-c", "--exclude", "*.log", "--exclude=build/", "--format=json", "d"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->excludes, (std::vector<std::string>{"*.log", "build/"}));
+  EXPECT_EQ(options->format, Format::kJson);
+  EXPECT_FALSE(options->git);
+  EXPECT_EQ(ParseOptions({"-c", "d"}, error)->format, Format::kRecords);
+  EXPECT_EQ(ParseOptions({"-n", "--format", "github", "d"}, error)->format, Format::kGithub);
+#ifdef _WIN32
+  EXPECT_FALSE(ParseOptions({"-c", "--git", "d"}, error));
+  EXPECT_NE(error.find("not available on Windows"), std::string::npos);
+#else
+  EXPECT_TRUE(ParseOptions({"-i", "--git", "d"}, error)->git);
+  EXPECT_TRUE(ParseOptions({"-n", "--staged", "d"}, error)->staged);
+#endif
 }
 
 TEST(ParseOptions, HelpAndVersionNeedNothingElse) {

@@ -22,8 +22,10 @@ PlatformError StreamFailure(const char* what, int error) {
 
 }  // namespace
 
-StreamOutcome TrimStream(std::FILE* in, std::FILE* out, bool binary,
-                         const std::function<bool()>& stop_requested) {
+namespace {
+
+StreamOutcome TrimFrom(const StreamReader& read, std::FILE* out, bool binary,
+                       const std::function<bool()>& stop_requested) {
   StreamTrimmer trimmer([out](std::string_view bytes) {
     if (!out) return;
     errno = 0;
@@ -33,20 +35,40 @@ StreamOutcome TrimStream(std::FILE* in, std::FILE* out, bool binary,
   std::vector<char> buffer(kReadSize);
   for (;;) {
     if (stop_requested && stop_requested())
-      throw PlatformError(ErrorKind::kOther, "Stopped before standard input ended.");
-    errno = 0;
-    const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), in);
-    if (got > 0) trimmer.Add(std::string_view(buffer.data(), got));
-    if (got < buffer.size()) {
-      if (std::ferror(in)) throw StreamFailure("read standard input", errno);
-      if (std::feof(in)) break;
-    }
+      throw PlatformError(ErrorKind::kOther, "Stopped before the input ended.");
+    const std::size_t got = read(buffer.data(), buffer.size());
+    if (got == 0) break;
+    trimmer.Add(std::string_view(buffer.data(), got));
   }
   StreamOutcome outcome;
   outcome.text = IsText(trimmer.End());
   outcome.removed = trimmer.Finish(binary || outcome.text);
   if (!binary && !outcome.text) outcome.removed = 0;
   return outcome;
+}
+
+}  // namespace
+
+StreamOutcome TrimStream(std::FILE* in, std::FILE* out, bool binary,
+                         const std::function<bool()>& stop_requested) {
+  return TrimFrom(
+      [in, ended = false](char* buffer, std::size_t size) mutable -> std::size_t {
+        // A terminal's end of input is not asked for twice.
+        if (ended) return 0;
+        errno = 0;
+        const std::size_t got = std::fread(buffer, 1, size, in);
+        if (got < size) {
+          if (std::ferror(in)) throw StreamFailure("read standard input", errno);
+          ended = std::feof(in) != 0;
+        }
+        return got;
+      },
+      out, binary, stop_requested);
+}
+
+StreamOutcome MeasureStream(const StreamReader& read, bool binary,
+                            const std::function<bool()>& stop_requested) {
+  return TrimFrom(read, nullptr, binary, stop_requested);
 }
 
 int FilterStandardInput(std::FILE* in, std::FILE* out, std::FILE* errors, bool binary) {

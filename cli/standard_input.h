@@ -21,6 +21,16 @@ struct StreamOutcome {
 StreamOutcome TrimStream(std::FILE* in, std::FILE* out, bool binary,
                          const std::function<bool()>& stop_requested = {});
 
+// Gives the next bytes of a stream, up to `size`; 0 at its end. Throws
+// PlatformError (or anything else) when it cannot.
+using StreamReader = std::function<std::size_t(char* buffer, std::size_t size)>;
+
+// The same for the stream that `read` gives, only measured: what the text
+// rule decides of it and the bytes --check and --dry-run find (the staged
+// contents of a file are checked so).
+StreamOutcome MeasureStream(const StreamReader& read, bool binary,
+                            const std::function<bool()>& stop_requested = {});
+
 // The filter, "tailsweep-cli -": standard input, trimmed, to `out`; a failure
 // is one line on `errors`. Returns the exit status: 0, or 2 when the input
 // could not be read or the output written.

@@ -208,5 +208,32 @@ TEST(ForEachFileInTree, AStopEndsTheWalkWithWhatWasFound) {
   EXPECT_LT(in_folders.yields, whole.yields);
 }
 
+// What leave_out answers true for is left out, and a folder so left out is
+// never entered: nothing below it is asked about.
+TEST(ForEachFileInTree, LeaveOutPrunesFoldersAndFiles) {
+  TempDir dir;
+  std::string t = dir.MakeFolder("T");
+  dir.WriteFile("T/a.txt", "");
+  dir.WriteFile("T/a.log", "");
+  dir.WriteFile("T/out/x.txt", "");
+  dir.WriteFile("T/out/deeper/y.txt", "");
+  dir.WriteFile("T/src/out.txt", "");
+  NativeFileSystem disk;
+  ScriptedWalkHost host;
+  WalkOptions options;
+  Texts asked;
+  options.leave_out = [&](const std::string& path, bool is_folder) {
+    asked.push_back(path);
+    const std::string name = path.substr(path.find_last_of("/\\") + 1);
+    return (is_folder && name == "out") || name.ends_with(".log");
+  };
+  Texts found;
+  ForEachFileInTree(
+      host, disk, t, "*.*", [&found](const std::string& path) { found.push_back(path); },
+      [](const std::exception_ptr&) {}, options);
+  EXPECT_EQ(found, (Texts{FilePathInFolder(t, "a.txt"), FilePathInFolder(t, "src/out.txt")}));
+  for (const std::string& path : asked) EXPECT_EQ(path.find("out/"), std::string::npos) << path;
+}
+
 }  // namespace
 }  // namespace tailsweep

@@ -39,6 +39,7 @@ void ForEachFileIn(Folder& listing, const std::string& folder, const std::string
         std::none_of(options.also_patterns.begin(), options.also_patterns.end(),
                      [&](const std::string& also) { return MatchesWildcard(entry.name, also); }))
       continue;
+    if (options.leave_out && options.leave_out(searched + entry.name, false)) continue;
     if (!options.names_as_bytes && !IsRepresentable(entry.name)) {
       if (options.skipped && listing.CanOpenFile(entry))
         TellSkipped(options, searched + entry.name, kNotUtf8);

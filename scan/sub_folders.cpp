@@ -115,6 +115,7 @@ void ListSubFolders(WalkHost& host, const std::string& folder, WalkMemory& memor
     const std::string& name = entry.name;
     const auto& left_out = memory.options.folder_names_left_out;
     if (std::find(left_out.begin(), left_out.end(), name) != left_out.end()) continue;
+    if (memory.options.leave_out && memory.options.leave_out(folder + name, true)) continue;
     if (memory.options.one_file_system && facts->identity.device != listing->Identity().device)
       continue;
     const bool link = FactsOfWord(facts->attributes).reparse_point;

@@ -39,6 +39,10 @@ struct WalkOptions {
   // Sub-folders on another device than the folder they are found in are not
   // entered, and nobody is told (the command line's --one-file-system).
   bool one_file_system = false;
+  // A sub-folder (`is_folder`) or file for which this answers true is left
+  // out, and nobody is told; a folder left out is not entered. `path` is the
+  // walked path (the folder's, a "/", the name). None: nothing more is left out.
+  std::function<bool(const std::string& path, bool is_folder)> leave_out;
   // Runs `work` on several threads at once and returns when every one has
   // returned. When set, the files of the collected folders are listed by
   // all of them, and what they find is still told in the order one thread
