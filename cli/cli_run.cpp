@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/cli_walk_host.h"
+#include "cli/final_break_source.h"
 #include "cli/interruption.h"
 #include "cli/name_escaping.h"
 #include "cli/output_paths.h"
@@ -42,6 +43,7 @@ struct Tally {
   int failed = 0;
   int not_text = 0;
   std::uint64_t bytes = 0;
+  std::uint64_t added = 0;
 };
 
 // "1 byte", "2 bytes": a count and its noun.
@@ -157,10 +159,11 @@ std::optional<MeasuredFile> OpenMeasured(FileSystem& fs, const std::string& path
   return MeasuredFile::Open(fs, path, MeasuredFile::Access::kInPlace);
 }
 
-// What one file gave: the bytes removed (or that would be) and the
-// identity of the file measured.
+// What one file gave: the bytes removed and added (or that would be) and
+// the identity of the file measured.
 struct Processed {
   std::uint64_t removed = 0;
+  std::uint64_t added = 0;
   FileIdentity identity;
 };
 
@@ -169,12 +172,13 @@ struct Processed {
 std::optional<Processed> ProcessFile(FileSystem& fs, const Options& options,
                                      const std::string& path, const std::string* folder,
                                      OutputPaths* outputs, RunLedger& ledger,
-                                     const FoundOfFile& found) {
+                                     const FoundOfFile& found, const FinalBreak& policy) {
   const bool in_place = options.mode == Mode::kInPlace;
   std::optional<MeasuredFile> file = OpenMeasured(
       fs, path, in_place ? MeasuredFile::Access::kInPlace : MeasuredFile::Access::kReadOnly,
       !options.binary, found.source_stat);
   if (!file) return std::nullopt;
+  file->SetPolicy(policy);
   if (in_place) {
     file->TrimInPlace();
   } else if (options.mode == Mode::kTo) {
@@ -184,7 +188,7 @@ std::optional<Processed> ProcessFile(FileSystem& fs, const Options& options,
     else
       file->WriteKeptTo(place.folder, place.name, &ledger);
   }
-  return Processed{file->trailing_breaks(), file->identity()};
+  return Processed{file->removed(), file->added(), file->identity()};
 }
 
 // What became of one file, kept until it is reported in list order.
@@ -194,16 +198,22 @@ struct FileOutcome {
   std::uint64_t removed = 0;  // bytes removed, or that would be
   std::string failure;        // with kFailed: the description
   FileIdentity identity;      // of the file measured (not with kFailed)
+  std::uint64_t added = 0;    // bytes added, or that would be
 };
 
 // Standard input, measured as it streams past (--check and --dry-run).
 FileOutcome HandleStandardInput(const Options& options) {
   try {
     StreamOutcome stream =
-        TrimStream(stdin, nullptr, options.binary, [] { return StopRequestedBy() != 0; });
+        TrimStream(stdin, nullptr, options.binary, [] { return StopRequestedBy() != 0; },
+                   {options.final_break, std::nullopt});
     if (!stream.text) return {FileOutcome::Kind::kNotText, 0, ""};
-    return {stream.removed == 0 ? FileOutcome::Kind::kUnchanged : FileOutcome::Kind::kTrimmed,
-            stream.removed, ""};
+    return {stream.removed == 0 && stream.added == 0 ? FileOutcome::Kind::kUnchanged
+                                                     : FileOutcome::Kind::kTrimmed,
+            stream.removed,
+            "",
+            {},
+            stream.added};
   } catch (const PlatformError& e) {
     return {FileOutcome::Kind::kFailed, 0, e.description()};
   }
@@ -212,26 +222,29 @@ FileOutcome HandleStandardInput(const Options& options) {
 // `found`: what a parallel run's look-ups found of the file.
 FileOutcome HandleFile(FileSystem& fs, const Options& options, const std::string& path,
                        const std::string* folder, OutputPaths* outputs, RunLedger& ledger,
-                       const FoundOfFile& found = {}) {
+                       const FinalBreak& policy, const FoundOfFile& found = {}) {
   if (path == kStandardInput && !folder) return HandleStandardInput(options);
   try {
     std::optional<Processed> processed =
-        ProcessFile(fs, options, path, folder, outputs, ledger, found);
+        ProcessFile(fs, options, path, folder, outputs, ledger, found, policy);
     if (!processed) return {FileOutcome::Kind::kNotText, 0, "", {}};
-    return {processed->removed == 0 ? FileOutcome::Kind::kUnchanged : FileOutcome::Kind::kTrimmed,
-            processed->removed, "", processed->identity};
+    const bool changes = processed->removed > 0 || processed->added > 0;
+    return {changes ? FileOutcome::Kind::kTrimmed : FileOutcome::Kind::kUnchanged,
+            processed->removed, "", processed->identity, processed->added};
   } catch (const PlatformError& e) {
     return {FileOutcome::Kind::kFailed, 0, e.description(), {}};
   }
 }
 
 // One record of a file trimmed, or found to need it: its name, then (but
-// for --check) ": N bytes"; a line with the name escaped, or with --null a
-// NUL-terminated record with the name as it is.
-void PrintRecord(const Options& options, const std::string& path, std::uint64_t removed,
+// for --check) ": N bytes" (": N bytes added" for a break added); a line with the name escaped, or
+// with --null a NUL-terminated record with the name as it is.
+void PrintRecord(const Options& options, const std::string& path, const FileOutcome& outcome,
                  std::FILE* out) {
   std::string record = options.null_terminated ? path : EscapeName(path);
-  if (options.mode != Mode::kCheck) record += ": " + Counted(removed, "byte");
+  if (options.mode != Mode::kCheck)
+    record += ": " + (outcome.added > 0 ? Counted(outcome.added, "byte") + " added"
+                                        : Counted(outcome.removed, "byte"));
   record += options.null_terminated ? '\0' : '\n';
   std::fwrite(record.data(), 1, record.size(), out);
 }
@@ -248,9 +261,11 @@ void Report(const Options& options, const std::string& path, FileOutcome outcome
       outcome.identity.known && !counted.insert(outcome.identity).second) {
     outcome.kind = FileOutcome::Kind::kUnchanged;
     outcome.removed = 0;
+    outcome.added = 0;
   }
   ++tally.files;
   tally.bytes += outcome.removed;
+  tally.added += outcome.added;
   switch (outcome.kind) {
     case FileOutcome::Kind::kNotText:
       ++tally.not_text;
@@ -264,7 +279,7 @@ void Report(const Options& options, const std::string& path, FileOutcome outcome
       // changed, unless asked to be quiet.
       if (options.mode == Mode::kDryRun || options.mode == Mode::kCheck || !options.quiet) {
         progress.Clear();
-        PrintRecord(options, path, outcome.removed, out);
+        PrintRecord(options, path, outcome, out);
       }
       break;
     case FileOutcome::Kind::kFailed:
@@ -280,11 +295,15 @@ void PrintSummary(const Options& options, const Tally& tally, std::FILE* out) {
   // Said only when there are some, so that the line stays the same for text.
   std::string not_text =
       tally.not_text > 0 ? ", " + std::to_string(tally.not_text) + " left out (not text)" : "";
-  std::fprintf(out, "%s: %d %s, %d unchanged, %d failed%s, %s %s\n",
+  // Likewise the bytes added, said only with a break added somewhere.
+  std::string added = tally.added > 0 ? ", " + Counted(tally.added, "byte") +
+                                            (changes ? " added" : " would be added")
+                                      : "";
+  std::fprintf(out, "%s: %d %s, %d unchanged, %d failed%s, %s %s%s\n",
                Counted(tally.files, "file").c_str(), tally.trimmed,
                changes ? "trimmed" : "would be trimmed", tally.unchanged, tally.failed,
                not_text.c_str(), Counted(tally.bytes, "byte").c_str(),
-               changes ? "removed" : "would be removed");
+               changes ? "removed" : "would be removed", added.c_str());
 }
 
 }  // namespace
@@ -313,6 +332,13 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
   CollectFiles(host, fs, files, options, folders, folder_of);
   // A stop asked before the walk ended: what was found is not all there is.
   const bool walk_stopped = StopRequestedBy() != 0;
+  // Each file's policy is known before anything is written.
+  std::vector<FinalBreak> policies;
+  if (!FindPolicies(options, files, policies, errors)) return kExitTrouble;
+  const FinalBreak command_line_policy{options.final_break, std::nullopt};
+  auto policy_of = [&](int i) -> const FinalBreak& {
+    return policies.empty() ? command_line_policy : policies[i];
+  };
 
   // Results never replace a file of the run, nor an earlier result.
   RunLedger ledger(fs, [&files] { return files; });
@@ -327,7 +353,7 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
     for (int i = 0; i < total && StopRequestedBy() == 0; ++i) {
       progress.Show(i + 1, total, FileNameOfPath(files[i]));
       FileOutcome outcome = HandleFile(fs, options, files[i], folder_of_file(i),
-                                       outputs ? &*outputs : nullptr, ledger);
+                                       outputs ? &*outputs : nullptr, ledger, policy_of(i));
       Report(options, files[i], outcome, tally, counted, progress, out, errors);
     }
   } else {
@@ -355,7 +381,7 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
                            : worker == 0 ? &*outputs
                                          : &worker_outputs[worker - 1];
       outcomes[i % work.window] =
-          HandleFile(fs, options, files[i], folder_of_file(i), paths, ledger,
+          HandleFile(fs, options, files[i], folder_of_file(i), paths, ledger, policy_of(i),
                      write_order ? write_order->FoundOf(i) : FoundOfFile{});
     };
     work.report = [&](int i) {

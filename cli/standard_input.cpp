@@ -23,13 +23,14 @@ PlatformError StreamFailure(const char* what, int error) {
 }  // namespace
 
 StreamOutcome TrimStream(std::FILE* in, std::FILE* out, bool binary,
-                         const std::function<bool()>& stop_requested) {
+                         const std::function<bool()>& stop_requested, const FinalBreak& policy) {
   StreamTrimmer trimmer([out](std::string_view bytes) {
     if (!out) return;
     errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size())
       throw StreamFailure("write standard output", errno);
   });
+  trimmer.SetPolicy(policy);
   std::vector<char> buffer(kReadSize);
   for (;;) {
     if (stop_requested && stop_requested())
@@ -45,13 +46,15 @@ StreamOutcome TrimStream(std::FILE* in, std::FILE* out, bool binary,
   StreamOutcome outcome;
   outcome.text = IsText(trimmer.End());
   outcome.removed = trimmer.Finish(binary || outcome.text);
+  outcome.added = trimmer.added();
   if (!binary && !outcome.text) outcome.removed = 0;
   return outcome;
 }
 
-int FilterStandardInput(std::FILE* in, std::FILE* out, std::FILE* errors, bool binary) {
+int FilterStandardInput(std::FILE* in, std::FILE* out, std::FILE* errors, bool binary,
+                        const FinalBreak& policy) {
   try {
-    TrimStream(in, out, binary);
+    TrimStream(in, out, binary, {}, policy);
   } catch (const PlatformError& e) {
     // Output that could not be written is told when it is closed.
     if (!std::ferror(out)) std::fprintf(errors, "tailsweep-cli: %s\n", e.description().c_str());
