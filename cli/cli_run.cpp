@@ -13,6 +13,7 @@
 
 #include "cli/cli_walk_host.h"
 #include "cli/file_outcome.h"
+#include "cli/final_break_source.h"
 #include "cli/git_selection.h"
 #include "cli/interruption.h"
 #include "cli/name_escaping.h"
@@ -47,6 +48,7 @@ struct Tally {
   int failed = 0;
   int not_text = 0;
   std::uint64_t bytes = 0;
+  std::uint64_t added = 0;
 };
 
 // "1 byte", "2 bytes": a count and its noun.
@@ -248,10 +250,11 @@ std::optional<MeasuredFile> OpenMeasured(FileSystem& fs, const Source& source,
   return OpenSource(fs, source, MeasuredFile::Access::kInPlace, false);
 }
 
-// What one file gave: the bytes removed (or that would be) and the
-// identity of the file measured.
+// What one file gave: the bytes removed and added (or that would be) and
+// the identity of the file measured.
 struct Processed {
   std::uint64_t removed = 0;
+  std::uint64_t added = 0;
   FileIdentity identity;
 };
 
@@ -259,13 +262,15 @@ struct Processed {
 // because it is not text.
 std::optional<Processed> ProcessFile(FileSystem& fs, const Options& options, const Source& source,
                                      const std::string* folder, OutputPaths* outputs,
-                                     RunLedger& ledger, const FoundOfFile& found) {
+                                     RunLedger& ledger, const FoundOfFile& found,
+                                     const FinalBreak& policy) {
   const std::string& path = source.path;
   const bool in_place = options.mode == Mode::kInPlace;
   std::optional<MeasuredFile> file = OpenMeasured(
       fs, source, in_place ? MeasuredFile::Access::kInPlace : MeasuredFile::Access::kReadOnly,
       !options.binary);
   if (!file) return std::nullopt;
+  file->SetPolicy(policy);
   if (in_place) {
     file->TrimInPlace();
   } else if (options.mode == Mode::kTo) {
@@ -275,17 +280,22 @@ std::optional<Processed> ProcessFile(FileSystem& fs, const Options& options, con
     else
       file->WriteKeptTo(place.folder, place.name, &ledger);
   }
-  return Processed{file->trailing_breaks(), file->identity()};
+  return Processed{file->removed(), file->added(), file->identity()};
 }
 
 // Standard input, measured as it streams past (--check and --dry-run).
 FileOutcome HandleStandardInput(const Options& options) {
   try {
     StreamOutcome stream =
-        TrimStream(stdin, nullptr, options.binary, [] { return StopRequestedBy() != 0; });
+        TrimStream(stdin, nullptr, options.binary, [] { return StopRequestedBy() != 0; },
+                   {options.final_break, std::nullopt});
     if (!stream.text) return {FileOutcome::Kind::kNotText, 0, ""};
-    return {stream.removed == 0 ? FileOutcome::Kind::kUnchanged : FileOutcome::Kind::kTrimmed,
-            stream.removed, ""};
+    return {stream.removed == 0 && stream.added == 0 ? FileOutcome::Kind::kUnchanged
+                                                     : FileOutcome::Kind::kTrimmed,
+            stream.removed,
+            "",
+            {},
+            stream.added};
   } catch (const PlatformError& e) {
     return {FileOutcome::Kind::kFailed, 0, e.description()};
   }
@@ -296,15 +306,17 @@ FileOutcome HandleStandardInput(const Options& options) {
 // found of the file.
 FileOutcome HandleFile(FileSystem& fs, const Options& options, const std::string& path,
                        const FoundEntry* entry, HeldFolder& held, const std::string* folder,
-                       OutputPaths* outputs, RunLedger& ledger, const FoundOfFile& found = {}) {
+                       OutputPaths* outputs, RunLedger& ledger, const FinalBreak& policy,
+                       const FoundOfFile& found = {}) {
   if (path == kStandardInput && !folder) return HandleStandardInput(options);
   try {
     Source source{path, entry, &held, found.source_stat};
     std::optional<Processed> processed =
-        ProcessFile(fs, options, source, folder, outputs, ledger, found);
+        ProcessFile(fs, options, source, folder, outputs, ledger, found, policy);
     if (!processed) return {FileOutcome::Kind::kNotText, 0, "", {}};
-    return {processed->removed == 0 ? FileOutcome::Kind::kUnchanged : FileOutcome::Kind::kTrimmed,
-            processed->removed, "", processed->identity};
+    const bool changes = processed->removed > 0 || processed->added > 0;
+    return {changes ? FileOutcome::Kind::kTrimmed : FileOutcome::Kind::kUnchanged,
+            processed->removed, "", processed->identity, processed->added};
   } catch (const PlatformError& e) {
     return {FileOutcome::Kind::kFailed, 0, e.description(), {}};
   }
@@ -322,9 +334,11 @@ void Report(const Options& options, const std::string& path, FileOutcome outcome
       outcome.identity.known && !counted.insert(outcome.identity).second) {
     outcome.kind = FileOutcome::Kind::kUnchanged;
     outcome.removed = 0;
+    outcome.added = 0;
   }
   ++tally.files;
   tally.bytes += outcome.removed;
+  tally.added += outcome.added;
   switch (outcome.kind) {
     case FileOutcome::Kind::kNotText:
       ++tally.not_text;
@@ -355,11 +369,15 @@ void PrintSummary(const Options& options, const Tally& tally, int links_left_out
   std::string not_text =
       tally.not_text > 0 ? ", " + std::to_string(tally.not_text) + " left out (not text)" : "";
   if (links_left_out > 0) not_text += ", " + Counted(links_left_out, "link") + " not followed";
-  std::fprintf(out, "%s: %d %s, %d unchanged, %d failed%s, %s %s\n",
+  // Likewise the bytes added, said only with a break added somewhere.
+  std::string added = tally.added > 0 ? ", " + Counted(tally.added, "byte") +
+                                            (changes ? " added" : " would be added")
+                                      : "";
+  std::fprintf(out, "%s: %d %s, %d unchanged, %d failed%s, %s %s%s\n",
                Counted(tally.files, "file").c_str(), tally.trimmed,
                changes ? "trimmed" : "would be trimmed", tally.unchanged, tally.failed,
                not_text.c_str(), Counted(tally.bytes, "byte").c_str(),
-               changes ? "removed" : "would be removed");
+               changes ? "removed" : "would be removed", added.c_str());
 }
 
 }  // namespace
@@ -396,6 +414,13 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
   std::unique_ptr<RecordFormat> records = MakeRecordFormat(options, out);
   // A stop asked before the walk ended: what was found is not all there is.
   const bool walk_stopped = StopRequestedBy() != 0;
+  // Each file's policy is known before anything is written.
+  std::vector<FinalBreak> policies;
+  if (!FindPolicies(options, files, policies, errors)) return kExitTrouble;
+  const FinalBreak command_line_policy{options.final_break, std::nullopt};
+  auto policy_of = [&](int i) -> const FinalBreak& {
+    return policies.empty() ? command_line_policy : policies[i];
+  };
 
   // Results never replace a file of the run, nor an earlier result.
   RunLedger ledger(fs, [&files] { return files; });
@@ -413,9 +438,9 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
     for (int i = 0; i < total && StopRequestedBy() == 0; ++i) {
       progress.Show(i + 1, total, FileNameOfPath(files[i]));
       FileOutcome outcome =
-          staged ? staged->Check(i, options.binary)
+          staged ? staged->Check(i, options.binary, policy_of(i))
                  : HandleFile(fs, options, files[i], entry_of_file(i), held[0], folder_of_file(i),
-                              outputs ? &*outputs : nullptr, ledger);
+                              outputs ? &*outputs : nullptr, ledger, policy_of(i));
       Report(options, files[i], outcome, tally, counted, progress, *records, errors);
     }
   } else {
@@ -442,9 +467,9 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
       OutputPaths* paths = !outputs      ? nullptr
                            : worker == 0 ? &*outputs
                                          : &worker_outputs[worker - 1];
-      outcomes[i % work.window] =
-          HandleFile(fs, options, files[i], entry_of_file(i), held[worker], folder_of_file(i),
-                     paths, ledger, write_order ? write_order->FoundOf(i) : FoundOfFile{});
+      outcomes[i % work.window] = HandleFile(fs, options, files[i], entry_of_file(i), held[worker],
+                                             folder_of_file(i), paths, ledger, policy_of(i),
+                                             write_order ? write_order->FoundOf(i) : FoundOfFile{});
     };
     work.report = [&](int i) {
       progress.Show(i + 1, total, FileNameOfPath(files[i]));

@@ -14,6 +14,7 @@ struct FileOutcome {
   std::uint64_t removed = 0;  // bytes removed, or that would be
   std::string failure;        // with kFailed: the description
   FileIdentity identity;      // of the file measured (not with kFailed)
+  std::uint64_t added = 0;    // bytes added, or that would be
 };
 
 }  // namespace tailsweep::cli

@@ -42,19 +42,20 @@ void StagedChecks::Collect(const std::string& folder, const PathGlobs& excludes,
   }
 }
 
-FileOutcome StagedChecks::Check(std::size_t file, bool binary) {
+FileOutcome StagedChecks::Check(std::size_t file, bool binary, const FinalBreak& policy) {
   const Source& source = sources_.at(file);
   StagedContents& contents = *contents_[source.folder];
   try {
     contents.Open(source.blob);
     StreamOutcome stream = MeasureStream(
         [&contents](char* buffer, std::size_t size) { return contents.Read(buffer, size); }, binary,
-        [] { return StopRequestedBy() != 0; });
+        [] { return StopRequestedBy() != 0; }, policy);
     // No file on the disk: nothing for --dry-run to meet again.
     const FileIdentity none = FileIdentity::Unknown(0);
     if (!stream.text && !binary) return {FileOutcome::Kind::kNotText, 0, "", none};
-    return {stream.removed == 0 ? FileOutcome::Kind::kUnchanged : FileOutcome::Kind::kTrimmed,
-            stream.removed, "", none};
+    return {stream.removed == 0 && stream.added == 0 ? FileOutcome::Kind::kUnchanged
+                                                     : FileOutcome::Kind::kTrimmed,
+            stream.removed, "", none, stream.added};
   } catch (const GitError& e) {
     return {FileOutcome::Kind::kFailed, 0, e.what(), {}};
   } catch (const PlatformError& e) {

@@ -9,6 +9,7 @@
 #include "cli/cli_walk_host.h"
 #include "cli/file_outcome.h"
 #include "cli/git_files.h"
+#include "engine/final_break.h"
 #include "scan/path_globs.h"
 
 namespace tailsweep::cli {
@@ -36,7 +37,7 @@ class StagedChecks {
 
   // Checks the staged contents of the `file`th file collected, as standard
   // input is checked.
-  FileOutcome Check(std::size_t file, bool binary);
+  FileOutcome Check(std::size_t file, bool binary, const FinalBreak& policy = {});
 
  private:
   struct Source {

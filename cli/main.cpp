@@ -34,7 +34,8 @@ int Main(int argc, char* argv[], std::FILE* out, std::FILE* errors) {
   }
   // A filter ends by a signal as any filter does: there is nothing to sum up.
   if (options->mode == Mode::kFilter)
-    return FilterStandardInput(stdin, out, errors, options->binary);
+    return FilterStandardInput(stdin, out, errors, options->binary,
+                               {options->final_break, std::nullopt});
   options->paths = ExpandedPathArguments(options->paths);
   InterruptionHandlers interruption;
   tailsweep::NativeFileSystem disk;

@@ -10,7 +10,8 @@ const char kUsage[] =
     "Usage: tailsweep-cli (--to DIR | --in-place | --dry-run | --check) [--ext EXT]...\n"
     "                     [--null] [--quiet] [--binary] [--vcs-folders] [--jobs N]\n"
     "                     [--one-file-system] [--follow] [--no-preserve-root]\n"
-    "                     [--exclude GLOB]... [--git | --staged] [--format F] PATH...\n"
+    "                     [--exclude GLOB]... [--git | --staged] [--format F]\n"
+    "                     [--keep-one | --ensure-one] [--editorconfig] PATH...\n"
     "       tailsweep-cli [--binary] -  (a filter: standard input to standard output)\n"
     "\n"
     "Removes the line breaks at the end of text files: every CR and LF after the last\n"
@@ -37,8 +38,8 @@ const char kUsage[] =
     "  -i, --in-place    shorten each file in place\n"
     "  -n, --dry-run     change nothing; print each file that would change and how many\n"
     "                    bytes would go\n"
-    "  -c, --check       change nothing; print each file that ends in a line break;\n"
-    "                    exit 1 if there is one\n"
+    "  -c, --check       change nothing; print each file that would change; exit 1\n"
+    "                    if there is one\n"
     "Options:\n"
     "  -e, --ext EXT     for folder arguments, only names ending in \".\" + EXT (EXT\n"
     "                    with its dot or without; repeat it for several; default:\n"
@@ -48,6 +49,9 @@ const char kUsage[] =
     "                    (without it, control characters and \"\\\" in names are escaped:\n"
     "                    \\n \\t \\r \\\\ \\xHH)\n"
     "  -q, --quiet       no progress line, no summary, no records of --to and -i\n"
+    "  --keep-one        keep one final line break (the first of the run); the rest go\n"
+    "  --ensure-one      as --keep-one, and add one to text that ends without one\n"
+    "  --editorconfig    take each file's policy from the .editorconfig files above it\n"
     "  --binary          trim files that are not text too\n"
     "  --vcs-folders     walk folders named .git, .hg, .svn and .bzr too\n"
     "  -L, --follow      follow the symbolic links found in a folder (left out\n"
@@ -85,25 +89,17 @@ struct OptionSpec {
 };
 
 constexpr OptionSpec kOptionSpecs[] = {
-    {'o', "to", true},
-    {'i', "in-place", false},
-    {'n', "dry-run", false},
-    {'c', "check", false},
-    {'e', "ext", true},
-    {'z', "null", false},
-    {'q', "quiet", false},
-    {0, "binary", false},
-    {0, "vcs-folders", false},
-    {'j', "jobs", true},
-    {'x', "one-file-system", false},
-    {'L', "follow", false},
-    {0, "no-preserve-root", false},
-    {0, "exclude", true},
-    {0, "git", false},
-    {0, "staged", false},
-    {0, "format", true},
-    {'h', "help", false},
-    {0, "version", false},
+    {'o', "to", true},          {'i', "in-place", false},
+    {'n', "dry-run", false},    {'c', "check", false},
+    {'e', "ext", true},         {'z', "null", false},
+    {'q', "quiet", false},      {0, "binary", false},
+    {0, "keep-one", false},     {0, "ensure-one", false},
+    {0, "editorconfig", false}, {0, "vcs-folders", false},
+    {'j', "jobs", true},        {'x', "one-file-system", false},
+    {'L', "follow", false},     {0, "no-preserve-root", false},
+    {0, "exclude", true},       {0, "git", false},
+    {0, "staged", false},       {0, "format", true},
+    {'h', "help", false},       {0, "version", false},
 };
 
 const OptionSpec* ShortOption(char name) {
@@ -124,6 +120,18 @@ bool SetMode(Options& options, Mode mode, std::string& error) {
     return false;
   }
   options.mode = mode;
+  return true;
+}
+
+// --keep-one or --ensure-one; not both.
+bool SetFinalBreak(Options& options, const std::string& name, std::string& error) {
+  const FinalBreakPolicy policy =
+      name == "keep-one" ? FinalBreakPolicy::kKeepOne : FinalBreakPolicy::kEnsureOne;
+  if (options.final_break != FinalBreakPolicy::kRemoveAll && options.final_break != policy) {
+    error = "choose at most one of --keep-one and --ensure-one";
+    return false;
+  }
+  options.final_break = policy;
   return true;
 }
 
@@ -224,6 +232,10 @@ bool Apply(Options& options, const OptionSpec& spec, const std::string& value, s
     options.null_terminated = true;
   } else if (name == "quiet") {
     options.quiet = true;
+  } else if (name == "keep-one" || name == "ensure-one") {
+    return SetFinalBreak(options, name, error);
+  } else if (name == "editorconfig") {
+    options.editorconfig = true;
   } else if (name == "binary") {
     options.binary = true;
   } else if (name == "vcs-folders") {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/final_break.h"
+
 namespace tailsweep::cli {
 
 // kFilter: standard input ("-") alone and no mode: the trimmed bytes go to
@@ -37,7 +39,11 @@ struct Options {
   bool one_file_system = false;  // -x: the walk stays on the file system of each folder named
   bool follow_links = false;     // -L: links found by the walk are followed (but strangers')
   bool preserve_root = true;     // --in-place and --to refuse the root folder
-  int jobs = 1;                  // files handled at once; the parser's default is every processor
+  // What becomes of each file's final line breaks (--keep-one, --ensure-one);
+  // with `editorconfig`, each file's .editorconfig files decide first.
+  FinalBreakPolicy final_break = FinalBreakPolicy::kRemoveAll;
+  bool editorconfig = false;
+  int jobs = 1;  // files handled at once; the parser's default is every processor
   bool help = false;
   bool version = false;
   std::vector<std::string> paths;

@@ -29,7 +29,9 @@ class EscapedRecords : public RecordFormat {
 
   void Print(const std::string& path, const FileOutcome& outcome) override {
     std::string record = options_.null_terminated ? path : EscapeName(path);
-    if (options_.mode != Mode::kCheck) record += ": " + Counted(outcome.removed, "byte");
+    if (options_.mode != Mode::kCheck)
+      record += ": " + (outcome.added > 0 ? Counted(outcome.added, "byte") + " added"
+                                          : Counted(outcome.removed, "byte"));
     WriteLine(out_, record, options_.null_terminated ? '\0' : '\n');
   }
 
@@ -80,10 +82,16 @@ class WorkflowCommands : public RecordFormat {
     if (outcome.kind == FileOutcome::Kind::kFailed) {
       command = "error";
       message = outcome.failure;
+    } else if (options_.mode == Mode::kCheck && outcome.added > 0) {
+      command = "error";
+      message = "ends without a final line break";
     } else if (options_.mode == Mode::kCheck) {
       command = "error";
       message = "ends in line breaks: " + Counted(outcome.removed, "byte") +
                 " after the last other character";
+    } else if (outcome.added > 0) {
+      message = options_.mode == Mode::kDryRun ? "a final line break would be added"
+                                               : "a final line break added";
     } else if (options_.mode == Mode::kDryRun) {
       message = Counted(outcome.removed, "byte") + " of line breaks at the end would be removed";
     } else {
@@ -184,6 +192,7 @@ std::string JsonRecord(const std::string& path, const FileOutcome& outcome, Mode
   if (!IsValidUtf8(path)) record += ",\"path_base64\":\"" + Base64(path) + "\"";
   record += ",\"result\":\"" + std::string(ResultOf(outcome, mode)) +
             "\",\"bytes\":" + std::to_string(outcome.removed);
+  if (outcome.added > 0) record += ",\"added\":" + std::to_string(outcome.added);
   if (outcome.kind == FileOutcome::Kind::kFailed)
     record += ",\"error\":" + JsonString(outcome.failure);
   return record + "}";

@@ -25,13 +25,14 @@ PlatformError StreamFailure(const char* what, int error) {
 namespace {
 
 StreamOutcome TrimFrom(const StreamReader& read, std::FILE* out, bool binary,
-                       const std::function<bool()>& stop_requested) {
+                       const std::function<bool()>& stop_requested, const FinalBreak& policy) {
   StreamTrimmer trimmer([out](std::string_view bytes) {
     if (!out) return;
     errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size())
       throw StreamFailure("write standard output", errno);
   });
+  trimmer.SetPolicy(policy);
   std::vector<char> buffer(kReadSize);
   for (;;) {
     if (stop_requested && stop_requested())
@@ -43,6 +44,7 @@ StreamOutcome TrimFrom(const StreamReader& read, std::FILE* out, bool binary,
   StreamOutcome outcome;
   outcome.text = IsText(trimmer.End());
   outcome.removed = trimmer.Finish(binary || outcome.text);
+  outcome.added = trimmer.added();
   if (!binary && !outcome.text) outcome.removed = 0;
   return outcome;
 }
@@ -50,7 +52,7 @@ StreamOutcome TrimFrom(const StreamReader& read, std::FILE* out, bool binary,
 }  // namespace
 
 StreamOutcome TrimStream(std::FILE* in, std::FILE* out, bool binary,
-                         const std::function<bool()>& stop_requested) {
+                         const std::function<bool()>& stop_requested, const FinalBreak& policy) {
   return TrimFrom(
       [in, ended = false](char* buffer, std::size_t size) mutable -> std::size_t {
         // A terminal's end of input is not asked for twice.
@@ -63,17 +65,18 @@ StreamOutcome TrimStream(std::FILE* in, std::FILE* out, bool binary,
         }
         return got;
       },
-      out, binary, stop_requested);
+      out, binary, stop_requested, policy);
 }
 
 StreamOutcome MeasureStream(const StreamReader& read, bool binary,
-                            const std::function<bool()>& stop_requested) {
-  return TrimFrom(read, nullptr, binary, stop_requested);
+                            const std::function<bool()>& stop_requested, const FinalBreak& policy) {
+  return TrimFrom(read, nullptr, binary, stop_requested, policy);
 }
 
-int FilterStandardInput(std::FILE* in, std::FILE* out, std::FILE* errors, bool binary) {
+int FilterStandardInput(std::FILE* in, std::FILE* out, std::FILE* errors, bool binary,
+                        const FinalBreak& policy) {
   try {
-    TrimStream(in, out, binary);
+    TrimStream(in, out, binary, {}, policy);
   } catch (const PlatformError& e) {
     // Output that could not be written is told when it is closed.
     if (!std::ferror(out)) std::fprintf(errors, "tailsweep-cli: %s\n", e.description().c_str());

@@ -28,8 +28,40 @@ void StreamTrimmer::Add(std::string_view bytes) {
   AddText(bytes);
 }
 
+void StreamTrimmer::SetPolicy(const FinalBreak& policy) {
+  policy_ = policy;
+  note_breaks_ = policy.policy == FinalBreakPolicy::kEnsureOne && !policy.added;
+}
+
 void StreamTrimmer::PassOn(std::string_view bytes) {
-  if (!bytes.empty()) sink_(bytes);
+  if (bytes.empty()) return;
+  if (note_breaks_ && units_known_) NoteLastBreak(bytes);
+  sink_(bytes);
+}
+
+void StreamTrimmer::NoteLastBreak(std::string_view bytes) {
+  // Everything passed on after the mark is whole units, but for the last
+  // incomplete one, which is passed on only at the end.
+  const std::size_t unit = units_.unit_size, low = units_.big_endian ? unit - 1 : 0;
+  if (bytes.size() % unit != 0) return;
+  auto break_at = [&](std::size_t at) -> char {
+    for (std::size_t i = 0; i < unit; ++i)
+      if (i == low ? !IsLineBreak(bytes[at + i]) : bytes[at + i] != '\0') return 0;
+    return bytes[at + low];
+  };
+  for (std::size_t at = bytes.size(); at >= unit;) {
+    at -= unit;
+    const char c = break_at(at);
+    if (c == 0) continue;
+    if (c == '\r') {
+      last_break_ = LineBreak::kCr;
+    } else {
+      const bool after_cr = at >= unit ? break_at(at - unit) == '\r' : last_unit_cr_;
+      last_break_ = after_cr ? LineBreak::kCrLf : LineBreak::kLf;
+    }
+    break;
+  }
+  last_unit_cr_ = break_at(bytes.size() - unit) == '\r';
 }
 
 void StreamTrimmer::DecideUnits() {
@@ -101,6 +133,7 @@ void StreamTrimmer::HoldBack(std::string_view breaks) {
 }
 
 void StreamTrimmer::Hold(Token token, std::uint64_t count) {
+  if (!first_held_) first_held_ = token;
   if (!held_.empty() && held_.back().token == token) {
     held_.back().count += count;
     return;
@@ -127,6 +160,18 @@ void StreamTrimmer::Spill() {
   held_.clear();
 }
 
+std::string StreamTrimmer::PatternOf(Token token) const {
+  switch (token) {
+    case Token::kCr:
+      return UnitOf('\r');
+    case Token::kLf:
+      return UnitOf('\n');
+    case Token::kCrLf:
+      break;
+  }
+  return UnitOf('\r') + UnitOf('\n');
+}
+
 std::string StreamTrimmer::UnitOf(char c) const {
   std::string unit(units_.unit_size, '\0');
   unit[units_.big_endian ? unit.size() - 1 : 0] = c;
@@ -135,7 +180,8 @@ std::string StreamTrimmer::UnitOf(char c) const {
 
 void StreamTrimmer::PassOnRepeats(const Sink& to) {
   constexpr std::size_t kBlockSize = 65536;
-  const std::string cr = UnitOf('\r'), lf = UnitOf('\n'), crlf = cr + lf;
+  const std::string cr = PatternOf(Token::kCr), lf = PatternOf(Token::kLf),
+                    crlf = PatternOf(Token::kCrLf);
   // Short repeats gather in one buffer; a long one is passed on as blocks.
   std::string buffer;
   for (const Repeat& repeat : held_) {
@@ -184,6 +230,7 @@ void StreamTrimmer::DropHeldBack() {
   held_.clear();
   held_cr_ = false;
   held_bytes_ = 0;
+  first_held_.reset();
 }
 
 StreamFacts StreamTrimmer::End() {
@@ -205,9 +252,22 @@ std::uint64_t StreamTrimmer::Finish(bool trim) {
     partial_.clear();
     return 0;
   }
-  const std::uint64_t dropped = held_bytes_;
+  std::uint64_t dropped = held_bytes_;
+  const bool has_text = size_ > units_.mark_size;
+  std::string kept;
+  if (policy_.policy != FinalBreakPolicy::kRemoveAll && has_text) {
+    if (held_bytes_ > 0) {
+      // The run's first break stays: a CR whose follower never came is one.
+      kept = first_held_ ? PatternOf(*first_held_) : UnitOf('\r');
+    } else if (policy_.policy == FinalBreakPolicy::kEnsureOne) {
+      kept = LineBreakIn(policy_.added ? *policy_.added : last_break_.value_or(LineBreak::kLf),
+                         units_);
+      added_ = kept.size();
+    }
+  }
   DropHeldBack();
-  return dropped;
+  if (!kept.empty()) sink_(kept);
+  return added_ > 0 ? 0 : dropped - kept.size();
 }
 
 }  // namespace tailsweep::cli

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/text_rule.h"
+#include "engine/final_break.h"
 #include "engine/trailing_breaks.h"
 
 namespace tailsweep::cli {
@@ -28,6 +29,10 @@ class StreamTrimmer {
   explicit StreamTrimmer(Sink sink, std::size_t max_repeats = kMaxHeldRepeats)
       : sink_(std::move(sink)), max_repeats_(max_repeats) {}
 
+  // What becomes of the final breaks (every one goes by default); set
+  // before the first Add.
+  void SetPolicy(const FinalBreak& policy);
+
   // Takes the next bytes of the input, in blocks of any size. The sink's
   // exceptions pass; a PlatformError when a long run cannot be held back.
   void Add(std::string_view bytes);
@@ -35,9 +40,12 @@ class StreamTrimmer {
   // The input ended. Returns what the text rule needs to know of it.
   StreamFacts End();
 
-  // After End: passes on the held-back run, or with `trim` drops it.
-  // Returns the bytes dropped.
+  // After End: passes on the held-back run, or with `trim` ends the text
+  // as the policy says: drops the run, or all of it but its first break, or
+  // adds a break to a text that has none. Returns the bytes dropped.
   std::uint64_t Finish(bool trim);
+  // After Finish: the bytes it added.
+  std::uint64_t added() const { return added_; }
 
  private:
   enum class Token { kCr, kLf, kCrLf };
@@ -57,6 +65,8 @@ class StreamTrimmer {
   void DropHeldBack();
   void PassOnHeldBack();
   std::string UnitOf(char c) const;
+  std::string PatternOf(Token token) const;
+  void NoteLastBreak(std::string_view bytes);
 
   struct Closer {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -78,6 +88,15 @@ class StreamTrimmer {
   std::vector<Repeat> held_;
   bool held_cr_ = false;
   std::uint64_t held_bytes_ = 0;
+  // The held run's first break, once known (a lone held CR is one).
+  std::optional<Token> first_held_;
+  FinalBreak policy_;
+  // With a break to add of the text's own kind: the last break passed on,
+  // and whether the last unit passed on was a CR.
+  bool note_breaks_ = false;
+  std::optional<LineBreak> last_break_;
+  bool last_unit_cr_ = false;
+  std::uint64_t added_ = 0;
 };
 
 }  // namespace tailsweep::cli

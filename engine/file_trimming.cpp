@@ -20,6 +20,18 @@ FileError NotARegularOutput(const std::string& path, FileKind kind) {
 MeasuredFile::MeasuredFile(FileSystem& fs, std::string path, std::unique_ptr<File> file)
     : fs_(&fs), path_(std::move(path)), file_(std::move(file)), info_(file_->Info()) {
   run_ = MeasureTrailingRun(*file_, info_.size);
+  target_ = TargetEndingOf(*file_, info_.size, run_, policy_);
+}
+
+void MeasuredFile::SetPolicy(const FinalBreak& policy) {
+  policy_ = policy;
+  if (!keep_whole_) target_ = TargetEndingOf(*file_, info_.size, run_, policy_);
+}
+
+void MeasuredFile::Remeasure(File& file, std::uint64_t size) {
+  info_.size = size;
+  run_ = MeasureTrailingRun(file, size);
+  target_ = TargetEndingOf(file, size, run_, policy_);
 }
 
 MeasuredFile MeasuredFile::Open(FileSystem& fs, const std::string& path, Access access,
@@ -89,13 +101,28 @@ void MeasuredFile::ShortenMeasured(File& file) {
       throw FileError(ErrorKind::kOther,
                       "Cannot shorten \"" + path_ + "\": another program keeps changing it.",
                       FileStage::kWrite);
-    info_.size = size;
-    run_ = MeasureTrailingRun(file, size);
+    Remeasure(file, size);
   }
-  if (run_.bytes > 0) file.Truncate(kept());
+  if (kept() < info_.size) file.Truncate(kept());
+  if (!target_.append.empty()) AppendTo(file, info_.size);
   // Done with the file: closing it now ends the lease, one call fewer than
   // releasing it first.
   file.Close();
+}
+
+void MeasuredFile::AppendTo(File& file, std::uint64_t size) {
+  // One write of a break of at most eight bytes: a kill leaves the file as
+  // it was or with the whole break. A write that fails part-way is undone.
+  try {
+    file.WriteAt(size, target_.append);
+  } catch (const FileError&) {
+    try {
+      file.Truncate(size);
+    } catch (const FileError&) {
+      // The first failure is the one told.
+    }
+    throw;
+  }
 }
 
 namespace {
@@ -146,6 +173,7 @@ FileInfo MeasuredFile::WriteNewOutput(OutputFolder& folder, const std::string& n
   // As a copy does: the source's permission bits, less the umask.
   auto result = folder.CreateResultFile(name, nullptr, info_.permissions & 0777);
   fs_->CopyRange(*file_, 0, kept(), *result);
+  if (!target_.append.empty()) result->WriteAt(kept(), target_.append);
   fs_->NameResultFile(*result, FileSystem::NameMode::kNew);
   FileInfo written = result->Info();
   result->Close();
@@ -196,6 +224,7 @@ FileInfo MeasuredFile::ReplaceOutput(OutputFolder& folder, const std::string& na
     // only the system sets) makes it a rewrite instead, which keeps it all.
     if (out->CarryOverTo(*result)) {
       fs_->CopyRange(*file_, 0, kept(), *result);
+      if (!target_.append.empty()) result->WriteAt(kept(), target_.append);
       fs_->NameResultFile(*result, FileSystem::NameMode::kReplace);
       FileInfo written = result->Info();
       result->Close();
@@ -205,7 +234,8 @@ FileInfo MeasuredFile::ReplaceOutput(OutputFolder& folder, const std::string& na
   // A link stays a link and another owner's file keeps its owner, mode,
   // links and attributes, as a copy over it would: the kept prefix, then the cut.
   fs_->CopyRange(*file_, 0, kept(), *out);
-  out->Truncate(kept());
+  if (!target_.append.empty()) out->WriteAt(kept(), target_.append);
+  out->Truncate(kept() + added());
   FileInfo written = out->Info();
   out->Close();
   return written;

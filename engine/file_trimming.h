@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/file_tail.h"
+#include "engine/final_break.h"
 #include "engine/port/file_system.h"
 #include "engine/run_ledger.h"
 
@@ -39,7 +40,17 @@ class MeasuredFile {
   // The identity of the file opened (a link's target), as the system tells it.
   const FileIdentity& identity() const { return info_.identity; }
   std::uint64_t trailing_breaks() const { return run_.bytes; }
-  std::uint64_t kept() const { return info_.size - run_.bytes; }
+  // What the file becomes under its policy (by default every trailing break
+  // goes): the bytes kept, those removed, those added.
+  const TargetEnding& target() const { return target_; }
+  std::uint64_t kept() const { return target_.keep; }
+  std::uint64_t removed() const { return target_.RemovedFrom(info_.size); }
+  std::uint64_t added() const { return target_.append.size(); }
+  bool changes() const { return target_.Changes(info_.size); }
+
+  // Takes `policy` for the file's end from now on (reads what it needs of
+  // the file's tail; throws FileError, read stage).
+  void SetPolicy(const FinalBreak& policy);
   // How the run was measured: the file's text units, what the last block held.
   const TrailingRun& trailing_run() const { return run_; }
 
@@ -50,10 +61,13 @@ class MeasuredFile {
   // is the whole file, and shortening it in place cuts nothing.
   void KeepWhole() {
     run_.bytes = 0;
+    target_ = {info_.size, {}};
     keep_whole_ = true;
   }
 
-  // Shortens the file to kept(); nothing happens to it when nothing goes.
+  // Shortens the file to kept(), or appends the break its policy adds;
+  // nothing happens to it when nothing changes. An append is one write; if
+  // it fails, the file is cut back to its size before.
   // When another program changed its size since it was measured (a log
   // being written), it is measured again first: only bytes measured as the
   // trailing run are ever cut. The file is closed afterwards.
@@ -87,6 +101,8 @@ class MeasuredFile {
  private:
   MeasuredFile(FileSystem& fs, std::string path, std::unique_ptr<File> file);
   void ShortenMeasured(File& file);
+  void AppendTo(File& file, std::uint64_t size);
+  void Remeasure(File& file, std::uint64_t size);
   void TrimSameFile(const std::string& output_path);
   FileInfo WriteNewOutput(OutputFolder& folder, const std::string& name);
   FileInfo ReplaceOutput(OutputFolder& folder, const std::string& name, const FileInfo& existing,
@@ -97,6 +113,8 @@ class MeasuredFile {
   std::unique_ptr<File> file_;
   FileInfo info_;
   TrailingRun run_;
+  FinalBreak policy_;
+  TargetEnding target_;
   bool writable_ = false;
   bool keep_whole_ = false;
 };

@@ -68,6 +68,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_NAME tailsweep)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# dpkg-shlibdeps finds the libraries the programs link (Qt, the EditorConfig library).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window's fonts are Arial; Liberation Sans has its metrics, so captions fit.
 # tailsweep-cli's completion is loaded by bash-completion.

@@ -58,6 +58,14 @@ class FaultyFile : public ForwardingFile {
     if (allowed < bytes.size()) throw WriteFault(path());
   }
 
+  void WriteAt(std::uint64_t offset, std::string_view bytes) override {
+    std::size_t allowed = static_cast<std::size_t>(WritableNow(bytes.size()));
+    base().WriteAt(offset, bytes.substr(0, allowed));
+    written_ += allowed;
+    if (allowed < bytes.size()) throw WriteFault(path());
+    if (auto hook = switches_.TakeHook(switches_.after_write_at)) hook(path());
+  }
+
   void Truncate(std::uint64_t size) override {
     if (switches_.fail_truncate && switches_.Applies(path()))
       throw FileError(ErrorFromErrno(EIO, "shorten", path()), FileStage::kWrite);

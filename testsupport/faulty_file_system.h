@@ -45,6 +45,9 @@ class FaultyFileSystem : public ForwardingFileSystem {
   // (something swapped in between the walk and the open).
   std::function<void(const std::string& path)> before_open_file;
   std::function<void()> midway_through_copy;
+  // Runs once, with the file's path, right after a write at an offset
+  // (WriteAt) that succeeded.
+  std::function<void(const std::string& path)> after_write_at;
   // Runs every time, with the entry's full path, before a folder is asked
   // for a file's attribute word.
   std::function<void(const std::string& path)> before_file_attributes;

@@ -32,6 +32,9 @@ class ForwardingFile : public File {
     return base_->ReadAt(offset, buffer, size);
   }
   void Write(std::string_view bytes) override { base_->Write(bytes); }
+  void WriteAt(std::uint64_t offset, std::string_view bytes) override {
+    base_->WriteAt(offset, bytes);
+  }
   void Truncate(std::uint64_t size) override { base_->Truncate(size); }
   Lease TakeWriteLease() override { return base_->TakeWriteLease(); }
   void ReleaseLease() override { base_->ReleaseLease(); }

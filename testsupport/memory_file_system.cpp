@@ -77,6 +77,12 @@ class MemoryFile : public File {
     position_ += bytes.size();
     ++node_->changes;
   }
+  void WriteAt(std::uint64_t offset, std::string_view bytes) override {
+    const std::size_t position = position_;
+    position_ = static_cast<std::size_t>(offset);
+    Write(bytes);
+    position_ = position;
+  }
   void Truncate(std::uint64_t size) override {
     fs_.Log("truncate " + path_);
     if (!writable_) throw Failure(EBADF, "shorten", path_, FileStage::kWrite);

@@ -82,6 +82,9 @@ class File {
   // Writes all of `bytes` at the file's position, which starts at 0 and
   // follows the writes (files opened for writing).
   virtual void Write(std::string_view bytes) = 0;
+  // Writes all of `bytes` at `offset`, leaving the position alone (files
+  // opened for writing or update); a few bytes go in one system call.
+  virtual void WriteAt(std::uint64_t offset, std::string_view bytes) = 0;
   // Cuts the file to `size` bytes (files opened for writing or update).
   virtual void Truncate(std::uint64_t size) = 0;
 

@@ -114,6 +114,17 @@ void PosixFile::Write(std::string_view bytes) {
   }
 }
 
+void PosixFile::WriteAt(std::uint64_t offset, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw Fail(errno, "write", path_, FileStage::kWrite);
+    info_.reset();
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+    offset += static_cast<std::uint64_t>(n);
+  }
+}
+
 void PosixFile::Truncate(std::uint64_t size) {
   info_.reset();
   while (ftruncate(fd_, static_cast<off_t>(size)) != 0) {

@@ -170,6 +170,18 @@ void WindowsFile::Write(std::string_view bytes) {
   }
 }
 
+void WindowsFile::WriteAt(std::uint64_t offset, std::string_view bytes) {
+  const std::uint64_t position = position_;
+  position_ = offset;
+  try {
+    Write(bytes);
+  } catch (...) {
+    position_ = position;
+    throw;
+  }
+  position_ = position;
+}
+
 void WindowsFile::Truncate(std::uint64_t size) {
   info_.reset();
   LARGE_INTEGER end;

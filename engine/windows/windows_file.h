@@ -56,6 +56,7 @@ class WindowsFile : public File {
   std::uint64_t CurrentSize() override;
   std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override;
   void Write(std::string_view bytes) override;
+  void WriteAt(std::uint64_t offset, std::string_view bytes) override;
   void Truncate(std::uint64_t size) override;
   // Replacing carries the replaced file's access rules, streams and
   // attributes over (ReplaceFileW), or fails and leaves it as it was.
