@@ -101,6 +101,40 @@ TEST_F(CliLinksTest, FollowTakesTheRunnersOwnLinks) {
   }
 }
 
+// An ordinary user runs -L over her own tree: her own links and root's are
+// followed, a link that a third user placed there is named as skipped and
+// its target keeps its line breaks.
+TEST_F(CliLinksTest, FollowAsAnOrdinaryUserRefusesAThirdUsersLink) {
+  if (!CanActAsOtherUsers()) GTEST_SKIP() << kNeedsRootReason;
+  ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
+  struct Case {
+    std::string name;
+    uid_t link_owner;
+    bool followed;
+  };
+  const Case cases[] = {
+      {"own.txt", 65534, true}, {"roots.txt", 0, true}, {"third.txt", 65533, false}};
+  dir_.MakeFolder("T");
+  for (const Case& c : cases) {
+    std::string target = dir_.WriteFile("elsewhere/" + c.name, "x\n");
+    std::string link = dir_ / ("T/" + c.name);
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    ASSERT_EQ(lchown(link.c_str(), c.link_owner, c.link_owner), 0);
+    ASSERT_EQ(chown(target.c_str(), 65534, 65534), 0);
+  }
+  for (const char* folder : {"T", "elsewhere"})
+    ASSERT_EQ(chown((dir_ / folder).c_str(), 65534, 65534), 0);
+  CliResult r = RunCli(TAILSWEEP_CLI, "-i -L " + Q("T"), dir_.path(),
+                       testing_support::AsUnprivilegedCommandPrefix());
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_EQ(r.err, "tailsweep-cli: skipped \"" + (dir_ / "T/third.txt") +
+                       "\": it is a link that another user placed, which is not followed.\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ReadWholeFile(dir_ / ("elsewhere/" + c.name)), c.followed ? "x" : "x\n");
+  }
+}
+
 // A link into a repository's own folder is never walked, with -L neither:
 // the repository's files keep their line breaks.
 TEST_F(CliLinksTest, ALinkIntoAVersionControlFolderIsNeverFollowed) {
