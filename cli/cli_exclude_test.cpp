@@ -67,14 +67,20 @@ TEST_F(CliExcludeTest, JsonTellsEveryFile) {
   dir_.WriteFile("T/c.bin", std::string("\0\n", 2));
   CliResult r = Cli("--dry-run --format=json " + ShellQuoted(t));
   EXPECT_EQ(r.status, 0);
-  const std::string a = FilePathInFolder(t, "a.txt");
-  EXPECT_EQ(r.out, "{\"path\":\"" + FilePathInFolder(t, "a.txt") +
+  // A path as a JSON string holds it (Windows' backslashes doubled).
+  auto json = [&t](const char* name) {
+    std::string path;
+    for (char c : FilePathInFolder(t, name))
+      path += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return path;
+  };
+  EXPECT_EQ(r.out, "{\"path\":\"" + json("a.txt") +
                        "\",\"result\":\"would-trim\",\"bytes\":2}\n"
                        "{\"path\":\"" +
-                       FilePathInFolder(t, "b.txt") +
+                       json("b.txt") +
                        "\",\"result\":\"unchanged\",\"bytes\":0}\n"
                        "{\"path\":\"" +
-                       FilePathInFolder(t, "c.bin") + "\",\"result\":\"not-text\",\"bytes\":0}\n");
+                       json("c.bin") + "\",\"result\":\"not-text\",\"bytes\":0}\n");
   EXPECT_EQ(r.err,
             "3 files: 1 would be trimmed, 1 unchanged, 0 failed, 1 left out (not text), 2 bytes "
             "would be removed\n");
