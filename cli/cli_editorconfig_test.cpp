@@ -30,9 +30,15 @@ TEST(CliEditorConfig, PropertiesOverTheCommandLine) {
     FinalBreak expected;
   };
   const Case cases[] = {
-      {"unset", {}, FinalBreakPolicy::kKeepOne, {FinalBreakPolicy::kKeepOne}},
-      {"true", {true, {}}, FinalBreakPolicy::kRemoveAll, {FinalBreakPolicy::kEnsureOne}},
-      {"false", {false, {}}, FinalBreakPolicy::kEnsureOne, {FinalBreakPolicy::kRemoveAll}},
+      {"unset", {}, FinalBreakPolicy::kKeepOne, {FinalBreakPolicy::kKeepOne, std::nullopt}},
+      {"true",
+       {true, {}},
+       FinalBreakPolicy::kRemoveAll,
+       {FinalBreakPolicy::kEnsureOne, std::nullopt}},
+      {"false",
+       {false, {}},
+       FinalBreakPolicy::kEnsureOne,
+       {FinalBreakPolicy::kRemoveAll, std::nullopt}},
       {"true, crlf",
        {true, LineBreak::kCrLf},
        FinalBreakPolicy::kKeepOne,

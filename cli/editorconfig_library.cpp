@@ -64,7 +64,7 @@ EditorConfigEnding EditorConfigReader::EndingOf(const std::string& path) {
     for (std::string at = resolved; !at.empty() && cache_->checked.insert(at).second;
          at = ParentOf(at)) {
       const std::string file = (at == "/" ? "" : at) + "/.editorconfig";
-      const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+      const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
       if (fd >= 0) {
         ::close(fd);
       } else if (errno != ENOENT && errno != ENOTDIR) {

@@ -36,25 +36,33 @@ TEST(FinalBreak, BreaksAcrossReadBlocksAreWhole) {
   };
   const Case cases[] = {
       // The CR before a run of LF longer than a block.
-      {"crlf before a long run", "a\r" + run, {FinalBreakPolicy::kKeepOne}, 3, ""},
+      {"crlf before a long run", "a\r" + run, {FinalBreakPolicy::kKeepOne, std::nullopt}, 3, ""},
       // An LF that begins the last block, its CR ending the block before.
       {"crlf split by a block",
        "x\r\n" + letters,
-       {FinalBreakPolicy::kEnsureOne},
+       {FinalBreakPolicy::kEnsureOne, std::nullopt},
        3 + letters.size(),
        "\r\n"},
       {"lf a block back",
        "x\n\n" + letters + letters,
-       {FinalBreakPolicy::kEnsureOne},
+       {FinalBreakPolicy::kEnsureOne, std::nullopt},
        3 + 2 * letters.size(),
        "\n"},
-      {"no break at all", letters, {FinalBreakPolicy::kEnsureOne}, letters.size(), "\n"},
+      {"no break at all",
+       letters,
+       {FinalBreakPolicy::kEnsureOne, std::nullopt},
+       letters.size(),
+       "\n"},
       {"the kind asked for",
        "x\r\n" + letters,
        {FinalBreakPolicy::kEnsureOne, LineBreak::kCr},
        3 + letters.size(),
        "\r"},
-      {"utf-16 crlf kept", "\xFE\xFF\0a\0\r\0\n\0\n"s, {FinalBreakPolicy::kKeepOne}, 8, ""},
+      {"utf-16 crlf kept",
+       "\xFE\xFF\0a\0\r\0\n\0\n"s,
+       {FinalBreakPolicy::kKeepOne, std::nullopt},
+       8,
+       ""},
       {"utf-16 kind asked for",
        "\xFE\xFF\0a"s,
        {FinalBreakPolicy::kEnsureOne, LineBreak::kCrLf},
@@ -63,7 +71,7 @@ TEST(FinalBreak, BreaksAcrossReadBlocksAreWhole) {
       {"odd utf-16 stays",
        "\xFF\xFE"
        "a"s,
-       {FinalBreakPolicy::kEnsureOne},
+       {FinalBreakPolicy::kEnsureOne, std::nullopt},
        3,
        ""},
   };
@@ -90,7 +98,7 @@ TEST(FinalBreak, AppendThatFailsPartWayLeavesTheFileAsItWas) {
     FaultyFileSystem faulty(disk);
     faulty.fail_writes_at = 1;
     MeasuredFile file = MeasuredFile::Open(faulty, path, MeasuredFile::Access::kInPlace);
-    file.SetPolicy({FinalBreakPolicy::kEnsureOne});
+    file.SetPolicy({FinalBreakPolicy::kEnsureOne, std::nullopt});
     ASSERT_GT(file.added(), 1u);
     EXPECT_THROW(file.TrimInPlace(), FileError);
     EXPECT_EQ(ReadWholeFile(path), content);

@@ -29,7 +29,7 @@ bool KilledWhileAppending(const std::string& path,
     arm(faulty);
     try {
       MeasuredFile file = MeasuredFile::Open(faulty, path, MeasuredFile::Access::kInPlace);
-      file.SetPolicy({FinalBreakPolicy::kEnsureOne});
+      file.SetPolicy({FinalBreakPolicy::kEnsureOne, std::nullopt});
       file.TrimInPlace();
     } catch (...) {
     }
@@ -75,7 +75,7 @@ TEST(AppendedBreak, FileOpenElsewhereIsNotWritten) {
   const int other = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(other, 0);
   MeasuredFile file = MeasuredFile::Open(disk, path, MeasuredFile::Access::kInPlace);
-  file.SetPolicy({FinalBreakPolicy::kEnsureOne});
+  file.SetPolicy({FinalBreakPolicy::kEnsureOne, std::nullopt});
   EXPECT_THROW(file.TrimInPlace(), FileError);
   close(other);
   EXPECT_EQ(ReadWholeFile(path), "log");
