@@ -14,6 +14,11 @@ class OutputFolderByPath : public OutputFolder {
   OutputFolderByPath(FileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {}
 
   const std::string& path() const override { return path_; }
+  void NameInMessages(std::string path) override { path_ = std::move(path); }
+  std::optional<FileInfo> Info() override {
+    if (!fs_.TellsOwners()) return std::nullopt;
+    return fs_.Stat(path_.empty() ? "." : path_);
+  }
   std::optional<FileInfo> Stat(const std::string& name) override { return fs_.Stat(PathOf(name)); }
   std::unique_ptr<File> OpenExistingForWriting(const std::string& name) override {
     return fs_.OpenExistingForWriting(PathOf(name));
@@ -40,6 +45,7 @@ class OutputFolderByPath : public OutputFolder {
 
 std::string OutputFolder::PathOf(const std::string& name) const {
   const std::string& folder = path();
+  if (folder.empty()) return name;  // the working folder
   // "/" as the run has always joined them; Windows takes it as a separator too.
   bool ends_with_separator =
       !folder.empty() && (folder.back() == '/' || folder.back() == kNativeSeparator);
@@ -55,6 +61,7 @@ FileError NoOutputFolderAt(const std::string& path, bool something_else_there) {
 }
 
 std::unique_ptr<OutputFolder> FileSystem::OpenOutputFolder(const std::string& path) {
+  if (path.empty()) return std::make_unique<OutputFolderByPath>(*this, path);
   if (!IsFolder(path)) throw NoOutputFolderAt(path, Stat(path).has_value());
   return std::make_unique<OutputFolderByPath>(*this, path);
 }
