@@ -1,7 +1,10 @@
 // The file-system layer's default output folder: each name joined to the
 // folder's path and handed to the calls by path, which keep every check of
 // theirs but resolve the path again each time. Layers that can hold a folder
-// open (engine/posix_output_folder.h) replace it.
+// open (engine/posix_output_folder.h) replace it. The Windows layer still
+// uses it: holding folders open there (handle-relative names) is left for
+// later, so ReachOutputFolder's steps on Windows check links as before and
+// no owners (Info tells none where the layer tells no POSIX owners).
 #include "engine/port/file_system.h"
 #include "engine/port/path_rules.h"
 
