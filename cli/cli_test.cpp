@@ -178,6 +178,41 @@ TEST_F(CliTest, ToFolderIsNeverMadeThroughAnotherUsersLink) {
 }
 #endif
 
+#ifndef _WIN32
+// POSIX only (other users): root's run into another user's folder (in one of
+// root's), where she made the output beforehand (0666, hers): a private source's result is not
+// written into her file; a source she may read is, and the file stays hers.
+TEST_F(CliTest, ToFolderKeepsAPrivateResultOutOfAnotherUsersFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
+  ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
+  std::string csv = dir_.WriteFile("src/a.csv", "1,2\n\n");
+  std::string clean = dir_.MakeFolder("shared/clean");
+  std::string hers = dir_.WriteFile("shared/clean/a.csv", "hers");
+  for (const auto& path : {clean, hers}) ASSERT_EQ(chown(path.c_str(), 65533, 65533), 0);
+  ASSERT_EQ(chmod(hers.c_str(), 0666), 0);
+  for (mode_t mode : {0600, 0644}) {
+    SCOPED_TRACE(mode);
+    ASSERT_EQ(chmod(csv.c_str(), mode), 0);
+    Result r = Cli("--to " + Q(clean) + " " + Q(csv));
+    if (mode == 0600) {
+      EXPECT_EQ(r.status, 2);
+      EXPECT_NE(
+          r.err.find("Cannot write \"" + Shown(hers) +
+                     "\": it belongs to another user who may not read \"" + Shown(csv) + "\"."),
+          std::string::npos)
+          << r.err;
+      EXPECT_EQ(Content("shared/clean/a.csv"), "hers");
+    } else {
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(Content("shared/clean/a.csv"), "1,2");
+    }
+    struct stat st;
+    ASSERT_EQ(stat(hers.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65533u);
+  }
+}
+#endif
+
 // A result never replaces a file of the same run: the second of two files
 // with one name, or a source that sits in the output folder.
 TEST_F(CliTest, ToFolderNeverReplacesFilesOfTheRun) {
