@@ -392,8 +392,7 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
   std::optional<OutputPaths> outputs;
   if (options.mode == Mode::kTo) {
     try {
-      MakeOutputFolder(fs, options.to_folder);
-      outputs.emplace(fs, options.to_folder);
+      outputs.emplace(fs, options.to_folder, MissingFolders::kMake);
     } catch (const FileError& e) {
       std::fprintf(errors, "tailsweep-cli: %s\n", EscapeName(e.description()).c_str());
       return kExitTrouble;

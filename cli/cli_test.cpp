@@ -132,32 +132,83 @@ TEST_F(CliTest, ToFolderMakesAMissingFolderWithItsParents) {
 }
 
 #ifndef _WIN32
-// POSIX only (other users): another user's link among the folders on the way
-// is never followed; the runner's own is.
+// POSIX only (other users): a link among the folders on the way is followed
+// only when the runner placed it in a folder nobody else can change.
 TEST_F(CliTest, ToFolderIsNeverMadeThroughAnotherUsersLink) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
-  ASSERT_EQ(chmod(dir_.path().c_str(), 0777), 0);
+  // The runner's own folders, which only the runner and root can change,
+  // and beside them a folder that anyone can.
   dir_.WriteFile("src/a.txt", "one\n\n");
-  ASSERT_EQ(chmod((dir_ / "src").c_str(), 0755), 0);
   std::string elsewhere = dir_.MakeFolder("elsewhere");
-  ASSERT_EQ(chmod(elsewhere.c_str(), 0777), 0);
-  for (uid_t owner : {65533u, 65534u}) {
-    SCOPED_TRACE(owner == 65533u ? "stranger's link" : "own link");
-    std::string link = dir_ / "via";
-    unlink(link.c_str());
-    ASSERT_EQ(symlink(elsewhere.c_str(), link.c_str()), 0);
-    ASSERT_EQ(lchown(link.c_str(), owner, owner), 0);
-    Result r = RunCli(TAILSWEEP_CLI, "--to " + Q(link + "/out") + " " + Q(dir_ / "src/a.txt"),
+  std::string open_folder = dir_.MakeFolder("open");
+  for (const auto& path : {dir_.path(), elsewhere}) ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod((dir_ / "src").c_str(), 0755), 0);
+  ASSERT_EQ(chmod(open_folder.c_str(), 0777), 0);
+  struct Case {
+    const char* name;
+    std::string link;
+    uid_t owner;
+    std::string refusal;  // empty: made through the link
+  };
+  const Case cases[] = {
+      {"stranger's link", dir_ / "via", 65533, "it is a link that another user placed."},
+      {"own link", dir_ / "via", 65534, ""},
+      {"own link in a folder anyone can change", open_folder + "/via", 65534,
+       "another user can change the folder \"" + open_folder + "\" that holds it."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(c.link);
+    std::filesystem::remove_all(elsewhere + "/out");
+    ASSERT_EQ(symlink(elsewhere.c_str(), c.link.c_str()), 0);
+    ASSERT_EQ(lchown(c.link.c_str(), c.owner, c.owner), 0);
+    Result r = RunCli(TAILSWEEP_CLI, "--to " + Q(c.link + "/out") + " " + Q(dir_ / "src/a.txt"),
                       dir_.path(), "setpriv --reuid=65534 --regid=65534 --clear-groups ");
-    if (owner == 65533u) {
+    if (!c.refusal.empty()) {
       EXPECT_EQ(r.status, 2);
-      EXPECT_EQ(r.err, "tailsweep-cli: Cannot use \"" + link +
-                           "\" as the output folder: it is a link that another user placed.\n");
+      EXPECT_EQ(r.err, "tailsweep-cli: Cannot use \"" + c.link +
+                           "\" as the output folder: " + c.refusal + "\n");
       EXPECT_FALSE(std::filesystem::exists(elsewhere + "/out"));
     } else {
       EXPECT_EQ(r.status, 0) << r.err;
       EXPECT_EQ(ReadWholeFile(elsewhere + "/out/a.txt"), "one");
     }
+  }
+}
+#endif
+
+#ifndef _WIN32
+// POSIX only (other users): root's run into another user's folder (in one of
+// root's), where she made the output beforehand (0666, hers): a private source's result is not
+// written into her file; a source she may read is, and the file stays hers.
+TEST_F(CliTest, ToFolderKeepsAPrivateResultOutOfAnotherUsersFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
+  ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
+  std::string csv = dir_.WriteFile("src/a.csv", "1,2\n\n");
+  std::string clean = dir_.MakeFolder("shared/clean");
+  std::string hers = dir_.WriteFile("shared/clean/a.csv", "hers");
+  for (const auto& path : {clean, hers}) ASSERT_EQ(chown(path.c_str(), 65533, 65533), 0);
+  ASSERT_EQ(chmod(hers.c_str(), 0666), 0);
+  for (mode_t mode : {0600, 0644}) {
+    SCOPED_TRACE(mode);
+    ASSERT_EQ(chmod(csv.c_str(), mode), 0);
+    Result r = Cli("--to " + Q(clean) + " " + Q(csv));
+    if (mode == 0600) {
+      EXPECT_EQ(r.status, 2);
+      EXPECT_NE(
+          r.err.find("Cannot write \"" + Shown(hers) +
+                     "\": it belongs to another user who may not read \"" + Shown(csv) + "\"."),
+          std::string::npos)
+          << r.err;
+      EXPECT_EQ(Content("shared/clean/a.csv"), "hers");
+    } else {
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(Content("shared/clean/a.csv"), "1,2");
+    }
+    struct stat st;
+    ASSERT_EQ(stat(hers.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65533u);
   }
 }
 #endif

@@ -14,8 +14,8 @@ std::string OutputRoot(const std::string& output_folder) {
 
 }  // namespace
 
-OutputPaths::OutputPaths(FileSystem& fs, const std::string& output_folder)
-    : folders_(fs, OutputRoot(output_folder)) {}
+OutputPaths::OutputPaths(FileSystem& fs, const std::string& output_folder, MissingFolders missing)
+    : folders_(fs, ReachOutputFolder(fs, OutputRoot(output_folder), missing)) {}
 
 OutputPlace OutputPaths::ForFile(const std::string& path) {
   return {folders_.root(), FileNameOfPath(path)};

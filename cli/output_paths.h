@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/mirrored_folders.h"
+#include "engine/output_folder.h"
 
 namespace tailsweep::cli {
 
@@ -19,9 +20,11 @@ struct OutputPlace {
 
 class OutputPaths {
  public:
-  // Opens the output folder, which is held open for the whole run; throws
-  // when `output_folder` is not an existing folder.
-  OutputPaths(FileSystem& fs, const std::string& output_folder);
+  // Opens the output folder, which is held open for the whole run, by the
+  // rule of engine/output_folder.h (making it and its missing parents with
+  // kMake); throws when it cannot be reached.
+  OutputPaths(FileSystem& fs, const std::string& output_folder,
+              MissingFolders missing = MissingFolders::kRefuse);
 
   // Paths into the same open output folder, for another thread: the folders
   // below it that each keeps open are its own.

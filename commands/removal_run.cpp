@@ -6,6 +6,7 @@
 
 #include "commands/error_report.h"
 #include "engine/file_trimming.h"
+#include "engine/output_folder.h"
 #include "engine/port/path_rules.h"
 #include "engine/run_ledger.h"
 #include "engine/text_rule.h"
@@ -73,7 +74,9 @@ OutputFolder& OutputFolderFor(FileSystem& fs, FolderWrites& writes, const std::s
                     "Cannot write the result of \"" + source + "\": the output folder \"" + folder +
                         "\" does not exist.",
                     FileStage::kWrite);
-  writes.open_folder = fs.OpenOutputFolder(FolderOfPath(output));
+  // Reached as `--to` reaches it: never through a folder or link that
+  // another user could change.
+  writes.open_folder = ReachOutputFolder(fs, FolderOfPath(output), MissingFolders::kRefuse);
   writes.open_folder_text = folder;
   return *writes.open_folder;
 }

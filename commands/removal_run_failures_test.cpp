@@ -36,8 +36,9 @@ TEST_F(RemovalRun, ReadOnlyOutputReportsStep134AndTheRunGoesOn) {
   list_ = VectorFileList({locked_source, next});
   FolderMode(out_);
   if (geteuid() == 0) {
-    for (const auto& path : {dir_.path(), dir_ / "src", out_})
-      ASSERT_EQ(chmod(path.c_str(), 0777), 0);
+    // The output folder is reached only through folders nobody else can change.
+    for (const auto& path : {dir_.path(), dir_ / "src"}) ASSERT_EQ(chmod(path.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(out_.c_str(), 0777), 0);
     ASSERT_EQ(chown(locked_output.c_str(), 65534, 65534), 0);
   }
   int code = testing_support::RunUnprivileged([&] {
@@ -50,6 +51,38 @@ TEST_F(RemovalRun, ReadOnlyOutputReportsStep134AndTheRunGoesOn) {
   EXPECT_EQ(code, 0);
   EXPECT_EQ(ReadWholeFile(locked_output), "former");
   EXPECT_EQ(ReadWholeFile(out_ + "/next.txt"), "next");
+}
+#endif
+
+#ifndef _WIN32
+// POSIX only (other users): the folder box names another user's link to a
+// folder, which `--to` refuses too: the entry fails at step 134 naming the
+// link, nothing is written where it leads, and the run goes on to "Done.".
+// Root's run and an ordinary user's.
+TEST_F(RemovalRun, FolderBoxNeverLeadsThroughAnotherUsersLink) {
+  if (!testing_support::CanActAsOtherUsers()) GTEST_SKIP() << testing_support::kNeedsRootReason;
+  ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
+  std::string source = dir_.WriteFile("src/a.txt", "x\r\n");
+  std::string target = dir_.MakeFolder("target");
+  ASSERT_EQ(chmod(target.c_str(), 0777), 0);
+  std::string link = dir_ / "box";
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  ASSERT_EQ(lchown(link.c_str(), 65533, 65533), 0);
+  list_ = VectorFileList({source});
+  FolderMode(link);
+  const std::string refusal =
+      "\"" + link + "\" as the output folder: it is a link that another user placed.";
+  auto run = [&] {
+    Run();
+    bool seen = ReportSteps() == std::vector<int>{134} && host_.Reports().size() == 1 &&
+                host_.Reports()[0].find(refusal) != std::string::npos &&
+                host_.PlainMessages() == std::vector<std::string>{kDoneMessage};
+    return seen ? 0 : 1;
+  };
+  EXPECT_EQ(run(), 0) << "as root";
+  host_ = ScriptedHost();
+  EXPECT_EQ(testing_support::RunUnprivileged(run), 0) << "as an ordinary user";
+  EXPECT_TRUE(NamesIn(target).empty());
 }
 #endif
 

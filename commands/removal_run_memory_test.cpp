@@ -98,7 +98,12 @@ TEST_F(RemovalRunInMemory, FolderModeOnlyReadsTheSources) {
   std::vector<std::string> writes = fs_.LoggedWrites();
   EXPECT_FALSE(writes.empty());
   for (const std::string& line : writes) EXPECT_NE(line.find(" /out/"), std::string::npos) << line;
-  EXPECT_EQ(CountOf("open-output-folder /out"), 1);
+  // Reached once, one folder at a time from "/".
+  EXPECT_EQ(CountOf("open-output-folder /"), 1);
+  EXPECT_EQ(std::count_if(
+                fs_.log().begin(), fs_.log().end(),
+                [](const std::string& line) { return line.rfind("open-output-folder", 0) == 0; }),
+            1);
 }
 
 // Over the source, a file is shortened where it is, never rewritten; a file

@@ -218,6 +218,13 @@ FileInfo MeasuredFile::ReplaceOutput(OutputFolder& folder, const std::string& na
                         "from the files of this run's list.",
                     FileStage::kWrite);
   if (ledger) ledger->CheckReplace(target, folder.PathOf(name), path_, info_.identity);
+  // Another user's output keeps its owner, who could then read the result:
+  // written only when that user may read the source too.
+  if (!target.owned_by_runner && target.owner != 0 && !fs_->UserMayRead(target.owner, info_))
+    throw FileError(ErrorKind::kPermissionDenied,
+                    "Cannot write \"" + folder.PathOf(name) +
+                        "\": it belongs to another user who may not read \"" + path_ + "\".",
+                    FileStage::kWrite);
   if (!existing.is_link && target.owned_by_runner && target.hard_links == 1) {
     auto result = CreateReplacement(folder, name, target);
     // Whatever cannot be carried over (a group the user is not in, a label

@@ -15,6 +15,7 @@
 
 #include "engine/native_file_system.h"
 #include "testsupport/faulty_file_system.h"
+#include "testsupport/memory_file_system.h"
 #include "testsupport/temp_dir.h"
 #ifndef _WIN32
 #include "engine/port/platform_error.h"
@@ -249,6 +250,43 @@ TEST(FileTrimming, ReplacingAnOutputKeepsItsPermissions) {
 
 // Faults half-way through: the former output stays, no partial or temporary
 // file is left, and the stage tells which side failed.
+// Another user's output, which the runner may write: rewritten through the
+// file itself (the same file, still hers) when she may read the source;
+// refused, naming both, when she may not.
+TEST(FileTrimming, AnotherUsersOutputIsRewrittenOnlyWhenSheMayReadTheSource) {
+  struct Case {
+    std::uint32_t source_mode;
+    bool written;
+  };
+  for (const Case& c : {Case{0644, true}, Case{0640, true}, Case{0600, false}}) {
+    SCOPED_TRACE(c.source_mode);
+    MemoryFileSystem fs;
+    fs.runner = 1000;
+    fs.groups_of[1001] = {1001, 1000};
+    fs.AddFile("/src/a.txt", "result\n\n");
+    fs.NodeAt("/src/a.txt").permissions = c.source_mode;
+    fs.AddFile("/out/a.txt", "her former content");
+    fs.NodeAt("/out/a.txt").owner = 1001;
+    const std::uint64_t former = fs.NodeAt("/out/a.txt").id;
+    if (c.written) {
+      TrimFileInto(fs, "/src/a.txt", "/out/a.txt");
+    } else {
+      try {
+        TrimFileInto(fs, "/src/a.txt", "/out/a.txt");
+        ADD_FAILURE() << "written";
+      } catch (const FileError& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::kPermissionDenied);
+        EXPECT_EQ(e.description(),
+                  "Cannot write \"/out/a.txt\": it belongs to another user who may not read "
+                  "\"/src/a.txt\".");
+      }
+    }
+    EXPECT_EQ(fs.ContentOf("/out/a.txt"), c.written ? "result" : "her former content");
+    EXPECT_EQ(fs.NodeAt("/out/a.txt").id, former);
+    EXPECT_EQ(fs.NodeAt("/out/a.txt").owner, 1001u);
+  }
+}
+
 TEST(FileTrimming, FailuresHalfWayLeaveTheFormerOutput) {
   TempDir dir;
   NativeFileSystem real;

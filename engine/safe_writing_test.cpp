@@ -412,6 +412,94 @@ TEST_F(SafeWriting, ReplacedOutputKeepsItsGroup) {
   EXPECT_EQ(GroupOf(own), kUsers);
   EXPECT_EQ(ModeOf(own), 0640u);
 }
+
+// Another user's existing output keeps its owner, who could read what is
+// written into it: written only when that user may read the source too.
+// Root's run and an ordinary user's, into her 0666 file in her folder.
+TEST_F(SafeWriting, AnotherUsersOutputTakesOnlyWhatSheMayRead) {
+  std::string clean = dir_.MakeFolder("shared/clean");
+  std::string output = dir_.WriteFile("shared/clean/a.txt", "hers");
+  for (const auto& path : {FolderOfPath(clean), clean, output})
+    ASSERT_EQ(chown(path.c_str(), kStranger, kStranger), 0);
+  ASSERT_EQ(chmod(output.c_str(), 0666), 0);
+  ASSERT_EQ(chown(source_.c_str(), kRunner, kRunner), 0);
+  struct Case {
+    const char* name;
+    bool as_root;
+    mode_t source_mode;
+    bool written;
+  };
+  const Case cases[] = {
+      {"root, private source", true, 0600, false},
+      {"ordinary user, private source", false, 0600, false},
+      {"root, source anyone may read", true, 0644, true},
+      {"ordinary user, source anyone may read", false, 0644, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(chmod(source_.c_str(), c.source_mode), 0);
+    dir_.WriteFile("shared/clean/a.txt", "hers");
+    struct stat before;
+    ASSERT_EQ(stat(output.c_str(), &before), 0);
+    std::string refusal;
+    int outcome = 0;
+    auto write = [&] {
+      try {
+        TrimFileInto(disk_, source_, output);
+      } catch (const FileError& e) {
+        refusal = e.description();
+        return e.stage() == FileStage::kWrite ? ExitCodeOf(e.kind()) : 1;
+      }
+      return 0;
+    };
+    outcome = c.as_root ? write() : RunUnprivileged(write);
+    EXPECT_EQ(outcome, c.written ? 0 : ExitCodeOf(ErrorKind::kPermissionDenied));
+    if (c.as_root && !c.written) {
+      EXPECT_EQ(refusal, "Cannot write \"" + output +
+                             "\": it belongs to another user who may not read \"" + source_ +
+                             "\".");
+    }
+    EXPECT_EQ(ReadWholeFile(output), c.written ? "result" : "hers");
+    struct stat after;
+    ASSERT_EQ(stat(output.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, kStranger);
+    EXPECT_EQ(NamesIn(clean), std::vector<std::string>{"a.txt"});
+  }
+}
+
+// An ordinary user who may write another user's output through a group
+// they share rewrites it: the same file, her owner and mode, only shorter.
+TEST_F(SafeWriting, OutputWrittenThroughASharedGroupKeepsItsInodeAndOwner) {
+  constexpr gid_t kShared = 4242;
+  std::string out = dir_.MakeFolder("team");
+  std::string output = dir_.WriteFile("team/a.txt", "her long former content\n");
+  for (const auto& path : {out, output}) ASSERT_EQ(chown(path.c_str(), kStranger, kShared), 0);
+  ASSERT_EQ(chmod(out.c_str(), 0775), 0);
+  ASSERT_EQ(chmod(output.c_str(), 0664), 0);
+  struct stat before;
+  ASSERT_EQ(stat(output.c_str(), &before), 0);
+
+  EXPECT_EQ(RunUnprivileged(
+                [&] {
+                  try {
+                    TrimFileInto(disk_, source_, output);
+                  } catch (const FileError&) {
+                    return 1;
+                  }
+                  return 0;
+                },
+                {kShared}),
+            0);
+  struct stat after;
+  ASSERT_EQ(stat(output.c_str(), &after), 0);
+  EXPECT_EQ(ReadWholeFile(output), "result");
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_uid, kStranger);
+  EXPECT_EQ(after.st_gid, kShared);
+  EXPECT_EQ(after.st_mode & 07777, 0664u);
+  EXPECT_EQ(NamesIn(out), std::vector<std::string>{"a.txt"});
+}
 #endif
 
 }  // namespace

@@ -121,6 +121,11 @@ class FaultyOutputFolder : public ForwardingOutputFolder {
   FaultyOutputFolder(std::unique_ptr<OutputFolder> base, FaultyFileSystem& switches)
       : ForwardingOutputFolder(std::move(base)), switches_(switches) {}
 
+  bool CreateFolder(const std::string& name, std::uint32_t permissions) override {
+    if (switches_.before_create_folder) switches_.before_create_folder(PathOf(name));
+    return ForwardingOutputFolder::CreateFolder(name, permissions);
+  }
+
  protected:
   std::unique_ptr<File> WrapFile(std::unique_ptr<File> file) override {
     return switches_.Wrap(std::move(file), true);

@@ -53,6 +53,9 @@ class FaultyFileSystem : public ForwardingFileSystem {
   std::function<void(const std::string& path)> before_file_attributes;
   // Runs every time, with the path as given, before a folder is opened.
   std::function<void(const std::string& path)> before_open_folder;
+  // Runs every time, with the entry's path, before an output folder makes
+  // a folder in it (another user's link or file appearing meanwhile).
+  std::function<void(const std::string& path)> before_create_folder;
   // Runs every time, with the path as given, once a file is open for reading
   // or update (to hold it open a while, as a slow disk does).
   std::function<void(const std::string& path)> after_open;

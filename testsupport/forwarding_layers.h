@@ -88,6 +88,11 @@ class ForwardingOutputFolder : public OutputFolder {
   explicit ForwardingOutputFolder(std::unique_ptr<OutputFolder> base) : base_(std::move(base)) {}
 
   const std::string& path() const override { return base_->path(); }
+  void NameInMessages(std::string path) override { base_->NameInMessages(std::move(path)); }
+  std::optional<FileInfo> Info() override { return base_->Info(); }
+  std::optional<std::string> LinkText(const std::string& name) override {
+    return base_->LinkText(name);
+  }
   std::optional<FileInfo> Stat(const std::string& name) override { return base_->Stat(name); }
   std::unique_ptr<File> OpenExistingForWriting(const std::string& name) override {
     return WrapFile(base_->OpenExistingForWriting(name));
@@ -145,6 +150,10 @@ class ForwardingFileSystem : public FileSystem {
   }
   std::unique_ptr<OutputFolder> OpenOutputFolder(const std::string& path) override {
     return base_.OpenOutputFolder(path);
+  }
+  bool TellsOwners() const override { return base_.TellsOwners(); }
+  bool UserMayRead(std::uint32_t user, const FileInfo& info) override {
+    return base_.UserMayRead(user, info);
   }
   std::unique_ptr<Folder> OpenFolder(const std::string& path) override {
     return base_.OpenFolder(path);

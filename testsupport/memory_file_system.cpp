@@ -172,6 +172,8 @@ std::shared_ptr<Node> MemoryFileSystem::NewNode(bool folder) {
   node->folder = folder;
   node->id = next_id_++;
   node->permissions = folder ? 0755 : 0644;
+  node->owner = runner;  // made by the program, or by the test as that user
+  node->group = runner;
   return node;
 }
 
@@ -224,8 +226,17 @@ FileInfo MemoryFileSystem::InfoOf(const Node& node) const {
   info.size = node.bytes.size();
   info.permissions = node.permissions;
   info.change_time_ns = node.changes;
-  info.owned_by_runner = true;
+  info.owner = node.owner;
+  info.group = node.group;
+  info.owned_by_runner = node.owner == runner;
   return info;
+}
+
+bool MemoryFileSystem::UserMayRead(std::uint32_t user, const FileInfo& info) {
+  if (user == info.owner) return (info.permissions & 0400) != 0;
+  const std::vector<std::uint32_t>& groups = groups_of[user];
+  bool member = std::find(groups.begin(), groups.end(), info.group) != groups.end();
+  return (info.permissions & (member ? 0040u : 0004u)) != 0;
 }
 
 int MemoryFileSystem::AttributesOf(const std::string& path, const Node& node) const {

@@ -13,7 +13,8 @@
 // path in `read_only` (a file: opening it for writing; a folder: creating or
 // naming entries in it). The kinds are the disk layers' own: a folder read as
 // a file is not found, a missing folder to list is a path not found. Links,
-// special files, owners and the umask are not modelled.
+// special files and the umask are not modelled; owners are, as set by a
+// test (see `runner`).
 #pragma once
 
 #include <cstdint>
@@ -36,6 +37,8 @@ class MemoryFileSystem : public FileSystem {
     std::uint64_t id = 0;
     std::uint32_t permissions = 0644;
     std::int64_t changes = 0;  // told as the change time
+    std::uint32_t owner = 0;
+    std::uint32_t group = 0;
   };
 
   MemoryFileSystem();
@@ -50,6 +53,15 @@ class MemoryFileSystem : public FileSystem {
 
   // Paths that refuse writing (EACCES), as described above.
   std::set<std::string> read_only;
+
+  // Owners: the user the program runs as (a file of its own is told as
+  // owned by the runner), and each user's groups, primary first, for
+  // UserMayRead. A node belongs to the runner when it is made (group: the
+  // runner's number too), and "/" to root.
+  std::uint32_t runner = 0;
+  std::map<std::uint32_t, std::vector<std::uint32_t>> groups_of;
+  // The node at `path`, to give it an owner, a group or permissions.
+  Node& NodeAt(const std::string& path) { return *Find(path); }
 
   // One line per call, in order: the call's name and the path (for a copy,
   // "copy <from> -> <to>"). Open files log read, write, truncate, info, size,
@@ -87,6 +99,8 @@ class MemoryFileSystem : public FileSystem {
   std::string WhyNotAFolder(const std::string& path) override;
   int AttributesOfPath(const std::string& path) override;
   bool CanOpenAsFile(const std::string& path) override;
+  bool TellsOwners() const override { return true; }
+  bool UserMayRead(std::uint32_t user, const FileInfo& info) override;
 
  private:
   std::shared_ptr<Node> NewNode(bool folder);

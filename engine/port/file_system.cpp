@@ -13,6 +13,14 @@ bool FileSystem::PathExists(const std::string& path) {
   return Stat(path).has_value();
 }
 
+bool FileSystem::UserMayRead(std::uint32_t user, const FileInfo& info) {
+  if (user == info.owner) return (info.permissions & 0400) != 0;
+  // Without the user's groups, a member of the file's group might read it
+  // only where the group's and the others' bits agree.
+  const bool others_read = (info.permissions & 0004) != 0;
+  return others_read && (info.permissions & 0040) != 0;
+}
+
 void CopyByReading(File& from, std::uint64_t offset, std::uint64_t length, File& to) {
   std::vector<char> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(length, 1u << 18)));
   std::uint64_t position = offset;

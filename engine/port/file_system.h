@@ -183,10 +183,26 @@ class OutputFolder {
  public:
   virtual ~OutputFolder() = default;
 
-  // The path the folder was opened by, as given.
+  // The path the folder was opened by, as given (empty for the working
+  // folder, whose entries are then named by their names alone).
   virtual const std::string& path() const = 0;
   // The path of the entry `name` in this folder, for messages.
   std::string PathOf(const std::string& name) const;
+  // Names the folder `path` in messages from now on: the path the user gave
+  // for it, whatever links led here. REQUIRES: nothing created in it yet.
+  virtual void NameInMessages(std::string path) = 0;
+
+  // The folder itself as it is now: owner (with owned_by_runner), group and
+  // the mode's 07777 bits, which tell who else may change it. None where
+  // the layer does not tell owners (then only links decide, as on Windows).
+  // Never throws.
+  virtual std::optional<FileInfo> Info() = 0;
+  // The text of the link `name` here; none when it is no link, or where the
+  // layer cannot read links (a link is then followed by path). Never throws.
+  virtual std::optional<std::string> LinkText(const std::string& name) {
+    (void)name;
+    return std::nullopt;
+  }
 
   // As FileSystem's calls of the same names, for the entry `name` here.
   virtual std::optional<FileInfo> Stat(const std::string& name) = 0;
@@ -277,11 +293,10 @@ class FileSystem {
   virtual void CopyRange(File& from, std::uint64_t offset, std::uint64_t length, File& to) = 0;
 
   // Opens the folder at `path` (following links: the user named it) to
-  // write results into. Write-stage failures naming the path: missing or
-  // not a folder, path not found; no permission, permission denied. This
-  // default works by path, joining each name to `path` and asking the calls
-  // above: it keeps their checks but not the folder itself; a layer that can
-  // hold folders open overrides it.
+  // write results into; the empty path opens the working folder. Write-stage failures naming the
+  // path: missing or not a folder, path not found; no permission, permission denied. This default
+  // works by path, joining each name to `path` and asking the calls above: it keeps their checks
+  // but not the folder itself; a layer that can hold folders open overrides it.
   virtual std::unique_ptr<OutputFolder> OpenOutputFolder(const std::string& path);
 
   // Opens the folder at `path` (following links; a final "/" allowed) for
@@ -306,6 +321,18 @@ class FileSystem {
   // True when the path names a regular file (following links) on a real file
   // system that can be reached; false for everything else. Never throws.
   virtual bool CanOpenAsFile(const std::string& path) = 0;
+
+  // Whether Stat tells owners and permission bits that decide who else may
+  // change a folder (POSIX). Where it does not, an output folder reached by
+  // path tells no Info, and only links decide its steps.
+  virtual bool TellsOwners() const { return false; }
+
+  // Whether the user `user` may read a file with `info`'s owner, group and
+  // permission bits: the owner's bits for its owner, the group's for a
+  // member of its group (primary or supplementary), else the others'. Where
+  // the layer cannot tell a user's groups, only the others' bits count for
+  // anyone but the owner. Never throws.
+  virtual bool UserMayRead(std::uint32_t user, const FileInfo& info);
 
   // Built on the calls above, the same for every implementation; never throw.
 

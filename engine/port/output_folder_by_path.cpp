@@ -1,7 +1,10 @@
 // The file-system layer's default output folder: each name joined to the
 // folder's path and handed to the calls by path, which keep every check of
 // theirs but resolve the path again each time. Layers that can hold a folder
-// open (engine/posix_output_folder.h) replace it.
+// open (engine/posix_output_folder.h) replace it. The Windows layer still
+// uses it: holding folders open there (handle-relative names) is left for
+// later, so ReachOutputFolder's steps on Windows check links as before and
+// no owners (Info tells none where the layer tells no POSIX owners).
 #include "engine/port/file_system.h"
 #include "engine/port/path_rules.h"
 
@@ -14,6 +17,11 @@ class OutputFolderByPath : public OutputFolder {
   OutputFolderByPath(FileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {}
 
   const std::string& path() const override { return path_; }
+  void NameInMessages(std::string path) override { path_ = std::move(path); }
+  std::optional<FileInfo> Info() override {
+    if (!fs_.TellsOwners()) return std::nullopt;
+    return fs_.Stat(path_.empty() ? "." : path_);
+  }
   std::optional<FileInfo> Stat(const std::string& name) override { return fs_.Stat(PathOf(name)); }
   std::unique_ptr<File> OpenExistingForWriting(const std::string& name) override {
     return fs_.OpenExistingForWriting(PathOf(name));
@@ -40,6 +48,7 @@ class OutputFolderByPath : public OutputFolder {
 
 std::string OutputFolder::PathOf(const std::string& name) const {
   const std::string& folder = path();
+  if (folder.empty()) return name;  // the working folder
   // "/" as the run has always joined them; Windows takes it as a separator too.
   bool ends_with_separator =
       !folder.empty() && (folder.back() == '/' || folder.back() == kNativeSeparator);
@@ -55,6 +64,7 @@ FileError NoOutputFolderAt(const std::string& path, bool something_else_there) {
 }
 
 std::unique_ptr<OutputFolder> FileSystem::OpenOutputFolder(const std::string& path) {
+  if (path.empty()) return std::make_unique<OutputFolderByPath>(*this, path);
   if (!IsFolder(path)) throw NoOutputFolderAt(path, Stat(path).has_value());
   return std::make_unique<OutputFolderByPath>(*this, path);
 }

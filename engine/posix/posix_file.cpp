@@ -8,7 +8,7 @@
 
 #include "engine/posix/posix_metadata.h"
 #include "engine/posix/posix_pseudo_file_systems.h"
-#include "engine/posix/posix_runner.h"
+#include "engine/posix/posix_this_process.h"
 
 namespace tailsweep {
 
@@ -76,7 +76,7 @@ PosixFile::~PosixFile() {
 void PosixFile::KeepInfo(const struct stat& st) { info_ = InfoOf(st); }
 
 void PosixFile::NoteOwner() {
-  if (info_) info_->owned_by_runner = info_->owner == RunnerId();
+  if (info_) info_->owned_by_runner = info_->owner == ThisUser();
 }
 
 FileInfo PosixFile::Info() {
@@ -175,7 +175,8 @@ void PosixFile::ReleaseLease() {
 
 bool PosixFile::CarryOverTo(File& replacement) {
   auto* to = dynamic_cast<PosixFile*>(&replacement);
-  return to && CarryMetadata(fd_, to->fd());
+  // What this file was opened as, unless this layer has written it since.
+  return to && CarryMetadata(fd_, to->fd(), info_ ? &*info_ : nullptr);
 }
 
 void PosixFile::Close() {
@@ -215,7 +216,7 @@ std::optional<FileInfo> StatAt(int at, const std::string& name) {
   if (is_link && fstatat(at, name.c_str(), &st, 0) != 0) return std::nullopt;
   FileInfo info = InfoOf(st);
   info.is_link = is_link;
-  info.link_by_another_user = is_link && link_owner != RunnerId();
+  info.link_by_another_user = is_link && link_owner != ThisUser();
   info.link_owner = is_link ? link_owner : 0;
   return info;
 }
@@ -239,7 +240,7 @@ std::unique_ptr<File> OpenExistingForWritingAt(int at, const std::string& name,
   if (!file && errno == ELOOP) {
     struct stat link;
     if (fstatat(at, name.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(link.st_mode) &&
-        link.st_uid != RunnerId())
+        link.st_uid != ThisUser())
       throw StrangersLink(path);
     file = OpenCheckedAt(at, name, path, O_WRONLY, st, FileStage::kWrite);
   }

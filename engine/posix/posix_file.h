@@ -25,7 +25,7 @@ struct FolderHandle {
   FolderHandle& operator=(const FolderHandle&) = delete;
 
   const int fd;
-  const std::string path;  // as opened, for messages
+  std::string path;  // as opened or as named since, for messages
 };
 
 class PosixFile : public File {

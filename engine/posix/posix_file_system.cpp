@@ -1,6 +1,8 @@
 #include "engine/posix/posix_file_system.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -99,7 +101,8 @@ std::unique_ptr<File> PosixFileSystem::OpenExistingForWriting(const std::string&
 }
 
 std::unique_ptr<OutputFolder> PosixFileSystem::OpenOutputFolder(const std::string& path) {
-  auto folder = PosixOutputFolder::Open(AT_FDCWD, path, path, true, options_, temporary_names_);
+  auto folder = PosixOutputFolder::Open(AT_FDCWD, path.empty() ? "." : path, path, true, options_,
+                                        temporary_names_);
   if (folder) return folder;
   if (errno == ENOENT || errno == ENOTDIR) throw NoOutputFolderAt(path, errno == ENOTDIR);
   throw Fail(errno, "write into", path, FileStage::kWrite);
@@ -126,6 +129,34 @@ bool PosixFileSystem::CreateFolder(const std::string& path, std::uint32_t permis
   if (errno == EEXIST) return false;
   if (errno == ENOENT || errno == ENOTDIR) throw CreateFailure(ENOENT, path);
   throw Fail(errno, "create", path, FileStage::kWrite);
+}
+
+bool PosixFileSystem::UserMayRead(std::uint32_t user, const FileInfo& info) {
+  if (user == info.owner) return (info.permissions & 0400) != 0;
+  const bool group_reads = (info.permissions & 0040) != 0;
+  const bool others_read = (info.permissions & 0004) != 0;
+  if (group_reads == others_read) return others_read;
+  // The group's bits count for a member (primary or supplementary group, as
+  // the user database tells them); a user it does not know may be either.
+  std::vector<char> buffer(16384);
+  struct passwd entry;
+  struct passwd* found = nullptr;
+  if (getpwuid_r(static_cast<uid_t>(user), &entry, buffer.data(), buffer.size(), &found) != 0 ||
+      !found)
+    return false;
+  bool member = found->pw_gid == info.group;
+  if (!member) {
+    std::vector<gid_t> groups(64);
+    int count = static_cast<int>(groups.size());
+    while (getgrouplist(found->pw_name, found->pw_gid, groups.data(), &count) < 0) {
+      groups.resize(static_cast<std::size_t>(count) + 64);
+      count = static_cast<int>(groups.size());
+    }
+    groups.resize(static_cast<std::size_t>(count));
+    member =
+        std::find(groups.begin(), groups.end(), static_cast<gid_t>(info.group)) != groups.end();
+  }
+  return member ? group_reads : others_read;
 }
 
 void PosixFileSystem::CopyRange(File& from, std::uint64_t offset, std::uint64_t length, File& to) {

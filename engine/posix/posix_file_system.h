@@ -41,6 +41,8 @@ class PosixFileSystem : public FileSystem {
   std::string WhyNotAFolder(const std::string& path) override;
   int AttributesOfPath(const std::string& path) override;
   bool CanOpenAsFile(const std::string& path) override;
+  bool TellsOwners() const override { return true; }
+  bool UserMayRead(std::uint32_t user, const FileInfo& info) override;
 
  private:
   Options options_;

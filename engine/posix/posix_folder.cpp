@@ -13,10 +13,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/posix/posix_descriptor_path.h"
 #include "engine/posix/posix_file.h"
 #include "engine/posix/posix_file_system.h"
 #include "engine/posix/posix_pseudo_file_systems.h"
-#include "engine/posix/posix_runner.h"
+#include "engine/posix/posix_this_process.h"
 
 namespace tailsweep {
 
@@ -376,7 +377,7 @@ std::optional<Folder::LinkFacts> PosixFolder::Link(const DirectoryEntry& entry) 
   if (fstatat(fd_, entry.name.c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(own.st_mode))
     return std::nullopt;
   LinkFacts facts;
-  facts.placed_by_another_user = own.st_uid != RunnerId() && own.st_uid != 0;
+  facts.placed_by_another_user = own.st_uid != ThisUser() && own.st_uid != 0;
   int target = openat(fd_, entry.name.c_str(), O_PATH | O_CLOEXEC);
   if (target >= 0) {
     facts.target = PathOfDescriptor(target);

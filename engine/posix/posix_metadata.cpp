@@ -47,12 +47,20 @@ bool CopyAttribute(int from, int to, const std::string& name) {
 
 }  // namespace
 
-bool CarryMetadata(int from, int to) {
+bool CarryMetadata(int from, int to, const FileInfo* from_info) {
   struct stat old_file, new_file;
-  if (fstat(from, &old_file) != 0 || fstat(to, &new_file) != 0) return false;
+  if (from_info) {
+    old_file.st_uid = from_info->owner;
+    old_file.st_gid = from_info->group;
+    old_file.st_mode = from_info->permissions;
+  } else if (fstat(from, &old_file) != 0) {
+    return false;
+  }
+  if (fstat(to, &new_file) != 0) return false;
   // The owner first: changing it clears the set-user-ID bits. Only root may
-  // give a file away; a group is kept only when the user is in it.
-  uid_t owner = geteuid() == 0 ? old_file.st_uid : static_cast<uid_t>(-1);
+  // give a file away (`to`, just made, belongs to the user); a group is kept
+  // only when the user is in it.
+  uid_t owner = new_file.st_uid == 0 ? old_file.st_uid : static_cast<uid_t>(-1);
   bool owner_differs = owner != static_cast<uid_t>(-1) && owner != new_file.st_uid;
   bool chown_needed = owner_differs || old_file.st_gid != new_file.st_gid;
   if (chown_needed && fchown(to, owner, old_file.st_gid) != 0) return false;

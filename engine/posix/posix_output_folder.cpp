@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "engine/port/temporary_names.h"
+#include "engine/posix/posix_this_process.h"
 
 namespace tailsweep {
 
@@ -41,7 +42,7 @@ FileError NameFailure(int errno_value, const PosixFile& file) {
   if (errno_value == EEXIST &&
       fstatat(file.folder->fd, file.name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
       S_ISLNK(there.st_mode)) {
-    if (there.st_uid != geteuid()) return StrangersLink(path);
+    if (there.st_uid != ThisUser()) return StrangersLink(path);
     return FileError(ErrorKind::kAlreadyExists,
                      "Cannot create \"" + path + "\": it is a link that leads nowhere.",
                      FileStage::kWrite);
@@ -90,6 +91,27 @@ std::unique_ptr<PosixOutputFolder> PosixOutputFolder::Open(int at, const std::st
       new PosixOutputFolder(std::move(handle), options, temporary_names));
 }
 
+std::optional<FileInfo> PosixOutputFolder::Info() {
+  struct stat st;
+  if (fstat(handle_->fd, &st) != 0) return std::nullopt;
+  FileInfo info = InfoOf(st);
+  info.owned_by_runner = st.st_uid == ThisUser();
+  return info;
+}
+
+std::optional<std::string> PosixOutputFolder::LinkText(const std::string& name) {
+  std::string text(256, '\0');
+  for (;;) {
+    ssize_t n = readlinkat(handle_->fd, name.c_str(), text.data(), text.size());
+    if (n < 0) return std::nullopt;
+    if (static_cast<std::size_t>(n) < text.size()) {
+      text.resize(static_cast<std::size_t>(n));
+      return text;
+    }
+    text.resize(text.size() * 2);
+  }
+}
+
 std::optional<FileInfo> PosixOutputFolder::Stat(const std::string& name) {
   return StatAt(handle_->fd, name);
 }
@@ -110,7 +132,7 @@ std::unique_ptr<File> PosixOutputFolder::CreateResultFile(const std::string& nam
   std::unique_ptr<PosixFile> file;
   // Root names a nameless file from its descriptor, without /proc. (The
   // answer about /proc is kept, so it is asked first: one call fewer a file.)
-  if (options_.unnamed_results && (ProcessFdLinksWork() || geteuid() == 0)) {
+  if (options_.unnamed_results && (ProcessFdLinksWork() || ThisUser() == 0)) {
     int fd = ::openat(at, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
     if (fd >= 0) {
       file = std::make_unique<PosixFile>(fd, output_path);
@@ -124,7 +146,7 @@ std::unique_ptr<File> PosixOutputFolder::CreateResultFile(const std::string& nam
     // output, removed again unless the result gets its final name.
     if (!like) temporary_names_.Prepare(at, path(), output_path);
     for (int attempt = 0; attempt < 100 && !file; ++attempt) {
-      std::string temp = FreshTemporaryNameFor(name, static_cast<std::uint64_t>(getpid()));
+      std::string temp = FreshTemporaryNameFor(name, ThisProcess());
       int fd = ::openat(at, temp.c_str(), O_RDWR | O_CREAT | O_EXCL | kPosixOpenFlags, mode);
       if (fd < 0 && errno == EEXIST) continue;
       if (fd < 0) throw CreateFailure(errno, output_path);
@@ -172,8 +194,7 @@ void NameResultInItsFolder(PosixFile& file, FileSystem::NameMode mode) {
       // rename over the output.
       std::string temp;
       for (int attempt = 0; attempt < 100 && temp.empty(); ++attempt) {
-        std::string candidate =
-            FreshTemporaryNameFor(file.name, static_cast<std::uint64_t>(getpid()));
+        std::string candidate = FreshTemporaryNameFor(file.name, ThisProcess());
         if (LinkUnnamed(file.fd(), at, candidate) == 0)
           temp = candidate;
         else if (errno != EEXIST)

@@ -24,6 +24,9 @@ class PosixOutputFolder : public OutputFolder {
                                                  TemporaryNameFolders& temporary_names);
 
   const std::string& path() const override { return handle_->path; }
+  void NameInMessages(std::string path) override { handle_->path = std::move(path); }
+  std::optional<FileInfo> Info() override;
+  std::optional<std::string> LinkText(const std::string& name) override;
   std::optional<FileInfo> Stat(const std::string& name) override;
   std::unique_ptr<File> OpenExistingForWriting(const std::string& name) override;
   std::unique_ptr<File> CreateResultFile(const std::string& name, const FileInfo* like,

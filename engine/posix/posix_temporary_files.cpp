@@ -3,17 +3,20 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 
 #include "engine/port/file_system.h"
 #include "engine/port/path_rules.h"
 #include "engine/port/temporary_names.h"
+#include "engine/posix/posix_this_process.h"
 
 namespace tailsweep {
 
@@ -24,13 +27,49 @@ constexpr std::size_t kMostFoldersKept = 4096;
 
 // Only a process that is gone, in this system's view, has ended its run.
 bool ProcessHasEnded(std::uint64_t process) {
-  if (process > static_cast<std::uint64_t>(INT_MAX) ||
-      process == static_cast<std::uint64_t>(getpid()))
-    return false;
+  if (process > static_cast<std::uint64_t>(INT_MAX) || process == ThisProcess()) return false;
   return kill(static_cast<pid_t>(process), 0) == -1 && errno == ESRCH;
 }
 
 }  // namespace
+
+namespace {
+
+// Asked once; forgotten in a child after fork.
+std::atomic<pid_t> known_process{0};
+std::atomic<std::int64_t> known_user{-1};
+
+void ForgetAfterFork() {
+  static std::once_flag noted;
+  std::call_once(noted, [] {
+    pthread_atfork(nullptr, nullptr, [] {
+      known_process = 0;
+      known_user = -1;
+    });
+  });
+}
+
+}  // namespace
+
+std::uint64_t ThisProcess() {
+  ForgetAfterFork();
+  pid_t process = known_process.load(std::memory_order_relaxed);
+  if (process == 0) {
+    process = getpid();
+    known_process.store(process, std::memory_order_relaxed);
+  }
+  return static_cast<std::uint64_t>(process);
+}
+
+std::uint32_t ThisUser() {
+  ForgetAfterFork();
+  std::int64_t user = known_user.load(std::memory_order_relaxed);
+  if (user < 0) {
+    user = geteuid();
+    known_user.store(user, std::memory_order_relaxed);
+  }
+  return static_cast<std::uint32_t>(user);
+}
 
 TemporaryNameFolders::FolderState* TemporaryNameFolders::Look(int folder_fd,
                                                               const std::string& folder) {
@@ -67,7 +106,7 @@ void TemporaryNameFolders::RemoveLeftovers(int folder_fd, FolderState& state,
     if (!process || !ProcessHasEnded(*process)) return false;
     struct stat st;
     if (fstatat(folder_fd, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-        st.st_uid == geteuid())
+        st.st_uid == ThisUser())
       unlinkat(folder_fd, entry.c_str(), 0);
     return true;  // gone, or never ours to remove
   });

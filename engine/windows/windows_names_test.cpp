@@ -132,7 +132,7 @@ TEST_P(WindowsNames, NamesEndingInADotOrASpaceAreTheirOwnFiles) {
 TEST_P(WindowsNames, OutputFolderInThePrefixedForm) {
   std::string source = dir_.WriteFile("a.txt", "a\r\n\r\n");
   std::string prefixed = Utf8FromWide(Exact(dir_ / "made/out"));
-  MakeOutputFolder(*fs_, prefixed);
+  ReachOutputFolder(*fs_, prefixed, MissingFolders::kMake);
   EXPECT_EQ(NamesIn(dir_ / "made"), std::vector<std::string>{"out"});
   std::string output = OutputPathInFolder(prefixed, source);
   EXPECT_EQ(TrimFileInto(*fs_, source, output), 4u);
