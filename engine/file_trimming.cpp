@@ -42,9 +42,14 @@ std::string MeasuredFile::ReadHead(std::size_t limit) const {
   return head;
 }
 
-void MeasuredFile::TrimInPlace() {
+void MeasuredFile::TrimInPlace(CutWitness* witness) {
   if (!writable_) throw std::logic_error("MeasuredFile::TrimInPlace needs Access::kInPlace.");
-  ShortenMeasured(*file_);
+  ShortenMeasured(*file_, witness);
+}
+
+void MeasuredFile::Witness(CutWitness& witness) {
+  if (keep_whole_ || run_.bytes == 0) return;
+  witness.BeforeCut(*file_, path_, info_.identity, info_.size, kept());
 }
 
 namespace {
@@ -67,7 +72,7 @@ class LeaseScope {
 
 }  // namespace
 
-void MeasuredFile::ShortenMeasured(File& file) {
+void MeasuredFile::ShortenMeasured(File& file, CutWitness* witness) {
   // A file kept whole is not measured again: nothing of it is ever cut.
   if (keep_whole_) return file.Close();
   // Under the lease no other program can open the file until it is cut; a
@@ -75,9 +80,11 @@ void MeasuredFile::ShortenMeasured(File& file) {
   // a lease, measure again while the size moves; a file that never settles
   // is left as it is rather than cut by a guess.
   LeaseScope lease(file);
+  bool measured_again = false;
   for (int attempt = 0;; ++attempt) {
     std::uint64_t size = file.CurrentSize();
     if (size == info_.size) break;
+    measured_again = true;
     if (attempt == 100)
       throw FileError(ErrorKind::kOther,
                       "Cannot shorten \"" + path_ + "\": another program keeps changing it.",
@@ -85,6 +92,9 @@ void MeasuredFile::ShortenMeasured(File& file) {
     info_.size = size;
     run_ = MeasureTrailingRun(file, size);
   }
+  // A cut measured again is not the one told earlier.
+  if (witness && run_.bytes > 0 && measured_again)
+    witness->BeforeCut(file, path_, info_.identity, info_.size, kept());
   if (run_.bytes > 0) file.Truncate(kept());
   // Done with the file: closing it now ends the lease, one call fewer than
   // releasing it first.

@@ -19,6 +19,16 @@
 
 namespace tailsweep {
 
+// Told of a cut before it is made: the run's journal of what it cuts.
+class CutWitness {
+ public:
+  virtual ~CutWitness() = default;
+  // `file` (at `path`, of `identity`) is about to be cut from `size` bytes
+  // to `kept`. Throws to stop the cut; the file is then left as it is.
+  virtual void BeforeCut(File& file, const std::string& path, const FileIdentity& identity,
+                         std::uint64_t size, std::uint64_t kept) = 0;
+};
+
 // A source file, open, with its trailing break run measured.
 class MeasuredFile {
  public:
@@ -54,8 +64,13 @@ class MeasuredFile {
   // When another program changed its size since it was measured (a log
   // being written), it is measured again first: only bytes measured as the
   // trailing run are ever cut. The file is closed afterwards.
+  // With a `witness`, a cut measured again is told to it before it is made
+  // (the one measured first is told by Witness, earlier).
   // REQUIRES: opened with Access::kInPlace.
-  void TrimInPlace();
+  void TrimInPlace(CutWitness* witness = nullptr);
+  // Tells `witness` of the cut TrimInPlace would make now; nothing when
+  // nothing would be cut.
+  void Witness(CutWitness& witness);
 
   // Writes the kept prefix to `output_path`, where the user's own rights
   // decide (an existing output is opened for writing as the user first):
@@ -83,7 +98,7 @@ class MeasuredFile {
 
  private:
   MeasuredFile(FileSystem& fs, std::string path, std::unique_ptr<File> file);
-  void ShortenMeasured(File& file);
+  void ShortenMeasured(File& file, CutWitness* witness = nullptr);
   void TrimSameFile(const std::string& output_path);
   FileInfo WriteNewOutput(OutputFolder& folder, const std::string& name);
   FileInfo ReplaceOutput(OutputFolder& folder, const std::string& name, const FileInfo& existing,

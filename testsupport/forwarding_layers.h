@@ -33,6 +33,10 @@ class ForwardingFile : public File {
   }
   void Write(std::string_view bytes) override { base_->Write(bytes); }
   void Truncate(std::uint64_t size) override { base_->Truncate(size); }
+  void WriteAt(std::uint64_t offset, std::string_view bytes) override {
+    base_->WriteAt(offset, bytes);
+  }
+  void SyncData() override { base_->SyncData(); }
   Lease TakeWriteLease() override { return base_->TakeWriteLease(); }
   void ReleaseLease() override { base_->ReleaseLease(); }
   bool CarryOverTo(File& replacement) override {

@@ -77,6 +77,14 @@ class MemoryFile : public File {
     position_ += bytes.size();
     ++node_->changes;
   }
+  void WriteAt(std::uint64_t offset, std::string_view bytes) override {
+    fs_.Log("write " + path_);
+    if (!writable_) throw Failure(EBADF, "write", path_, FileStage::kWrite);
+    std::string& content = node_->bytes;
+    if (content.size() < offset + bytes.size()) content.resize(offset + bytes.size());
+    content.replace(offset, bytes.size(), bytes);
+    ++node_->changes;
+  }
   void Truncate(std::uint64_t size) override {
     fs_.Log("truncate " + path_);
     if (!writable_) throw Failure(EBADF, "shorten", path_, FileStage::kWrite);

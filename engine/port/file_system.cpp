@@ -5,6 +5,13 @@
 
 namespace tailsweep {
 
+void File::WriteAt(std::uint64_t, std::string_view) {
+  throw FileError(ErrorKind::kOther, "Cannot write \"" + path() + "\" at an offset here.",
+                  FileStage::kWrite);
+}
+
+void File::SyncData() {}
+
 bool FileSystem::IsFolder(const std::string& path) { return IdentityOfFolder(path).has_value(); }
 
 bool FileSystem::PathExists(const std::string& path) {

@@ -84,6 +84,11 @@ class File {
   virtual void Write(std::string_view bytes) = 0;
   // Cuts the file to `size` bytes (files opened for writing or update).
   virtual void Truncate(std::uint64_t size) = 0;
+  // Writes all of `bytes` at `offset`, leaving the position alone (files
+  // opened for writing or update).
+  virtual void WriteAt(std::uint64_t offset, std::string_view bytes);
+  // Makes what was written durable: on the disk when this returns.
+  virtual void SyncData();
 
   // Keeps every other program from opening or shortening the file until
   // ReleaseLease or Close (files opened for update). kUnavailable where the

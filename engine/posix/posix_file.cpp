@@ -113,6 +113,22 @@ void PosixFile::Write(std::string_view bytes) {
   }
 }
 
+void PosixFile::WriteAt(std::uint64_t offset, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw Fail(errno, "write", path_, FileStage::kWrite);
+    info_.reset();
+    offset += static_cast<std::uint64_t>(n);
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void PosixFile::SyncData() {
+  while (::fdatasync(fd_) != 0)
+    if (errno != EINTR) throw Fail(errno, "write", path_, FileStage::kWrite);
+}
+
 void PosixFile::Truncate(std::uint64_t size) {
   info_.reset();
   while (ftruncate(fd_, static_cast<off_t>(size)) != 0) {

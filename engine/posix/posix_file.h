@@ -57,6 +57,8 @@ class PosixFile : public File {
   std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override;
   void Write(std::string_view bytes) override;
   void Truncate(std::uint64_t size) override;
+  void WriteAt(std::uint64_t offset, std::string_view bytes) override;
+  void SyncData() override;
   Lease TakeWriteLease() override;
   void ReleaseLease() override;
   bool CarryOverTo(File& replacement) override;

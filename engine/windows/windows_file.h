@@ -57,6 +57,8 @@ class WindowsFile : public File {
   std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override;
   void Write(std::string_view bytes) override;
   void Truncate(std::uint64_t size) override;
+  void WriteAt(std::uint64_t offset, std::string_view bytes) override;
+  void SyncData() override;
   // Replacing carries the replaced file's access rules, streams and
   // attributes over (ReplaceFileW), or fails and leaves it as it was.
   bool CarryOverTo(File&) override { return true; }
