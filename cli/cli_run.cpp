@@ -20,11 +20,13 @@
 #include "cli/standard_input.h"
 #include "cli/standard_streams.h"
 #include "cli/text_rule.h"
+#include "cli/undo_command.h"
 #include "engine/file_trimming.h"
 #include "engine/output_folder.h"
 #include "engine/port/path_rules.h"
 #include "engine/port/platform_error.h"
 #include "engine/run_ledger.h"
+#include "journal/run_journal.h"
 #include "scan/folder_tree.h"
 
 namespace tailsweep::cli {
@@ -169,14 +171,16 @@ struct Processed {
 std::optional<Processed> ProcessFile(FileSystem& fs, const Options& options,
                                      const std::string& path, const std::string* folder,
                                      OutputPaths* outputs, RunLedger& ledger,
-                                     const FoundOfFile& found) {
+                                     const FoundOfFile& found, journal::JournalOnDemand* journal) {
   const bool in_place = options.mode == Mode::kInPlace;
   std::optional<MeasuredFile> file = OpenMeasured(
       fs, path, in_place ? MeasuredFile::Access::kInPlace : MeasuredFile::Access::kReadOnly,
       !options.binary, found.source_stat);
   if (!file) return std::nullopt;
   if (in_place) {
-    file->TrimInPlace();
+    // The cut is in the journal, durable, before it is made.
+    if (journal) file->Witness(*journal);
+    file->TrimInPlace(journal);
   } else if (options.mode == Mode::kTo) {
     OutputPlace place = folder ? outputs->ForFileInFolder(*folder, path) : outputs->ForFile(path);
     if (found.output_missing)
@@ -209,21 +213,133 @@ FileOutcome HandleStandardInput(const Options& options) {
   }
 }
 
+// A file that was not cut because its journal record could not be written.
+FileOutcome NotJournaled(const std::string& path, const journal::JournalError& e) {
+  return {FileOutcome::Kind::kFailed,
+          0,
+          std::string(e.what()) + " \"" + path + "\" was not trimmed.",
+          {}};
+}
+
 // `found`: what a parallel run's look-ups found of the file.
 FileOutcome HandleFile(FileSystem& fs, const Options& options, const std::string& path,
                        const std::string* folder, OutputPaths* outputs, RunLedger& ledger,
-                       const FoundOfFile& found = {}) {
+                       const FoundOfFile& found = {}, journal::JournalOnDemand* journal = nullptr) {
   if (path == kStandardInput && !folder) return HandleStandardInput(options);
   try {
     std::optional<Processed> processed =
-        ProcessFile(fs, options, path, folder, outputs, ledger, found);
+        ProcessFile(fs, options, path, folder, outputs, ledger, found, journal);
     if (!processed) return {FileOutcome::Kind::kNotText, 0, "", {}};
     return {processed->removed == 0 ? FileOutcome::Kind::kUnchanged : FileOutcome::Kind::kTrimmed,
             processed->removed, "", processed->identity};
   } catch (const PlatformError& e) {
     return {FileOutcome::Kind::kFailed, 0, e.description(), {}};
+  } catch (const journal::JournalError& e) {
+    return NotJournaled(path, e);
   }
 }
+
+// The cuts of one thread's run with a journal, written ahead in batches:
+// up to kBatch files are opened, measured and recorded, one sync makes the
+// records durable, then the files are cut and reported in order. A file
+// already in the batch (a link, listed twice) waits for the next one.
+class JournaledBatches {
+ public:
+  static constexpr std::size_t kBatch = 64;
+
+  JournaledBatches(FileSystem& fs, const Options& options, journal::JournalOnDemand& journal)
+      : fs_(fs), options_(options), journal_(journal) {}
+
+  // Adds the file at `path` to the batch; false (nothing added) when the
+  // batch must be cut first.
+  bool Add(int index, const std::string& path) {
+    if (pending_.size() == kBatch) return false;
+    Pending pending{index, std::nullopt, {}};
+    try {
+      pending.file =
+          OpenMeasured(fs_, path, MeasuredFile::Access::kInPlace, !options_.binary, nullptr);
+      if (!pending.file) {
+        pending.outcome = {FileOutcome::Kind::kNotText, 0, "", {}};
+      } else {
+        // Held open in the batch, the file would refuse its own lease.
+        const FileIdentity& identity = pending.file->identity();
+        if (identity.known && !open_.insert(identity).second) return false;
+        if (pending.file->trailing_breaks() > 0) {
+          pending.file->Witness(recorder_);
+          last_ = recorder_.last;
+        }
+      }
+    } catch (const PlatformError& e) {
+      pending.file.reset();
+      pending.outcome = {FileOutcome::Kind::kFailed, 0, e.description(), {}};
+    } catch (const journal::JournalError& e) {
+      pending.file.reset();
+      pending.outcome = NotJournaled(path, e);
+    }
+    pending_.push_back(std::move(pending));
+    return true;
+  }
+
+  // Makes the batch's records durable, cuts its files and hands each
+  // outcome, in order, to `report`.
+  template <typename Report>
+  void Cut(const std::vector<std::string>& files, Report report) {
+    std::optional<journal::JournalError> unwritten;
+    try {
+      if (last_ > 0) journal_.Get().MakeDurable(last_);
+    } catch (const journal::JournalError& e) {
+      unwritten = e;
+    }
+    for (Pending& pending : pending_) {
+      if (pending.file) {
+        if (unwritten && pending.file->trailing_breaks() > 0) {
+          pending.outcome = NotJournaled(files[pending.index], *unwritten);
+        } else {
+          try {
+            pending.file->TrimInPlace(&journal_);
+            pending.outcome = {pending.file->trailing_breaks() == 0 ? FileOutcome::Kind::kUnchanged
+                                                                    : FileOutcome::Kind::kTrimmed,
+                               pending.file->trailing_breaks(), "", pending.file->identity()};
+          } catch (const PlatformError& e) {
+            pending.outcome = {FileOutcome::Kind::kFailed, 0, e.description(), {}};
+          } catch (const journal::JournalError& e) {
+            pending.outcome = NotJournaled(files[pending.index], e);
+          }
+        }
+        pending.file.reset();
+      }
+      report(pending.index, pending.outcome);
+    }
+    pending_.clear();
+    open_.clear();
+    last_ = 0;
+  }
+
+ private:
+  // Keeps a record without waiting for it to be durable.
+  struct Recorder : CutWitness {
+    explicit Recorder(journal::JournalOnDemand& journal) : journal(journal) {}
+    void BeforeCut(File& file, const std::string& path, const FileIdentity& identity,
+                   std::uint64_t size, std::uint64_t kept) override {
+      last = journal.Get().Record(file, path, identity, size, kept);
+    }
+    journal::JournalOnDemand& journal;
+    std::uint64_t last = 0;
+  };
+  struct Pending {
+    int index;
+    std::optional<MeasuredFile> file;
+    FileOutcome outcome;
+  };
+
+  FileSystem& fs_;
+  const Options& options_;
+  journal::JournalOnDemand& journal_;
+  Recorder recorder_{journal_};
+  std::vector<Pending> pending_;
+  std::set<FileIdentity> open_;  // the files of the batch
+  std::uint64_t last_ = 0;
+};
 
 // One record of a file trimmed, or found to need it: its name, then (but
 // for --check) ": N bytes"; a line with the name escaped, or with --null a
@@ -316,6 +432,14 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
 
   // Results never replace a file of the run, nor an earlier result.
   RunLedger ledger(fs, [&files] { return files; });
+  // What -i cuts is written ahead in the journal, which a run cannot do
+  // without: a file whose record cannot be written is not cut. It is
+  // started at the first cut (a run that cuts nothing keeps none).
+  std::optional<journal::JournalOnDemand> journal;
+  if (options.mode == Mode::kInPlace && !options.no_journal)
+    journal.emplace(
+        options.journal_folder,
+        journal::RunHeader{journal::kFormatVersion, 0, 0, "tailsweep-cli " + options.command, ""});
   Tally tally;
   CountedFiles counted;
   Progress progress(errors, !options.quiet);
@@ -323,7 +447,20 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
   auto folder_of_file = [&](int i) { return folder_of[i] < 0 ? nullptr : &folders[folder_of[i]]; };
   // No more workers than files.
   const int workers = std::max(1, std::min(options.jobs, total));
-  if (workers == 1) {
+  if (workers == 1 && journal) {
+    JournaledBatches batches(fs, options, *journal);
+    auto report = [&](int i, const FileOutcome& outcome) {
+      progress.Show(i + 1, total, FileNameOfPath(files[i]));
+      Report(options, files[i], outcome, tally, counted, progress, out, errors);
+    };
+    for (int i = 0; i < total && StopRequestedBy() == 0;) {
+      if (batches.Add(i, files[i]))
+        ++i;
+      else
+        batches.Cut(files, report);
+    }
+    batches.Cut(files, report);
+  } else if (workers == 1) {
     for (int i = 0; i < total && StopRequestedBy() == 0; ++i) {
       progress.Show(i + 1, total, FileNameOfPath(files[i]));
       FileOutcome outcome = HandleFile(fs, options, files[i], folder_of_file(i),
@@ -354,9 +491,9 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
       OutputPaths* paths = !outputs      ? nullptr
                            : worker == 0 ? &*outputs
                                          : &worker_outputs[worker - 1];
-      outcomes[i % work.window] =
-          HandleFile(fs, options, files[i], folder_of_file(i), paths, ledger,
-                     write_order ? write_order->FoundOf(i) : FoundOfFile{});
+      outcomes[i % work.window] = HandleFile(
+          fs, options, files[i], folder_of_file(i), paths, ledger,
+          write_order ? write_order->FoundOf(i) : FoundOfFile{}, journal ? &*journal : nullptr);
     };
     work.report = [&](int i) {
       progress.Show(i + 1, total, FileNameOfPath(files[i]));
@@ -375,8 +512,20 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
   else if (stop_signal != 0)
     std::fprintf(errors, "tailsweep-cli: stopped by %s; %d of %s not processed.\n", stopped_by,
                  total - tally.files, Counted(total, "file").c_str());
+  if (journal::RunJournal* kept = journal ? journal->started() : nullptr) {
+    try {
+      kept->Finish();
+    } catch (const journal::JournalError& e) {
+      std::fprintf(errors, "tailsweep-cli: %s\n", EscapeName(e.what()).c_str());
+    }
+  }
   // With --null, standard output holds only records, for xargs -0.
-  if (!options.quiet) PrintSummary(options, tally, options.null_terminated ? errors : out);
+  if (!options.quiet) {
+    PrintSummary(options, tally, options.null_terminated ? errors : out);
+    if (options.mode == Mode::kInPlace && options.no_journal)
+      std::fputs("This run cannot be undone: it kept no journal (--no-journal).\n",
+                 options.null_terminated ? errors : out);
+  }
 
   if (stop_signal != 0) return ExitStatusForSignal(stop_signal);
   // Trouble wins over what --check found.

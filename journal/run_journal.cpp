@@ -104,8 +104,31 @@ void RunJournal::BeforeCut(File& file, const std::string& path, const FileIdenti
   MakeDurable(Record(file, path, identity, size, kept));
 }
 
+RunJournal& JournalOnDemand::Get() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (journal_) return *journal_;
+  if (failure_) throw *failure_;
+  try {
+    journal_ = RunJournal::Start(folder_.empty() ? JournalFolderPath() : folder_, header_);
+  } catch (const JournalError& e) {
+    failure_ = e;
+    throw;
+  }
+  return *journal_;
+}
+
+RunJournal* JournalOnDemand::started() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return journal_.get();
+}
+
 void RunJournal::Finish() {
-  MakeDurable(recorded_);
+  std::uint64_t recorded;
+  {
+    std::lock_guard<std::mutex> lock(kept_mutex_);
+    recorded = recorded_;
+  }
+  MakeDurable(recorded);
   RunEnd totals;
   {
     std::lock_guard<std::mutex> lock(kept_mutex_);

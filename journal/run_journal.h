@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "engine/file_trimming.h"
@@ -53,6 +54,33 @@ class RunJournal : public CutWitness {
   RunEnd totals_;
   std::mutex sync_mutex_;  // one writer at a time; guards durable_
   std::uint64_t durable_ = 0;
+};
+
+// A run's journal started at the first cut it is told of: a run that cuts
+// nothing keeps none. Thread-safe. When it cannot be started, every cut it
+// is told of throws that JournalError, so nothing is cut.
+class JournalOnDemand : public CutWitness {
+ public:
+  // `folder` empty: the user's own (JournalFolderPath).
+  JournalOnDemand(std::string folder, RunHeader header)
+      : folder_(std::move(folder)), header_(std::move(header)) {}
+
+  // The journal, started now if it is not yet. Throws JournalError.
+  RunJournal& Get();
+  // The journal when it was started, else none.
+  RunJournal* started();
+
+  void BeforeCut(File& file, const std::string& path, const FileIdentity& identity,
+                 std::uint64_t size, std::uint64_t kept) override {
+    Get().BeforeCut(file, path, identity, size, kept);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::string folder_;
+  RunHeader header_;
+  std::unique_ptr<RunJournal> journal_;
+  std::optional<JournalError> failure_;
 };
 
 // The file name of the run named `run`.
