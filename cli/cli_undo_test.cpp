@@ -3,6 +3,7 @@
 // run killed with SIGKILL.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -105,7 +106,9 @@ TEST_F(CliUndo, RefusesAJournalItCannotTrustAndWritesNothing) {
   ASSERT_EQ(Cli("-i " + ShellQuoted(file)).status, 0);
   const std::string journal = std::string(std::getenv("XDG_STATE_HOME")) + "/tailsweep/journal";
   std::string name;
-  for (const auto& entry : fs::directory_iterator(journal)) name = entry.path().string();
+  // The newest run: names sort as runs started.
+  for (const auto& entry : fs::directory_iterator(journal))
+    name = std::max(name, entry.path().string());
   const std::string whole = ReadWholeFile(name);
   struct Case {
     const char* what;
