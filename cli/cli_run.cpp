@@ -245,7 +245,7 @@ FileOutcome HandleFile(FileSystem& fs, const Options& options, const std::string
 // already in the batch (a link, listed twice) waits for the next one.
 class JournaledBatches {
  public:
-  static constexpr std::size_t kBatch = 64;
+  static constexpr std::size_t kBatch = 256;
 
   JournaledBatches(FileSystem& fs, const Options& options, journal::JournalOnDemand& journal)
       : fs_(fs), options_(options), journal_(journal) {}
@@ -281,7 +281,8 @@ class JournaledBatches {
   }
 
   // Makes the batch's records durable, cuts its files and hands each
-  // outcome, in order, to `report`.
+  // outcome, in order, to `report`. A stop requested meanwhile ends it
+  // after the file in hand: the files after it stay as they are.
   template <typename Report>
   void Cut(const std::vector<std::string>& files, Report report) {
     std::optional<journal::JournalError> unwritten;
@@ -291,6 +292,7 @@ class JournaledBatches {
       unwritten = e;
     }
     for (Pending& pending : pending_) {
+      if (StopRequestedBy() != 0) break;
       if (pending.file) {
         if (unwritten && pending.file->trailing_breaks() > 0) {
           pending.outcome = NotJournaled(files[pending.index], *unwritten);
@@ -447,7 +449,10 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
   auto folder_of_file = [&](int i) { return folder_of[i] < 0 ? nullptr : &folders[folder_of[i]]; };
   // No more workers than files.
   const int workers = std::max(1, std::min(options.jobs, total));
-  if (workers == 1 && journal) {
+  // With a journal, one thread cuts in batches whatever -j says: workers
+  // would each wait for a sync of their own file, which costs more than
+  // they gain.
+  if (journal) {
     JournaledBatches batches(fs, options, *journal);
     auto report = [&](int i, const FileOutcome& outcome) {
       progress.Show(i + 1, total, FileNameOfPath(files[i]));

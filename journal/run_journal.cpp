@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 
 #include "journal/break_runs.h"
 #include "journal/journal_pruning.h"
@@ -48,6 +49,10 @@ std::unique_ptr<RunJournal> RunJournal::Start(const std::string& folder, RunHead
   header.version = kFormatVersion;
   header.user = CurrentUser();
   header.start_time = now / 1000000;
+  if (header.working_folder.empty()) {
+    std::error_code unknown;
+    header.working_folder = std::filesystem::current_path(unknown).string();
+  }
   // Two runs started in the same microsecond take the next free name.
   for (int attempt = 0; attempt < 1000; ++attempt) {
     std::string run = RunName(now + attempt);
