@@ -57,8 +57,8 @@ std::unique_ptr<RunJournal> RunJournal::Start(const std::string& folder, RunHead
   for (int attempt = 0; attempt < 1000; ++attempt) {
     std::string run = RunName(now + attempt);
     if (auto file = CreateJournalFile(folder, JournalFileName(run))) {
+      // Synced with the first records: a journal without any describes no cut.
       file->Append(EncodeHeader(header));
-      file->Sync();
       return std::unique_ptr<RunJournal>(new RunJournal(folder, run, std::move(file)));
     }
   }
@@ -139,8 +139,8 @@ void RunJournal::Finish() {
     std::lock_guard<std::mutex> lock(kept_mutex_);
     totals = totals_;
   }
+  // Not synced: totals lost with the machine only make the run look stopped.
   file_->Append(EncodeEnd(totals));
-  file_->Sync();
   PruneJournal(folder_, 0, JournalFileName(run_));
 }
 

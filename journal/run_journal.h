@@ -19,8 +19,9 @@ namespace tailsweep::journal {
 class RunJournal : public CutWitness {
  public:
   // Starts a run's journal in `folder` (made when missing): removes the
-  // oldest runs past the bound, then creates this run's file and makes its
-  // header durable. Throws JournalError; nothing of the run is changed then.
+  // oldest runs past the bound, then creates this run's file with its
+  // header (durable with the first records). Throws JournalError; nothing of the run is changed
+  // then.
   static std::unique_ptr<RunJournal> Start(const std::string& folder, RunHeader header);
 
   // The run's name, which --undo takes.
