@@ -110,7 +110,9 @@ std::unique_ptr<JournalFile> CreateJournalFile(const std::string& folder, const 
 
 std::string ReadJournalFile(const std::string& folder, const std::string& name) {
   const std::string path = Joined(folder, name);
-  Handle handle(CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+  // A run's journal may be open for writing still: its whole frames are read.
+  Handle handle(CreateFileW(Wide(path).c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (handle.get() == INVALID_HANDLE_VALUE) {
     DWORD code = GetLastError();

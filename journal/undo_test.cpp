@@ -140,7 +140,7 @@ TEST_F(Undo, CompletesAnUndoStoppedHalfWay) {
   std::string path = dir_.WriteFile("big.txt", original);
   JournalContents run = TrimJournaled({path});
   std::filesystem::resize_file(path, 1);
-  { std::ofstream(path, std::ios::app) << std::string(70'000, '\n'); }
+  { std::ofstream(path, std::ios::app | std::ios::binary) << std::string(70'000, '\n'); }
   auto kinds = UndoAll(run);
   EXPECT_EQ(kinds[path], UndoOutcome::Kind::kRestored);
   EXPECT_EQ(ReadWholeFile(path), original);
