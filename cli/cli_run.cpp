@@ -25,11 +25,13 @@
 #include "cli/standard_input.h"
 #include "cli/standard_streams.h"
 #include "cli/text_rule.h"
+#include "cli/undo_command.h"
 #include "engine/file_trimming.h"
 #include "engine/output_folder.h"
 #include "engine/port/path_rules.h"
 #include "engine/port/platform_error.h"
 #include "engine/run_ledger.h"
+#include "journal/run_journal.h"
 #include "scan/folder_tree.h"
 #include "scan/path_globs.h"
 
@@ -263,7 +265,7 @@ struct Processed {
 std::optional<Processed> ProcessFile(FileSystem& fs, const Options& options, const Source& source,
                                      const std::string* folder, OutputPaths* outputs,
                                      RunLedger& ledger, const FoundOfFile& found,
-                                     const FinalBreak& policy) {
+                                     const FinalBreak& policy, journal::JournalOnDemand* journal) {
   const std::string& path = source.path;
   const bool in_place = options.mode == Mode::kInPlace;
   std::optional<MeasuredFile> file = OpenMeasured(
@@ -272,7 +274,9 @@ std::optional<Processed> ProcessFile(FileSystem& fs, const Options& options, con
   if (!file) return std::nullopt;
   file->SetPolicy(policy);
   if (in_place) {
-    file->TrimInPlace();
+    // The cut is in the journal, durable, before it is made.
+    if (journal) file->Witness(*journal);
+    file->TrimInPlace(journal);
   } else if (options.mode == Mode::kTo) {
     OutputPlace place = folder ? outputs->ForFileInFolder(*folder, path) : outputs->ForFile(path);
     if (found.output_missing)
@@ -301,26 +305,144 @@ FileOutcome HandleStandardInput(const Options& options) {
   }
 }
 
+// A file that was not cut because its journal record could not be written.
+FileOutcome NotJournaled(const std::string& path, const journal::JournalError& e) {
+  return {FileOutcome::Kind::kFailed,
+          0,
+          std::string(e.what()) + " \"" + path + "\" was not trimmed.",
+          {}};
+}
+
 // `entry`: where the walk found the file (null for a file argument);
 // `held`: the worker's open folder; `found`: what a parallel run's look-ups
 // found of the file.
 FileOutcome HandleFile(FileSystem& fs, const Options& options, const std::string& path,
                        const FoundEntry* entry, HeldFolder& held, const std::string* folder,
                        OutputPaths* outputs, RunLedger& ledger, const FinalBreak& policy,
-                       const FoundOfFile& found = {}) {
+                       const FoundOfFile& found = {}, journal::JournalOnDemand* journal = nullptr) {
   if (path == kStandardInput && !folder) return HandleStandardInput(options);
   try {
     Source source{path, entry, &held, found.source_stat};
     std::optional<Processed> processed =
-        ProcessFile(fs, options, source, folder, outputs, ledger, found, policy);
+        ProcessFile(fs, options, source, folder, outputs, ledger, found, policy, journal);
     if (!processed) return {FileOutcome::Kind::kNotText, 0, "", {}};
     const bool changes = processed->removed > 0 || processed->added > 0;
     return {changes ? FileOutcome::Kind::kTrimmed : FileOutcome::Kind::kUnchanged,
             processed->removed, "", processed->identity, processed->added};
   } catch (const PlatformError& e) {
     return {FileOutcome::Kind::kFailed, 0, e.description(), {}};
+  } catch (const journal::JournalError& e) {
+    return NotJournaled(path, e);
   }
 }
+
+// The cuts of one thread's run with a journal, written ahead in batches:
+// up to kBatch files are opened, measured and recorded, one sync makes the
+// records durable, then the files are cut and reported in order. A file
+// already in the batch (a link, listed twice) waits for the next one.
+class JournaledBatches {
+ public:
+  static constexpr std::size_t kBatch = 256;
+
+  JournaledBatches(FileSystem& fs, const Options& options, journal::JournalOnDemand& journal)
+      : fs_(fs), options_(options), journal_(journal) {}
+
+  // Adds the file at `path` (found by the walk at `entry`, or null for a
+  // file argument) to the batch; false (nothing added) when the batch must
+  // be cut first.
+  bool Add(int index, const std::string& path, const FoundEntry* entry, const FinalBreak& policy) {
+    if (pending_.size() == kBatch) return false;
+    Pending pending{index, std::nullopt, {}};
+    try {
+      pending.file = OpenMeasured(fs_, Source{path, entry, &held_, nullptr},
+                                  MeasuredFile::Access::kInPlace, !options_.binary);
+      if (!pending.file) {
+        pending.outcome = {FileOutcome::Kind::kNotText, 0, "", {}};
+      } else {
+        pending.file->SetPolicy(policy);
+        // Held open in the batch, the file would refuse its own lease.
+        const FileIdentity& identity = pending.file->identity();
+        if (identity.known && !open_.insert(identity).second) return false;
+        if (pending.file->changes()) {
+          pending.file->Witness(recorder_);
+          last_ = recorder_.last;
+        }
+      }
+    } catch (const PlatformError& e) {
+      pending.file.reset();
+      pending.outcome = {FileOutcome::Kind::kFailed, 0, e.description(), {}};
+    } catch (const journal::JournalError& e) {
+      pending.file.reset();
+      pending.outcome = NotJournaled(path, e);
+    }
+    pending_.push_back(std::move(pending));
+    return true;
+  }
+
+  // Makes the batch's records durable, cuts its files and hands each
+  // outcome, in order, to `report`. A stop requested meanwhile ends it
+  // after the file in hand: the files after it stay as they are.
+  template <typename Report>
+  void Cut(const std::vector<std::string>& files, Report report) {
+    std::optional<journal::JournalError> unwritten;
+    try {
+      if (last_ > 0) journal_.Get().MakeDurable(last_);
+    } catch (const journal::JournalError& e) {
+      unwritten = e;
+    }
+    for (Pending& pending : pending_) {
+      if (StopRequestedBy() != 0) break;
+      if (pending.file) {
+        if (unwritten && pending.file->changes()) {
+          pending.outcome = NotJournaled(files[pending.index], *unwritten);
+        } else {
+          try {
+            pending.file->TrimInPlace(&journal_);
+            const MeasuredFile& file = *pending.file;
+            pending.outcome = {
+                file.changes() ? FileOutcome::Kind::kTrimmed : FileOutcome::Kind::kUnchanged,
+                file.removed(), "", file.identity(), file.added()};
+          } catch (const PlatformError& e) {
+            pending.outcome = {FileOutcome::Kind::kFailed, 0, e.description(), {}};
+          } catch (const journal::JournalError& e) {
+            pending.outcome = NotJournaled(files[pending.index], e);
+          }
+        }
+        pending.file.reset();
+      }
+      report(pending.index, pending.outcome);
+    }
+    pending_.clear();
+    open_.clear();
+    last_ = 0;
+  }
+
+ private:
+  // Keeps a record without waiting for it to be durable.
+  struct Recorder : CutWitness {
+    explicit Recorder(journal::JournalOnDemand& journal) : journal(journal) {}
+    void BeforeCut(File& file, const std::string& path, const FileIdentity& identity,
+                   std::uint64_t size, std::uint64_t kept, std::string_view added) override {
+      last = journal.Get().Record(file, path, identity, size, kept, added);
+    }
+    journal::JournalOnDemand& journal;
+    std::uint64_t last = 0;
+  };
+  struct Pending {
+    int index;
+    std::optional<MeasuredFile> file;
+    FileOutcome outcome;
+  };
+
+  FileSystem& fs_;
+  const Options& options_;
+  journal::JournalOnDemand& journal_;
+  HeldFolder held_;  // the folder of the file last opened
+  Recorder recorder_{journal_};
+  std::vector<Pending> pending_;
+  std::set<FileIdentity> open_;  // the files of the batch
+  std::uint64_t last_ = 0;
+};
 
 // The files --dry-run counted as to be trimmed: a later entry of one of them
 // (listed again, through a link, in overlapping folders) would find it
@@ -423,6 +545,14 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
 
   // Results never replace a file of the run, nor an earlier result.
   RunLedger ledger(fs, [&files] { return files; });
+  // What -i cuts is written ahead in the journal, which a run cannot do
+  // without: a file whose record cannot be written is not cut. It is
+  // started at the first cut (a run that cuts nothing keeps none).
+  std::optional<journal::JournalOnDemand> journal;
+  if (options.mode == Mode::kInPlace && !options.no_journal)
+    journal.emplace(
+        options.journal_folder,
+        journal::RunHeader{journal::kFormatVersion, 0, 0, "tailsweep-cli " + options.command, ""});
   Tally tally;
   CountedFiles counted;
   Progress progress(errors, !options.quiet);
@@ -433,7 +563,23 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
   const int workers = staged ? 1 : std::max(1, std::min(options.jobs, total));
   // Each worker holds the folder of the file it handles open, and only that.
   std::vector<HeldFolder> held(workers);
-  if (workers == 1) {
+  // With a journal, one thread cuts in batches whatever -j says: workers
+  // would each wait for a sync of their own file, which costs more than
+  // they gain.
+  if (journal) {
+    JournaledBatches batches(fs, options, *journal);
+    auto report = [&](int i, const FileOutcome& outcome) {
+      progress.Show(i + 1, total, FileNameOfPath(files[i]));
+      Report(options, files[i], outcome, tally, counted, progress, *records, errors);
+    };
+    for (int i = 0; i < total && StopRequestedBy() == 0;) {
+      if (batches.Add(i, files[i], entry_of_file(i), policy_of(i)))
+        ++i;
+      else
+        batches.Cut(files, report);
+    }
+    batches.Cut(files, report);
+  } else if (workers == 1) {
     for (int i = 0; i < total && StopRequestedBy() == 0; ++i) {
       progress.Show(i + 1, total, FileNameOfPath(files[i]));
       FileOutcome outcome =
@@ -488,9 +634,20 @@ int Run(FileSystem& fs, std::FILE* out, std::FILE* errors, const Options& option
   else if (stop_signal != 0)
     std::fprintf(errors, "tailsweep-cli: stopped by %s; %d of %s not processed.\n", stopped_by,
                  total - tally.files, Counted(total, "file").c_str());
+  if (journal::RunJournal* kept = journal ? journal->started() : nullptr) {
+    try {
+      kept->Finish();
+    } catch (const journal::JournalError& e) {
+      std::fprintf(errors, "tailsweep-cli: %s\n", EscapeName(e.what()).c_str());
+    }
+  }
   // With --null or JSON, standard output holds only records.
-  if (!options.quiet)
-    PrintSummary(options, tally, links_left_out, records->SummaryToErrors() ? errors : out);
+  if (!options.quiet) {
+    std::FILE* summary = records->SummaryToErrors() ? errors : out;
+    PrintSummary(options, tally, links_left_out, summary);
+    if (options.mode == Mode::kInPlace && options.no_journal)
+      std::fputs("This run cannot be undone: it kept no journal (--no-journal).\n", summary);
+  }
 
   if (stop_signal != 0) return ExitStatusForSignal(stop_signal);
   // Trouble wins over what --check found.

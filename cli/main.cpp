@@ -11,6 +11,7 @@
 #include "cli/options.h"
 #include "cli/standard_input.h"
 #include "cli/standard_streams.h"
+#include "cli/undo_command.h"
 #include "engine/native_file_system.h"
 
 namespace {
@@ -36,6 +37,13 @@ int Main(int argc, char* argv[], std::FILE* out, std::FILE* errors) {
   if (options->mode == Mode::kFilter)
     return FilterStandardInput(stdin, out, errors, options->binary,
                                {options->final_break, std::nullopt});
+  if (options->undo || options->list_journal) {
+    std::optional<std::string> journal = JournalFolderOrSay(errors);
+    if (!journal) return kExitTrouble;
+    tailsweep::NativeFileSystem disk;
+    return options->undo ? Undo(disk, out, errors, *options, *journal)
+                         : ListJournal(out, errors, *journal);
+  }
   options->paths = ExpandedPathArguments(options->paths);
   InterruptionHandlers interruption;
   tailsweep::NativeFileSystem disk;

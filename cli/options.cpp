@@ -13,6 +13,7 @@ const char kUsage[] =
     "                     [--exclude GLOB]... [--git | --staged] [--format F]\n"
     "                     [--keep-one | --ensure-one] [--editorconfig] PATH...\n"
     "       tailsweep-cli [--binary] -  (a filter: standard input to standard output)\n"
+    "       tailsweep-cli --undo [--dry-run] [RUN] | --journal\n"
     "\n"
     "Removes the line breaks at the end of text files: every CR and LF after the last\n"
     "other character, the final line break included. Nothing else in a file changes.\n"
@@ -69,6 +70,9 @@ const char kUsage[] =
     "  --git             in folders, only the files git tracks\n"
     "  --staged          with -c or -n: check the staged contents\n"
     "  --format F        records (the default), json or github\n"
+    "  --no-journal      keep no journal of an -i run (it cannot be undone)\n"
+    "  --undo [RUN]      put back what the last -i run (or RUN) removed; --journal\n"
+    "                    lists the runs kept (see the manual page)\n"
     "  -h, --help        show this help;  --version  show the version\n"
     "  --                end of options (for a file named \"-x\")\n"
     "Short options group as \"-cq\", \"-ij4\", \"-qo DIR\".\n"
@@ -99,7 +103,9 @@ constexpr OptionSpec kOptionSpecs[] = {
     {'L', "follow", false},     {0, "no-preserve-root", false},
     {0, "exclude", true},       {0, "git", false},
     {0, "staged", false},       {0, "format", true},
-    {'h', "help", false},       {0, "version", false},
+    {0, "undo", false},         {0, "journal", false},
+    {0, "no-journal", false},   {'h', "help", false},
+    {0, "version", false},
 };
 
 const OptionSpec* ShortOption(char name) {
@@ -246,6 +252,12 @@ bool Apply(Options& options, const OptionSpec& spec, const std::string& value, s
     options.follow_links = true;
   } else if (name == "no-preserve-root") {
     options.preserve_root = false;
+  } else if (name == "undo") {
+    options.undo = true;
+  } else if (name == "journal") {
+    options.list_journal = true;
+  } else if (name == "no-journal") {
+    options.no_journal = true;
   } else if (name == "help") {
     options.help = true;
   } else if (name == "version") {
@@ -270,6 +282,22 @@ bool CheckStandardInput(Options& options, std::string& error) {
   if (options.mode == Mode::kNone && named == 1 && options.paths.size() == 1)
     options.mode = Mode::kFilter;
   return true;
+}
+
+// --undo [RUN], with --dry-run or alone; --journal alone.
+bool CheckJournalCommand(const Options& options, std::string& error) {
+  if (options.undo && options.list_journal) {
+    error = "choose one of --undo and --journal";
+  } else if (options.undo && options.mode != Mode::kNone && options.mode != Mode::kDryRun) {
+    error = "--undo takes only --dry-run of the modes";
+  } else if (options.undo && options.paths.size() > 1) {
+    error = "--undo takes one run at most (tailsweep-cli --journal lists them)";
+  } else if (options.list_journal && (options.mode != Mode::kNone || !options.paths.empty())) {
+    error = "--journal takes no mode and no path";
+  } else {
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -343,7 +371,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     }
   }
   if (options.jobs == 0) options.jobs = std::clamp(ProcessorsAvailable(), 1, kMaxJobs);
+  for (const std::string& arg : args) options.command += (options.command.empty() ? "" : " ") + arg;
   if (options.help || options.version) return options;
+  if (options.undo || options.list_journal) {
+    if (!CheckJournalCommand(options, error)) return std::nullopt;
+    return options;
+  }
   if (!CheckStandardInput(options, error)) return std::nullopt;
   if (options.mode == Mode::kNone) {
     error = "choose one of --to, --in-place, --dry-run and --check";

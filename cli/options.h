@@ -46,6 +46,15 @@ struct Options {
   int jobs = 1;  // files handled at once; the parser's default is every processor
   bool help = false;
   bool version = false;
+  // The journal of --in-place runs (journal/): --no-journal skips it; --undo
+  // puts back a run's changes (its name, when given, is the one path);
+  // --journal lists the runs kept.
+  bool no_journal = false;
+  bool undo = false;
+  bool list_journal = false;
+  std::string command;  // the arguments as given, for the journal
+  // Where the journal is kept; empty: the user's own (journal/journal_files.h).
+  std::string journal_folder;
   std::vector<std::string> paths;
 };
 

@@ -5,19 +5,21 @@
 #
 #   layer (bottom first)   may include
 #   engine                 -
+#   journal                engine (what runs over the sources changed, and undo)
 #   scan                   engine
-#   commands               engine scan
-#   ui                     engine scan commands
-#   cli                    engine scan (its own walk host, its own file list)
-#   win32                  engine scan commands (the Windows window; Windows only)
+#   commands               engine journal scan
+#   ui                     engine journal scan commands
+#   cli                    engine journal scan (its own walk host, its own file list)
+#   win32                  engine journal scan commands (the Windows window; Windows only)
 #   testsupport            everything (never linked into the programs)
-set(tailsweep_layers engine scan commands ui cli win32)
+set(tailsweep_layers engine journal scan commands ui cli win32)
 set(tailsweep_below_engine "")
+set(tailsweep_below_journal engine)
 set(tailsweep_below_scan engine)
-set(tailsweep_below_commands engine scan)
-set(tailsweep_below_ui engine scan commands)
-set(tailsweep_below_cli engine scan)
-set(tailsweep_below_win32 engine scan commands)
+set(tailsweep_below_commands engine journal scan)
+set(tailsweep_below_ui engine journal scan commands)
+set(tailsweep_below_cli engine journal scan)
+set(tailsweep_below_win32 engine journal scan commands)
 # The Windows headers: in the Windows window, the Windows platform folder and
 # a few files of the command line; never in these.
 set(tailsweep_without_windows_headers scan commands ui)

@@ -10,6 +10,8 @@
 #include "engine/port/path_rules.h"
 #include "engine/run_ledger.h"
 #include "engine/text_rule.h"
+#include "journal/journal_files.h"
+#include "journal/run_journal.h"
 
 namespace tailsweep {
 
@@ -51,7 +53,22 @@ struct FolderWrites {
   // names the same folder: every result goes in through it.
   std::string open_folder_text;
   std::unique_ptr<OutputFolder> open_folder;
+  // The journal of what is cut over the sources, started at the first cut.
+  journal::JournalOnDemand journal{"", {journal::kFormatVersion, 0, 0, "window", ""}};
 };
+
+// Shortens `file` in place once its record is durable in the run's journal.
+// A run that cannot keep its journal cuts nothing: the file fails, write stage.
+void CutJournaled(FolderWrites& writes, MeasuredFile& file) {
+  try {
+    file.Witness(writes.journal);
+    file.TrimInPlace(&writes.journal);
+  } catch (const journal::JournalError& e) {
+    throw FileError(ErrorKind::kOther,
+                    std::string(e.what()) + " \"" + file.path() + "\" was not trimmed.",
+                    FileStage::kWrite);
+  }
+}
 
 // Every entry's path, as the list holds them when asked.
 RunLedger::EntryPaths PathsOf(const FileList& list) {
@@ -110,7 +127,7 @@ std::uint64_t TrimListedFile(FileSystem& fs, FolderWrites& writes, const OutputT
     std::optional<MeasuredFile> file = OpenTextInPlace(fs, path);
     reached = FileStage::kWrite;
     if (!file) return 0;
-    file->TrimInPlace();
+    CutJournaled(writes, *file);
     return file->trailing_breaks();
   }
   MeasuredFile file = MeasuredFile::Open(fs, path, MeasuredFile::Access::kReadOnly);
@@ -146,7 +163,7 @@ RunSummary StartRemoving(const RunWindow& window, BusyState& busy, FileSystem& f
 
   int n = 0;
   trap.Step(step::kCountEntries, [&] { n = list.EntryCount(); });
-  FolderWrites folder_writes{RunLedger(fs, PathsOf(list)), "", nullptr};
+  FolderWrites folder_writes{RunLedger(fs, PathsOf(list))};
   // The next entry's position. Events run once per entry and may remove or
   // move entries; the run follows the entry it read, not its old position.
   int next = 1;
@@ -193,6 +210,14 @@ RunSummary StartRemoving(const RunWindow& window, BusyState& busy, FileSystem& f
     }
   }
 
+  // The run's totals close its journal; a failure there loses nothing
+  // (every cut is described already).
+  if (journal::RunJournal* kept = folder_writes.journal.started()) {
+    try {
+      kept->Finish();
+    } catch (const journal::JournalError&) {
+    }
+  }
   trap.Step(step::kDefaultPointer, [&] {
     busy.MarkIdle();
     window.pointer.SetMousePointer(pointer::kDefault);

@@ -61,9 +61,14 @@ std::string MeasuredFile::ReadHead(std::size_t limit) const {
   return head;
 }
 
-void MeasuredFile::TrimInPlace() {
+void MeasuredFile::TrimInPlace(CutWitness* witness) {
   if (!writable_) throw std::logic_error("MeasuredFile::TrimInPlace needs Access::kInPlace.");
-  ShortenMeasured(*file_);
+  ShortenMeasured(*file_, witness);
+}
+
+void MeasuredFile::Witness(CutWitness& witness) {
+  if (keep_whole_ || !changes()) return;
+  witness.BeforeCut(*file_, path_, info_.identity, info_.size, kept(), target_.append);
 }
 
 namespace {
@@ -86,7 +91,7 @@ class LeaseScope {
 
 }  // namespace
 
-void MeasuredFile::ShortenMeasured(File& file) {
+void MeasuredFile::ShortenMeasured(File& file, CutWitness* witness) {
   // A file kept whole is not measured again: nothing of it is ever cut.
   if (keep_whole_) return file.Close();
   // Under the lease no other program can open the file until it is cut; a
@@ -94,15 +99,20 @@ void MeasuredFile::ShortenMeasured(File& file) {
   // a lease, measure again while the size moves; a file that never settles
   // is left as it is rather than cut by a guess.
   LeaseScope lease(file);
+  bool measured_again = false;
   for (int attempt = 0;; ++attempt) {
     std::uint64_t size = file.CurrentSize();
     if (size == info_.size) break;
+    measured_again = true;
     if (attempt == 100)
       throw FileError(ErrorKind::kOther,
                       "Cannot shorten \"" + path_ + "\": another program keeps changing it.",
                       FileStage::kWrite);
     Remeasure(file, size);
   }
+  // A change measured again is not the one told earlier.
+  if (witness && changes() && measured_again)
+    witness->BeforeCut(file, path_, info_.identity, info_.size, kept(), target_.append);
   if (kept() < info_.size) file.Truncate(kept());
   if (!target_.append.empty()) AppendTo(file, info_.size);
   // Done with the file: closing it now ends the lease, one call fewer than

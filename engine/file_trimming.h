@@ -20,6 +20,18 @@
 
 namespace tailsweep {
 
+// Told of a change in place before it is made: the run's journal of what it
+// cuts (or adds).
+class CutWitness {
+ public:
+  virtual ~CutWitness() = default;
+  // `file` (at `path`, of `identity`) is about to be cut from `size` bytes
+  // to `kept`, then to have `added` (a line break, or nothing) appended.
+  // Throws to stop the change; the file is then left as it is.
+  virtual void BeforeCut(File& file, const std::string& path, const FileIdentity& identity,
+                         std::uint64_t size, std::uint64_t kept, std::string_view added) = 0;
+};
+
 // A source file, open, with its trailing break run measured.
 class MeasuredFile {
  public:
@@ -71,8 +83,13 @@ class MeasuredFile {
   // When another program changed its size since it was measured (a log
   // being written), it is measured again first: only bytes measured as the
   // trailing run are ever cut. The file is closed afterwards.
+  // With a `witness`, a cut measured again is told to it before it is made
+  // (the one measured first is told by Witness, earlier).
   // REQUIRES: opened with Access::kInPlace.
-  void TrimInPlace();
+  void TrimInPlace(CutWitness* witness = nullptr);
+  // Tells `witness` of the cut TrimInPlace would make now; nothing when
+  // nothing would be cut.
+  void Witness(CutWitness& witness);
 
   // Writes the kept prefix to `output_path`, where the user's own rights
   // decide (an existing output is opened for writing as the user first):
@@ -100,7 +117,7 @@ class MeasuredFile {
 
  private:
   MeasuredFile(FileSystem& fs, std::string path, std::unique_ptr<File> file);
-  void ShortenMeasured(File& file);
+  void ShortenMeasured(File& file, CutWitness* witness = nullptr);
   void AppendTo(File& file, std::uint64_t size);
   void Remeasure(File& file, std::uint64_t size);
   void TrimSameFile(const std::string& output_path);

@@ -36,6 +36,7 @@ class ForwardingFile : public File {
     base_->WriteAt(offset, bytes);
   }
   void Truncate(std::uint64_t size) override { base_->Truncate(size); }
+  void SyncData() override { base_->SyncData(); }
   Lease TakeWriteLease() override { return base_->TakeWriteLease(); }
   void ReleaseLease() override { base_->ReleaseLease(); }
   bool CarryOverTo(File& replacement) override {

@@ -78,10 +78,12 @@ class MemoryFile : public File {
     ++node_->changes;
   }
   void WriteAt(std::uint64_t offset, std::string_view bytes) override {
-    const std::size_t position = position_;
-    position_ = static_cast<std::size_t>(offset);
-    Write(bytes);
-    position_ = position;
+    fs_.Log("write " + path_);
+    if (!writable_) throw Failure(EBADF, "write", path_, FileStage::kWrite);
+    std::string& content = node_->bytes;
+    if (content.size() < offset + bytes.size()) content.resize(offset + bytes.size());
+    content.replace(offset, bytes.size(), bytes);
+    ++node_->changes;
   }
   void Truncate(std::uint64_t size) override {
     fs_.Log("truncate " + path_);

@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,16 +46,24 @@ inline constexpr char kNeedsRootReason[] =
 // that user's own groups.
 inline int RunUnprivileged(const std::function<int()>& body, const std::vector<gid_t>& groups = {},
                            uid_t user = 65534) {
+  // The child keeps the journal of what it changes in a state folder of its own.
+  char state[] = "/tmp/tailsweep-state-XXXXXX";
+  if (!mkdtemp(state) || (geteuid() == 0 && chown(state, user, user) != 0))
+    return kChildSetupFailed;
   pid_t child = fork();
   if (child == 0) {
     if (geteuid() == 0 &&
         (setgroups(groups.size(), groups.data()) != 0 || setresgid(user, user, user) != 0 ||
          setresuid(user, user, user) != 0 || geteuid() == 0))
       _exit(kChildSetupFailed);
+    setenv("XDG_STATE_HOME", state, 1);
     _exit(body());
   }
   int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child) return kChildSetupFailed;
+  bool waited = child >= 0 && waitpid(child, &status, 0) == child;
+  std::error_code ignored;
+  std::filesystem::remove_all(state, ignored);
+  if (!waited) return kChildSetupFailed;
   return WIFEXITED(status) ? WEXITSTATUS(status) : kChildCrashed;
 }
 

@@ -5,6 +5,8 @@
 
 namespace tailsweep {
 
+void File::SyncData() {}
+
 bool FileSystem::IsFolder(const std::string& path) { return IdentityOfFolder(path).has_value(); }
 
 bool FileSystem::PathExists(const std::string& path) {

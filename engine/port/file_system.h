@@ -87,6 +87,8 @@ class File {
   virtual void WriteAt(std::uint64_t offset, std::string_view bytes) = 0;
   // Cuts the file to `size` bytes (files opened for writing or update).
   virtual void Truncate(std::uint64_t size) = 0;
+  // Makes what was written durable: on the disk when this returns.
+  virtual void SyncData();
 
   // Keeps every other program from opening or shortening the file until
   // ReleaseLease or Close (files opened for update). kUnavailable where the

@@ -120,9 +120,14 @@ void PosixFile::WriteAt(std::uint64_t offset, std::string_view bytes) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throw Fail(errno, "write", path_, FileStage::kWrite);
     info_.reset();
-    bytes.remove_prefix(static_cast<std::size_t>(n));
     offset += static_cast<std::uint64_t>(n);
+    bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+}
+
+void PosixFile::SyncData() {
+  while (::fdatasync(fd_) != 0)
+    if (errno != EINTR) throw Fail(errno, "write", path_, FileStage::kWrite);
 }
 
 void PosixFile::Truncate(std::uint64_t size) {

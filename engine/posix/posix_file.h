@@ -58,6 +58,7 @@ class PosixFile : public File {
   void Write(std::string_view bytes) override;
   void WriteAt(std::uint64_t offset, std::string_view bytes) override;
   void Truncate(std::uint64_t size) override;
+  void SyncData() override;
   Lease TakeWriteLease() override;
   void ReleaseLease() override;
   bool CarryOverTo(File& replacement) override;

@@ -171,15 +171,22 @@ void WindowsFile::Write(std::string_view bytes) {
 }
 
 void WindowsFile::WriteAt(std::uint64_t offset, std::string_view bytes) {
-  const std::uint64_t position = position_;
-  position_ = offset;
-  try {
-    Write(bytes);
-  } catch (...) {
-    position_ = position;
-    throw;
+  while (!bytes.empty()) {
+    OVERLAPPED where{};
+    where.Offset = static_cast<DWORD>(offset);
+    where.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+    DWORD wrote = 0;
+    info_.reset();
+    if (!WriteFile(handle_, bytes.data(), want, &wrote, &where))
+      throw Fail(GetLastError(), "write", path_, FileStage::kWrite);
+    offset += wrote;
+    bytes.remove_prefix(wrote);
   }
-  position_ = position;
+}
+
+void WindowsFile::SyncData() {
+  if (!FlushFileBuffers(handle_)) throw Fail(GetLastError(), "write", path_, FileStage::kWrite);
 }
 
 void WindowsFile::Truncate(std::uint64_t size) {

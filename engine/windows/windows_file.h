@@ -58,6 +58,7 @@ class WindowsFile : public File {
   void Write(std::string_view bytes) override;
   void WriteAt(std::uint64_t offset, std::string_view bytes) override;
   void Truncate(std::uint64_t size) override;
+  void SyncData() override;
   // Replacing carries the replaced file's access rules, streams and
   // attributes over (ReplaceFileW), or fails and leaves it as it was.
   bool CarryOverTo(File&) override { return true; }
