@@ -12,7 +12,7 @@
 namespace tailsweep {
 
 std::string FilePathInFolder(const std::string& folder, const std::string& name) {
-  return NormalizePath(folder + "/" + name);
+  return NormalizePath(JoinPath(folder, name));
 }
 
 namespace {
@@ -122,9 +122,9 @@ void ForEachFileInTree(WalkHost& host, FileSystem& fs, const std::string& folder
                        const std::string& pattern, const FoundFile& found,
                        const WalkFailureReport& changed, const WalkOptions& given_options) {
   const WalkOptions options = TellingOnce(given_options);
-  FolderList folders{folder + "/"};
+  FolderList folders{folder + kNativeSeparator};
   CollectSubFolders(host, fs, folders, true, options);
-  for (std::string& entry : folders) entry.pop_back();  // the final "/"
+  for (std::string& entry : folders) entry.pop_back();  // the final separator
   if (options.on_threads && folders.size() > 1) {
     ListFoldersInParallel(host, fs, folders, pattern, options, found, changed);
     return;

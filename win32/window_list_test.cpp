@@ -97,7 +97,7 @@ TEST(WindowList, ADropIsACopyAndAddsFilesAndFoldersInOrder) {
   WiredWindow w;
   std::string file = w.temp.WriteFile("a.txt", "a");
   std::string folder = w.temp.MakeFolder("tree");
-  std::string inside = w.temp.WriteFile("tree/b.txt", "b");
+  w.temp.WriteFile("tree/b.txt", "b");
   FileDropData data({file, folder});
   ListDropTarget& target = w.wiring->DropTarget();
   struct Case {
@@ -127,7 +127,8 @@ TEST(WindowList, ADropIsACopyAndAddsFilesAndFoldersInOrder) {
   EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));
   EXPECT_EQ(w.Entries().size(), 2u);
   EXPECT_EQ(w.List().EntryAt(1), file);
-  EXPECT_EQ(NormalizePath(w.List().EntryAt(2)), NormalizePath(inside));
+  EXPECT_EQ(w.List().EntryAt(2), folder + "\\b.txt");  // the walk joins with "\"
+  EXPECT_EQ(ReadWholeFile(w.List().EntryAt(2)), "b");
 }
 
 TEST(WindowList, ADragWithoutFilesIsRefused) {
