@@ -6,6 +6,7 @@
 #include "testsupport/win32/file_drop_data.h"
 #include "testsupport/win32/wired_window.h"
 #include "win32/drop_target.h"
+#include "win32/window_host.h"
 // after the window's headers
 #include <commctrl.h>
 
@@ -91,6 +92,25 @@ TEST(WindowList, DraggingAnEntryDownMovesItOnePlaceAtEachEntryPassed) {
   EXPECT_EQ(w.Entries(), (std::vector<std::string>{"two", "three", "one", "four"}));
   EXPECT_EQ(w.List().SelectedEntry(), 3);
   EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// Adding entries holds the list's drawing back until the window's events run
+// next; then it shows them all, with a scroll bar to reach them.
+TEST(WindowList, AddedEntriesAreDrawnAndScrollableOnceEventsRun) {
+  WiredWindow w;
+  ShowWindow(w.form->Handle(), SW_SHOWNORMAL);
+  HWND list = w.List().Handle();
+  for (int i = 1; i <= 200; ++i) w.List().AppendEntry("entry " + std::to_string(i));
+  PumpPendingMessages(w.form->Handle());
+  EXPECT_TRUE(IsWindowVisible(list));
+  RECT pending;
+  EXPECT_FALSE(GetUpdateRect(list, &pending, FALSE)) << "the list was left undrawn";
+  SCROLLINFO scroll{};
+  scroll.cbSize = sizeof scroll;
+  scroll.fMask = SIF_RANGE;
+  ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &scroll));
+  EXPECT_EQ(scroll.nMax, 199);
+  EXPECT_EQ(w.List().EntryAt(200), "entry 200");
 }
 
 TEST(WindowList, ADropIsACopyAndAddsFilesAndFoldersInOrder) {
