@@ -60,13 +60,15 @@ TEST_F(CliExitStatusTest, GroupedOptionsAndExtensions) {
   dir_.WriteFile("d/c.c", "c\n\n");
   const std::string d = dir_ / "d";
   const Case cases[] = {
-      {"-cq -e txt " + Q("d"), 1, d + "/a.txt\n"},
+      // A folder's files are joined to it with the native separator.
+      {"-cq -e txt " + Q("d"), 1, d + NativeSeparators("/a.txt\n")},
       {"-cz " + Q("d/a.txt"), 1, d + "/a.txt" + std::string(1, '\0')},
-      {"-cqz -e txt " + Q("d"), 1, d + "/a.txt" + std::string(1, '\0')},
+      {"-cqz -e txt " + Q("d"), 1, d + NativeSeparators("/a.txt") + std::string(1, '\0')},
       {"-cz -e .txt -e md " + Q("d"), 1,
-       d + "/a.txt" + std::string(1, '\0') + d + "/sub/b.md" + std::string(1, '\0')},
-      {"-czetxt " + Q("d"), 1, d + "/a.txt" + std::string(1, '\0')},
-      {"-cz --ext=.c " + Q("d"), 1, d + "/c.c" + std::string(1, '\0')},
+       d + NativeSeparators("/a.txt") + std::string(1, '\0') + d + NativeSeparators("/sub/b.md") +
+           std::string(1, '\0')},
+      {"-czetxt " + Q("d"), 1, d + NativeSeparators("/a.txt") + std::string(1, '\0')},
+      {"-cz --ext=.c " + Q("d"), 1, d + NativeSeparators("/c.c") + std::string(1, '\0')},
       {"-czq -e nothing " + Q("d"), 0, ""},
   };
   for (const Case& c : cases) {

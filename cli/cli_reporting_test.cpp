@@ -80,7 +80,8 @@ TEST(CliReporting, ChangedFilesAreNamedWithTheSummaryLast) {
         RunCli(TAILSWEEP_CLI, Replaced(c.options, "<out>", Q(dir / "out")) + " " + Q(dir / "T"),
                dir.path());
     EXPECT_EQ(r.status, c.options[1] == 'c' ? 1 : 0) << r.err;
-    EXPECT_EQ(r.out, Replaced(c.out, "<T>", Shown(dir / "T")));
+    // The walk joins what it finds to T with the native separator.
+    EXPECT_EQ(r.out, Replaced(NativeSeparators(c.out), "<T>", Shown(dir / "T")));
     EXPECT_EQ(r.err, c.err);
   }
 
@@ -102,7 +103,8 @@ TEST(CliReporting, RecordsInOneOrder) {
                                              "c/x.txt", "D/x.txt", "_/x.txt"};
   for (auto name = names.rbegin(); name != names.rend(); ++name) dir.WriteFile("T/" + *name, "x\n");
   std::string expected;
-  for (const std::string& name : in_order) expected += Shown(dir / "T/" + name) + "\n";
+  for (const std::string& name : in_order)
+    expected += Shown(dir / "T" + NativeSeparators("/" + name)) + "\n";
   for (const char* jobs : {"1", "4"}) {
     SCOPED_TRACE(jobs);
     CliResult r =

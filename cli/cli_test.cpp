@@ -296,8 +296,9 @@ TEST_F(CliTest, ToFolderRefusesTheSecondOfTwoSameOutputs) {
   EXPECT_EQ(Content("out/other.txt"), "other");
   EXPECT_EQ(r.err, "tailsweep-cli: Cannot write \"" + Shown(dir_ / "out/sub/readme.txt") +
                        "\": it would replace the result written earlier in this run from \"" +
-                       Shown(dir_ / "one/sub/readme.txt") + "\" with the result of \"" +
-                       Shown(dir_ / "two/sub/readme.txt") + "\".\n");
+                       Shown(dir_ / "one" + NativeSeparators("/sub/readme.txt")) +
+                       "\" with the result of \"" +
+                       Shown(dir_ / "two" + NativeSeparators("/sub/readme.txt")) + "\".\n");
   EXPECT_EQ(Summary(r.out), "3 files: 2 trimmed, 0 unchanged, 1 failed, 2 bytes removed\n");
 }
 
@@ -356,12 +357,14 @@ TEST_F(CliTest, DryRunAndCheckChangeNothing) {
   dir_.WriteFile("t/sub/c.txt", "c\n\n\n");
   Result dry = Cli("-n " + Q(dir_ / "t"));
   EXPECT_EQ(dry.status, 0);
-  EXPECT_EQ(dry.out, Shown(dir_ / "t/a.txt") + ": 2 bytes\n" + Shown(dir_ / "t/sub/c.txt") +
+  EXPECT_EQ(dry.out, Shown(dir_ / "t" + NativeSeparators("/a.txt")) + ": 2 bytes\n" +
+                         Shown(dir_ / "t" + NativeSeparators("/sub/c.txt")) +
                          ": 3 bytes\n3 files: 2 would be trimmed, 1 unchanged, 0 failed, 5 bytes "
                          "would be removed\n");
   Result check = Cli("--check --quiet " + Q(dir_ / "t"));
   EXPECT_EQ(check.status, 1);
-  EXPECT_EQ(check.out, Shown(dir_ / "t/a.txt") + "\n" + Shown(dir_ / "t/sub/c.txt") + "\n");
+  EXPECT_EQ(check.out, Shown(dir_ / "t" + NativeSeparators("/a.txt")) + "\n" +
+                           Shown(dir_ / "t" + NativeSeparators("/sub/c.txt")) + "\n");
   EXPECT_EQ(Content("t/a.txt"), "a\r\n");
 
   Cli("-i " + Q(dir_ / "t"));

@@ -68,7 +68,7 @@ TEST_F(CliTextTest, BinaryFilesAndRepositoriesAreLeftAsTheyAre) {
   Result trimmed = Cli("-i " + tree);
   EXPECT_EQ(trimmed.status, 0) << trimmed.err;
   EXPECT_EQ(trimmed.out,
-            Shown(dir_ / "tree/notes.txt") +
+            Shown(dir_ / "tree" + NativeSeparators("/notes.txt")) +
                 ": 1 byte\n3 files: 1 trimmed, 1 unchanged, 0 failed, 1 left out (not text), 1 "
                 "byte removed\n");
   EXPECT_EQ(Content("tree/notes.txt"), "notes");
@@ -88,14 +88,16 @@ TEST_F(CliTextTest, BinaryFilesAndRepositoriesAreLeftAsTheyAre) {
   // --vcs-folders walks the repositories' folders (the dry run changes nothing).
   Result walked = Cli("--dry-run --vcs-folders " + tree);
   for (const auto& [name, content] : kRepositoryFiles) {
-    EXPECT_NE(walked.out.find(Shown(dir_ / name) + ": 1 byte\n"), std::string::npos) << name << "\n"
-                                                                                     << walked.out;
+    // As the walk spells it: "tree" as given, then native separators.
+    const std::string found = dir_ / "tree" + NativeSeparators(name.substr(4));
+    EXPECT_NE(walked.out.find(Shown(found) + ": 1 byte\n"), std::string::npos) << name << "\n"
+                                                                               << walked.out;
   }
 
   Result binary = Cli("-i --binary " + tree);
   EXPECT_EQ(binary.status, 0) << binary.err;
   EXPECT_EQ(binary.out,
-            Shown(dir_ / "tree/image.png") +
+            Shown(dir_ / "tree" + NativeSeparators("/image.png")) +
                 ": 2 bytes\n3 files: 1 trimmed, 2 unchanged, 0 failed, 2 bytes removed\n");
   EXPECT_EQ(Content("tree/image.png"), kPng.substr(0, kPng.size() - 2));
   for (const auto& [name, content] : kRepositoryFiles) EXPECT_EQ(Content(name), content) << name;

@@ -44,11 +44,15 @@ OutputPlace OutputPaths::ForFileInFolder(const std::string& folder, const std::s
 }
 
 std::optional<std::string> RelativePathBelow(const std::string& folder, const std::string& path) {
-  // The walk names its files NormalizePath(folder + "/" + relative).
-  std::string prefix = NormalizePath(WithoutFinalSeparators(folder) + "/");
+  // The walk names its files NormalizePath(folder + separator + relative),
+  // with the native separator; the mirrored folders take "/".
+  std::string prefix = NormalizePath(JoinPath(WithoutFinalSeparators(folder), ""));
   if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0)
     return std::nullopt;
-  return path.substr(prefix.size());
+  std::string relative = path.substr(prefix.size());
+  for (char& c : relative)
+    if (c == kNativeSeparator) c = '/';
+  return relative;
 }
 
 }  // namespace tailsweep::cli

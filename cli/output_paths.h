@@ -50,8 +50,9 @@ class OutputPaths {
   MirroredFolders folders_;
 };
 
-// The part of `path` below `folder`, as the folder walk spells its paths
-// ("a/b.txt" for "T/a/b.txt" in "T"); none when `path` is not below it.
+// The part of `path` below `folder`, for a path as the folder walk spells it,
+// with "/" between its names on every platform ("a/b.txt" for "T/a/b.txt" in
+// "T", and for "C:\T\a\b.txt" in "C:\T"); none when `path` is not below it.
 std::optional<std::string> RelativePathBelow(const std::string& folder, const std::string& path);
 
 }  // namespace tailsweep::cli

@@ -18,14 +18,14 @@ TEST(RelativePathBelow, AsTheWalkSpellsItsPaths) {
   };
 #ifdef _WIN32
   const Case cases[] = {
-      {"C:\\T", "C:\\T/a.txt", "a.txt"},
-      {"C:\\T", "C:\\T/a/b.txt", "a/b.txt"},
-      {"C:\\T\\", "C:\\T/a.txt", "a.txt"},
-      {"C:\\", "C:\\/a.txt", "a.txt"},
-      {"\\\\srv\\share\\T", "\\\\srv\\share\\T/x", "x"},
-      {"C:\\T", "C:\\Tx/a.txt", std::nullopt},
-      {"C:\\T", "C:\\U/a.txt", std::nullopt},
-      {"C:\\T", "C:\\T/", std::nullopt},
+      {"C:\\T", "C:\\T\\a.txt", "a.txt"},
+      {"C:\\T", "C:\\T\\a\\b.txt", "a/b.txt"},
+      {"C:\\T\\", "C:\\T\\a.txt", "a.txt"},
+      {"C:\\", "C:\\a.txt", "a.txt"},
+      {"\\\\srv\\share\\T", "\\\\srv\\share\\T\\x", "x"},
+      {"C:\\T", "C:\\Tx\\a.txt", std::nullopt},
+      {"C:\\T", "C:\\U\\a.txt", std::nullopt},
+      {"C:\\T", "C:\\T\\", std::nullopt},
   };
 #else
   const Case cases[] = {
@@ -47,14 +47,16 @@ TEST(OutputPaths, FileArgumentsByNameFolderArgumentsMirrored) {
   NativeFileSystem fs;
   OutputPaths outputs(fs, dir.MakeFolder("out") + "/");
   auto path_of = [](const OutputPlace& place) { return place.folder.PathOf(place.name); };
-  EXPECT_EQ(path_of(outputs.ForFile(dir / "T/a/b/c.txt")), dir / "out/c.txt");
-  EXPECT_EQ(path_of(outputs.ForFileInFolder(dir / "T", dir / "T/a/b/c.txt")),
+  // The folder walk's spelling of the paths it finds.
+  const std::string found = NativeSeparators(dir / "T/a/b/c.txt");
+  EXPECT_EQ(path_of(outputs.ForFile(found)), dir / "out/c.txt");
+  EXPECT_EQ(path_of(outputs.ForFileInFolder(NativeSeparators(dir / "T"), found)),
             dir / "out/a/b/c.txt");
   struct stat st;
   EXPECT_EQ(stat((dir / "out/a/b").c_str(), &st), 0) << "its folders are ready";
-  EXPECT_EQ(path_of(outputs.ForFileInFolder(dir / "T/a", dir / "T/a/b/c.txt")),
+  EXPECT_EQ(path_of(outputs.ForFileInFolder(NativeSeparators(dir / "T/a"), found)),
             dir / "out/b/c.txt");
-  EXPECT_THROW(outputs.ForFileInFolder(dir / "U", dir / "T/a/b/c.txt"), FileError);
+  EXPECT_THROW(outputs.ForFileInFolder(NativeSeparators(dir / "U"), found), FileError);
 }
 
 }  // namespace

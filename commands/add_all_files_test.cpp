@@ -79,10 +79,14 @@ TEST_F(AddAll, AnswersFormThePattern) {
     Texts entries;
   };
   const Case cases[] = {
-      {"txt", {t + "/a.txt", t + "/c..txt", t + "/S/d.txt"}},
-      {".txt", {t + "/c..txt"}},  // used as typed: "*..txt"
-      {"DOC", {t + "/b.doc"}},
-      {"*", {t + "/a.txt", t + "/b.doc", t + "/c..txt", t + "/S/d.txt"}},
+      {"txt",
+       {t + NativeSeparators("/a.txt"), t + NativeSeparators("/c..txt"),
+        t + NativeSeparators("/S/d.txt")}},
+      {".txt", {t + NativeSeparators("/c..txt")}},  // used as typed: "*..txt"
+      {"DOC", {t + NativeSeparators("/b.doc")}},
+      {"*",
+       {t + NativeSeparators("/a.txt"), t + NativeSeparators("/b.doc"),
+        t + NativeSeparators("/c..txt"), t + NativeSeparators("/S/d.txt")}},
       // A pattern, never a path: nothing outside the chosen folder is reached.
       {"txt/../../outside.txt", {}},
       {"/../outside", {}},
@@ -129,7 +133,7 @@ TEST_F(AddAll, SecondRunPreFillsAndListsEveryFileAgain) {
   Run("txt", t);
   Texts first = list.Texts();
   ASSERT_EQ(first.size(), 3u);
-  EXPECT_EQ(first[2], t + "/S/d.txt");  // the folder's own files come first
+  EXPECT_EQ(first[2], t + NativeSeparators("/S/d.txt"));  // the folder's own files come first
   Run("txt", t);
   EXPECT_EQ(host.last_input_default, "txt");
   EXPECT_EQ(host.last_browse_initial, t);
@@ -142,10 +146,11 @@ TEST_F(AddAll, AFolderVanishingUnderTheWalkIsReportedAtItsStepAndTheRestIsAdded)
   dir.WriteFile("T/R/r.txt", "");
   dir.WriteFile("T/R/RR/rr.txt", "");
   // S vanishes after it was collected, before its files are listed.
-  disk.before_open_folder = RemoveFolderBeforeItsFilesAreListed(t + "/S");
+  disk.before_open_folder = RemoveFolderBeforeItsFilesAreListed(t + NativeSeparators("/S"));
   Run("txt", t);
   ASSERT_EQ(host.Reports().size(), 1u);
-  EXPECT_NE(host.Reports()[0].find("\"" + t + "/S/\""), std::string::npos) << host.Reports()[0];
+  EXPECT_NE(host.Reports()[0].find("\"" + t + NativeSeparators("/S/") + "\""), std::string::npos)
+      << host.Reports()[0];
   EXPECT_NE(host.Reports()[0].find("Form1.PushButton5_Click at line 118"), std::string::npos);
   ASSERT_EQ(host.failures.size(), 1u);
   EXPECT_EQ(host.failures[0].command, Command::kAddAllFiles);
@@ -154,7 +159,8 @@ TEST_F(AddAll, AFolderVanishingUnderTheWalkIsReportedAtItsStepAndTheRestIsAdded)
   EXPECT_EQ(Pointers(), (std::vector<double>{11, 0}));
   Texts got = list.Texts();
   std::sort(got.begin(), got.end());
-  EXPECT_EQ(got, (Texts{t + "/R/RR/rr.txt", t + "/R/r.txt", t + "/a.txt", t + "/c..txt"}));
+  EXPECT_EQ(got, (Texts{t + NativeSeparators("/R/RR/rr.txt"), t + NativeSeparators("/R/r.txt"),
+                        t + NativeSeparators("/a.txt"), t + NativeSeparators("/c..txt")}));
 }
 
 #ifndef _WIN32

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/port/path_rules.h"
 #include "engine/port/platform_error.h"
 #include "engine/small_file.h"
 
@@ -55,7 +56,7 @@ constexpr int kLoadCursorFile = 106;
 
 void LoadHandCursor(Trap& form_load, FileSystem& fs, CustomPointerHolder& window,
                     const std::string& program_folder) {
-  std::string path = program_folder + "/" + kHandCursorFileName;
+  std::string path = JoinPath(program_folder, kHandCursorFileName);
   bool exists = false;
   form_load.Step(step::kFindCursorFile, [&] { exists = fs.PathExists(path); });
   if (!exists) return;

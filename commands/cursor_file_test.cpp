@@ -118,7 +118,7 @@ TEST(LoadHandCursor, LoadsTheHandWhenItIsThereAndReportsABrokenOneAt106) {
     LoadHandCursor(trap, disk, window, dir.path());
     EXPECT_EQ(static_cast<int>(window.loaded.size()), c.loads) << c.what;
     if (c.loads) {
-      EXPECT_EQ(window.loaded[0], dir / "HAND-M.CUR");
+      EXPECT_EQ(window.loaded[0], NativeSeparators(dir / "HAND-M.CUR"));
       EXPECT_EQ(window.last_hotspot, (CursorHotspot{7, 2}));
     }
     ASSERT_EQ(host.Reports().size(), c.report_step ? 1u : 0u) << c.what;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "commands/pointer_rules.h"
+#include "engine/port/path_rules.h"
 
 namespace tailsweep {
 
@@ -12,7 +13,7 @@ DragReorder::DragReorder(WindowPointer& pointer, const BusyState& busy, FileList
       busy_(busy),
       list_(list),
       view_(view),
-      drag_icon_path_(std::move(program_folder) + "/" + kDragIconFileName) {}
+      drag_icon_path_(JoinPath(program_folder, kDragIconFileName)) {}
 
 void DragReorder::PressOnList(int, int, int, int) { button_is_down_ = true; }
 

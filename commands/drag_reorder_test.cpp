@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "testsupport/scripted_host.h"
+#include "testsupport/temp_dir.h"
 
 namespace tailsweep {
 namespace {
@@ -132,7 +133,7 @@ TEST_F(DragReorderTest, NothingMovesWithoutTheButtonDown) {
 
 TEST_F(DragReorderTest, DragPointerFromTheClickToTheRelease) {
   Press(2);
-  EXPECT_EQ(view_.icon_paths, (Texts{"/opt/tailsweep/drag.ico"}));
+  EXPECT_EQ(view_.icon_paths, (Texts{"/opt/tailsweep" + NativeSeparators("/drag.ico")}));
   EXPECT_EQ(view_.pointers, (std::vector<int>{pointer::kCustom}));
   Release();
   EXPECT_EQ(view_.pointers, (std::vector<int>{pointer::kCustom, pointer::kArrow}));

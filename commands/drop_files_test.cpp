@@ -79,8 +79,9 @@ TEST(DropFiles, PathsLandInDropOrder) {
   ScriptedHost host;
   VectorFileList list;
   AddDroppedPaths(host, host, disk, list, {file, folder, hidden, lock, dot, file});
-  EXPECT_EQ(list.Texts(),
-            (Texts{file, folder + "/x.txt", folder + "/S/y.doc", hidden, lock, dot, file}));
+  // The walk joins what it finds to the folder as given, with native separators.
+  EXPECT_EQ(list.Texts(), (Texts{file, folder + NativeSeparators("/x.txt"),
+                                 folder + NativeSeparators("/S/y.doc"), hidden, lock, dot, file}));
   EXPECT_TRUE(host.Messages().empty());
 }
 
@@ -92,7 +93,8 @@ TEST(DropFiles, DotStepsAreDroppedAndDotDotStays) {
   ScriptedHost host;
   VectorFileList list;
   AddDroppedPaths(host, host, disk, list, {dir / "./f.txt", dir / "./D/.", dir / "D/../f.txt"});
-  EXPECT_EQ(list.Texts(), (Texts{file, dir / "D/x.txt", dir / "D/../f.txt"}));
+  EXPECT_EQ(list.Texts(),
+            (Texts{file, dir / "D" + NativeSeparators("/x.txt"), dir / "D/../f.txt"}));
 }
 
 TEST(DropFiles, AFolderVanishingMidDropIsToldOnceAndEverythingElseLands) {
@@ -108,14 +110,15 @@ TEST(DropFiles, AFolderVanishingMidDropIsToldOnceAndEverythingElseLands) {
   // S1 vanishes after it was collected, so listing its files fails half-way
   // through the walk.
   FaultyFileSystem disk(real);
-  disk.before_open_folder = RemoveFolderBeforeItsFilesAreListed(folder + "/S1");
+  disk.before_open_folder = RemoveFolderBeforeItsFilesAreListed(folder + NativeSeparators("/S1"));
   ScriptedHost host;
   VectorFileList list;
   AddDroppedPaths(host, host, disk, list, {a, folder, b});
   EXPECT_EQ(list.Texts(),
-            (Texts{a, folder + "/x.txt", folder + "/S2/s2.txt", folder + "/S2/S3/s3.txt", b}));
+            (Texts{a, folder + NativeSeparators("/x.txt"), folder + NativeSeparators("/S2/s2.txt"),
+                   folder + NativeSeparators("/S2/S3/s3.txt"), b}));
   ASSERT_EQ(host.Messages().size(), 1u);
-  EXPECT_NE(host.Messages()[0].find(folder + "/S1/"), std::string::npos);
+  EXPECT_NE(host.Messages()[0].find(folder + NativeSeparators("/S1/")), std::string::npos);
 }
 
 }  // namespace

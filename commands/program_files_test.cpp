@@ -30,7 +30,9 @@ TEST(ProgramFilesFolder, BesideTheExecutableFirstThenTheInstalledShareFolder) {
     root.MakeFolder("bin");
     for (const char* file : c.beside) root.WriteFile(std::string("bin/") + file, "x");
     if (c.share) root.MakeFolder("share/tailsweep");
-    EXPECT_EQ(ProgramFilesFolder(disk, root / "bin"), root / c.expected);
+    // The executable's folder as the system gives it: with native separators.
+    EXPECT_EQ(ProgramFilesFolder(disk, NativeSeparators(root / "bin")),
+              NativeSeparators(root / c.expected));
   }
 }
 

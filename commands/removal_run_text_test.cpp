@@ -8,6 +8,7 @@
 
 #include "commands/drop_files.h"
 #include "testsupport/removal_run_fixture.h"
+#include "testsupport/temp_dir.h"
 #ifndef _WIN32
 #include "testsupport/test_privileges.h"
 #endif
@@ -55,9 +56,9 @@ class RemovalRunOfAProject : public RemovalRun {
 };
 
 TEST_F(RemovalRunOfAProject, ADroppedRepositoryListsNoVersionControlFiles) {
-  EXPECT_EQ(DropProject(),
-            (std::vector<std::string>{project_ + "/logo.png", project_ + "/notes.txt",
-                                      project_ + "/sub/git.txt"}));
+  EXPECT_EQ(DropProject(), (std::vector<std::string>{project_ + NativeSeparators("/logo.png"),
+                                                     project_ + NativeSeparators("/notes.txt"),
+                                                     project_ + NativeSeparators("/sub/git.txt")}));
 }
 
 TEST_F(RemovalRunOfAProject, OverwritingLeavesTheImageAsItIs) {

@@ -38,8 +38,9 @@ void CopySampleFile(FileSystem& fs, const std::string& from, const std::string& 
 
 SampleFolders SampleFoldersOf(const std::string& program_folder,
                               const std::string& user_data_folder) {
-  return {program_folder + "/Samples",
-          user_data_folder.empty() ? "" : user_data_folder + "/tailsweep/Samples"};
+  return {
+      JoinPath(program_folder, "Samples"),
+      user_data_folder.empty() ? "" : JoinPath(JoinPath(user_data_folder, "tailsweep"), "Samples")};
 }
 
 std::vector<std::string> CopySamples(FileSystem& fs, const SampleFolders& folders,
@@ -51,8 +52,8 @@ std::vector<std::string> CopySamples(FileSystem& fs, const SampleFolders& folder
                         "The folder for your copies of the sample files is unknown.");
   MakeFolders(fs, folders.copies);
   for (const std::string& name : names) {
-    std::string copy = folders.copies + "/" + name;
-    if (!fs.Stat(copy)) CopySampleFile(fs, folders.shipped + "/" + name, copy);
+    std::string copy = JoinPath(folders.copies, name);
+    if (!fs.Stat(copy)) CopySampleFile(fs, JoinPath(folders.shipped, name), copy);
     copies.push_back(copy);
   }
   return copies;

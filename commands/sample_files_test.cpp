@@ -11,6 +11,7 @@
 #include "commands/removal_run.h"
 #include "commands/startup.h"
 #include "engine/native_file_system.h"
+#include "engine/port/path_rules.h"
 #include "engine/port/platform_error.h"
 #include "engine/port/program_folder.h"
 #include "scan/list_files.h"
@@ -38,7 +39,7 @@ Texts ListedSamples(const SampleFolders& folders) {
   NativeFileSystem disk;
   Texts paths;
   for (const std::string& name : ListFilesInFolder(disk, folders.shipped, "*.*"))
-    paths.push_back(folders.copies + "/" + name);
+    paths.push_back(folders.copies + kNativeSeparator + name);
   return paths;
 }
 
@@ -65,8 +66,12 @@ class SampleFilesTest : public ::testing::Test {
     for (const auto& name : names) dir_.WriteFile("Samples/" + name, "text\r\n\r\n");
   }
   // A sample's copy, which is what the record and the list name.
-  std::string Sample(const std::string& name) const { return folders_.copies + "/" + name; }
-  std::string Shipped(const std::string& name) const { return dir_ / ("Samples/" + name); }
+  std::string Sample(const std::string& name) const {
+    return folders_.copies + kNativeSeparator + name;
+  }
+  std::string Shipped(const std::string& name) const {
+    return NativeSeparators(dir_ / ("Samples/" + name));
+  }
   // A list whose order does not depend on the folder's order.
   static Texts Sorted(Texts texts) {
     std::sort(texts.begin(), texts.end());
@@ -135,6 +140,9 @@ TEST_F(SampleFilesTest, ARecordNamingTheShippedFilesIsMadeAgainOfTheCopies) {
   };
   const Case cases[] = {
       {"the shipped files", earlier, true},
+      // As the Windows window wrote them before it joined with a backslash.
+      {"the shipped files, joined with \"/\"",
+       ScrambleText(quiet, "|" + folders_.shipped + "/a.txt", kSampleRecordKey), true},
       {"the copies", ScrambleText(quiet, Recorded({Sample("a.txt")}), kSampleRecordKey), false},
       {"another folder", ScrambleText(quiet, "|/elsewhere/Samples/a.txt", kSampleRecordKey), false},
   };
@@ -387,7 +395,7 @@ TEST_F(SampleFilesTest, YesOpensTheFolderOfTheCopies) {
   LoadSampleFiles(host_, host_, host_, disk_, list, settings_, folders_);
   auto opened = host_.EventsOf(HostEvent::kOpen);
   ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0].text, home_.path() + "/tailsweep/Samples/");
+  EXPECT_EQ(opened[0].text, home_.path() + NativeSeparators("/tailsweep/Samples/"));
 }
 
 TEST_F(SampleFilesTest, OnlyRecordedSamplesThatStillExistAndAreNotListedAreAdded) {

@@ -32,7 +32,7 @@ bool TakesButtonFace(ControlKind kind) {
 
 void ApplyWindowSkin(FileSystem& fs, SkinnableWindow& window, SkinEngine& engine,
                      const std::string& program_folder) {
-  std::string path = program_folder + "/" + kSkinFileName;
+  std::string path = JoinPath(JoinPath(program_folder, kSkinFolderName), kSkinFileName);
   if (!IsNormalFile(fs, path)) return;
 
   window.SetBackColor(kButtonFaceColor);

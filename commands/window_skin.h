@@ -17,8 +17,9 @@ inline constexpr Color kWhite = 0x00FFFFFF;
 inline constexpr Color kButtonFaceColor = 0x8000000F;
 inline constexpr Color kSystemColorFlag = 0x80000000;
 
-// Relative to the program folder.
-inline constexpr char kSkinFileName[] = "x/o.cjs";
+// The skin file, in this folder of the program folder.
+inline constexpr char kSkinFolderName[] = "x";
+inline constexpr char kSkinFileName[] = "o.cjs";
 
 enum class ControlKind {
   kOptionButton,
@@ -88,7 +89,7 @@ class SkinEngine {
 
 inline constexpr std::int32_t kSkinWindowSurface = 1;
 
-// The start-up's first step. When program_folder + "/x/o.cjs" is a normal
+// The start-up's first step. When x/o.cjs in program_folder is a normal
 // file (a regular file whose name does not begin with "."), sets the colours,
 // then loads the skin, sets option bit 0, switches 5 and 10 on and applies the
 // skin to the window, in that order. No skin file: nothing at all happens.

@@ -112,7 +112,7 @@ class FakeEngine : public SkinEngine {
 
 class WindowSkinTest : public ::testing::Test {
  protected:
-  std::string SkinPath() const { return dir_ / "x/o.cjs"; }
+  std::string SkinPath() const { return NativeSeparators(dir_ / "x/o.cjs"); }
   TempDir dir_;
   NativeFileSystem disk_;
   Log log_;

@@ -64,7 +64,8 @@ void ExpectEveryFileBut(const VectorFileList& list, const TempDir& dir, const Te
                         const Texts& lost) {
   Texts expected;
   for (const std::string& file : files)
-    if (std::find(lost.begin(), lost.end(), file) == lost.end()) expected.push_back(dir / file);
+    if (std::find(lost.begin(), lost.end(), file) == lost.end())
+      expected.push_back(NativeSeparators(dir / file));
   Texts got = list.Texts();
   std::sort(got.begin(), got.end());
   std::sort(expected.begin(), expected.end());
@@ -88,7 +89,7 @@ TEST(AddFilesInFolderTree, WhatVanishesUnderTheWalkIsToldOnceAndTheRestIsAppende
   for (const Case& c : cases) {
     SCOPED_TRACE(c.named);
     TempDir dir;
-    std::string t = dir.MakeFolder("T");
+    std::string t = NativeSeparators(dir.MakeFolder("T"));
     const Texts files = {"T/t.txt", "T/B/b.txt", "T/A/a.txt", "T/C/c.txt", "T/A/AA/aa.txt"};
     for (const std::string& file : files) dir.WriteFile(file, "");
     dir.WriteFile("T/A/.gone", "");  // a writable dot-file: 34 while it exists
@@ -96,14 +97,16 @@ TEST(AddFilesInFolderTree, WhatVanishesUnderTheWalkIsToldOnceAndTheRestIsAppende
     ScriptedHost host;
     FaultyFileSystem disk(real);
     if (!c.vanishing_folder.empty())
-      disk.before_open_folder = RemoveFolderBeforeItsFilesAreListed(dir / c.vanishing_folder);
+      disk.before_open_folder =
+          RemoveFolderBeforeItsFilesAreListed(NativeSeparators(dir / c.vanishing_folder));
     if (!c.vanishing_file.empty()) disk.before_file_attributes = RemoveFileNamed(c.vanishing_file);
     VectorFileList list;
     AddFilesInFolderTree(host, host, disk, list, t, "*.*");
 
     ExpectEveryFileBut(list, dir, files, c.lost);
     ASSERT_EQ(host.Messages().size(), 1u);
-    EXPECT_NE(host.Messages()[0].find(dir / c.named), std::string::npos) << host.Messages()[0];
+    EXPECT_NE(host.Messages()[0].find(NativeSeparators(dir / c.named)), std::string::npos)
+        << host.Messages()[0];
   }
 }
 
@@ -121,12 +124,12 @@ TEST(AddFilesInFolderTree, AListingThatFailsMidWalkIsToldOnceAndTheRestIsAppende
   for (const Case& c : cases) {
     SCOPED_TRACE(c.failing_folder);
     TempDir dir;
-    std::string t = dir.MakeFolder("T");
+    std::string t = NativeSeparators(dir.MakeFolder("T"));
     const Texts files = {"T/t.txt", "T/B/b.txt", "T/A/a.txt", "T/C/c.txt", "T/A/AA/aa.txt"};
     for (const std::string& file : files) dir.WriteFile(file, "");
 
     FaultyFileSystem disk(real);
-    disk.only_path = dir / c.failing_folder;
+    disk.only_path = NativeSeparators(dir / c.failing_folder);
     disk.fail_listing_at = 2;  // the first is the collection's
     ScriptedHost host;
     VectorFileList list;
@@ -134,7 +137,8 @@ TEST(AddFilesInFolderTree, AListingThatFailsMidWalkIsToldOnceAndTheRestIsAppende
 
     ExpectEveryFileBut(list, dir, files, c.lost);
     ASSERT_EQ(host.Messages().size(), 1u);
-    EXPECT_NE(host.Messages()[0].find("\"" + dir / c.failing_folder + "\": Input/output error"),
+    EXPECT_NE(host.Messages()[0].find("\"" + NativeSeparators(dir / c.failing_folder) +
+                                      "\": Input/output error"),
               std::string::npos)
         << host.Messages()[0];
   }

@@ -12,7 +12,7 @@
 namespace tailsweep {
 
 std::string FilePathInFolder(const std::string& folder, const std::string& name) {
-  return NormalizePath(folder + "/" + name);
+  return NormalizePath(JoinPath(folder, name));
 }
 
 namespace {
@@ -31,7 +31,7 @@ void ListFolder(FileSystem& fs, const std::string& path, const std::string& patt
                 const WalkOptions& options, const WalkedFolders* walked, const Found& found,
                 const LeftOut& left_out) {
   try {
-    std::shared_ptr<WalkedFolder> held = walked ? walked->at(path + "/") : nullptr;
+    std::shared_ptr<WalkedFolder> held = walked ? walked->at(path + kNativeSeparator) : nullptr;
     auto each_file = [&](const std::function<void(Folder&, const DirectoryEntry&)>& visit) {
       if (held)
         ForEachFileIn(*held->Open(), path, pattern, visit, options);
@@ -152,9 +152,9 @@ namespace {
 void WalkTree(WalkHost& host, FileSystem& fs, const std::string& folder, const std::string& pattern,
               const Found& found, const WalkFailureReport& changed, const WalkOptions& options,
               WalkedFolders* walked) {
-  FolderList folders{folder + "/"};
+  FolderList folders{folder + kNativeSeparator};
   CollectSubFolders(host, fs, folders, true, options, walked);
-  for (std::string& entry : folders) entry.pop_back();  // the final "/"
+  for (std::string& entry : folders) entry.pop_back();  // the final separator
   if (options.on_threads && folders.size() > 1) {
     ListFoldersInParallel(host, fs, folders, pattern, options, walked, found, changed);
     return;
@@ -191,7 +191,8 @@ void ForEachHeldFileInTree(WalkHost& host, FileSystem& fs, const std::string& fo
   WalkOptions options = TellingOnce(given_options);
   options.held_folders = true;
   WalkedFolders walked;
-  walked[folder + "/"] = WalkedFolder::Start(fs.OpenFolder(folder + "/"), folder);
+  walked[folder + kNativeSeparator] =
+      WalkedFolder::Start(fs.OpenFolder(folder + kNativeSeparator), folder);
   WalkTree(
       host, fs, folder, pattern,
       [&found](const std::string& path, const FoundEntry* entry) { found(path, *entry); }, {},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/port/path_rules.h"
 #include "scan/name_order.h"
 #include "scan/name_rules.h"
 #include "scan/wildcard.h"
@@ -18,7 +19,9 @@ void ForEachFile(FileSystem& fs, const std::string& folder, const std::string& p
                  const std::function<void(Folder&, const DirectoryEntry&)>& visit,
                  const WalkOptions& options) {
   std::string searched = folder;
-  if (searched.empty() || searched.back() != '/') searched += '/';
+  // Windows takes "/" as a separator too.
+  if (searched.empty() || (searched.back() != kNativeSeparator && searched.back() != '/'))
+    searched += kNativeSeparator;
   ForEachFileIn(*fs.OpenFolder(searched), searched, pattern, visit, options);
 }
 
@@ -26,7 +29,9 @@ void ForEachFileIn(Folder& listing, const std::string& folder, const std::string
                    const std::function<void(Folder&, const DirectoryEntry&)>& visit,
                    const WalkOptions& options) {
   std::string searched = folder;
-  if (searched.empty() || searched.back() != '/') searched += '/';
+  // Windows takes "/" as a separator too.
+  if (searched.empty() || (searched.back() != kNativeSeparator && searched.back() != '/'))
+    searched += kNativeSeparator;
   // A file in a folder whose path cannot be represented cannot be opened by name.
   if (!options.names_as_bytes && !IsRepresentable(searched)) {
     TellSkipped(options, searched, kNotUtf8);

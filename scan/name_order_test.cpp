@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/native_file_system.h"
+#include "engine/port/path_rules.h"
 #include "scan/folder_tree.h"
 #include "scan/list_files.h"
 #include "scan/sub_folders.h"
@@ -93,18 +94,20 @@ TEST(NameOrder, TheWalkTakesFilesAndFoldersInOneOrder) {
   EXPECT_EQ(ListFilesInFolder(disk, dir / "T", "*.*"), names);
 
   ScriptedWalkHost host;
-  FolderList collected = {dir / "T/"};
+  const std::string t = NativeSeparators(dir / "T/");
+  FolderList collected = {t};
   CollectSubFolders(host, disk, collected, true);
-  FolderList expected = {dir / "T/"};
-  for (const std::string& name : folders) expected.push_back(dir / "T/" + name + "/");
+  FolderList expected = {t};
+  for (const std::string& name : folders) expected.push_back(t + name + kNativeSeparator);
   EXPECT_EQ(collected, expected);
 
   Texts walked;
-  ForEachFileInTree(host, disk, dir / "T", "*.*",
+  ForEachFileInTree(host, disk, NativeSeparators(dir / "T"), "*.*",
                     [&](const std::string& path) { walked.push_back(path); }, {});
   Texts all;
-  for (const std::string& name : names) all.push_back(dir / "T/" + name);
-  for (const std::string& name : folders) all.push_back(dir / "T/" + name + "/" + name + ".txt");
+  for (const std::string& name : names) all.push_back(t + name);
+  for (const std::string& name : folders)
+    all.push_back(t + name + kNativeSeparator + name + ".txt");
   EXPECT_EQ(walked, all);
 }
 

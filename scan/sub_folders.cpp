@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "engine/port/path_rules.h"
 #include "engine/port/platform_error.h"
 #include "scan/attribute_rules.h"
 #include "scan/name_order.h"
@@ -131,7 +132,7 @@ void ListSubFolders(WalkHost& host, const std::string& folder, WalkMemory& memor
     }
     bool through_link = parent_through_link || link;
     if (!IsNewFolder(memory, folder + name, *facts, through_link)) continue;
-    found.push_back(folder + name + "/");
+    found.push_back(folder + name + kNativeSeparator);
     if (memory.options.held_folders)
       (*memory.walked)[found.back()] =
           WalkedFolder::Below(memory.walked->at(folder), name, facts->identity, link);

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "engine/native_file_system.h"
+#include "engine/port/path_rules.h"
 #include "testsupport/links.h"
 #include "testsupport/reported_identity_file_system.h"
 #include "testsupport/scripted_walk_host.h"
@@ -23,11 +24,13 @@ struct Tree {
   std::string t;
   Tree() {
     for (const char* folder : {"T/A/A1/X", "T/B/B1"}) dir.MakeFolder(folder);
-    t = dir / "T/";
+    t = NativeSeparators(dir / "T/");
   }
   // The expected breadth-first list: T, its folders, theirs, in name order.
   FolderList BreadthFirst() const {
-    return {t, t + "A/", t + "B/", t + "A/A1/", t + "B/B1/", t + "A/A1/X/"};
+    FolderList list = {t, t + "A/", t + "B/", t + "A/A1/", t + "B/B1/", t + "A/A1/X/"};
+    for (std::string& folder : list) folder = NativeSeparators(folder);
+    return list;
   }
 };
 
@@ -117,17 +120,17 @@ TEST(CollectSubFolders, FolderNameOf255BytesIsWalked) {
 TEST(CollectSubFolders, FoldersOf260CharactersOrMoreAreNotListed) {
   NativeFileSystem disk;
   TempDir dir;
-  const std::string t = dir / "T/";
+  const std::string t = NativeSeparators(dir / "T/");
   // Made through the layer, which reaches past 260 characters.
   auto make = [&](const std::string& path) { ASSERT_TRUE(disk.CreateFolder(path, 0755)); };
   make(t);
-  const std::size_t room = 259 - WalkedLength(t) - 1;  // the name that makes 259 with "/"
-  const std::string listed = t + std::string(room, 'a') + "/";
-  const std::string not_listed = t + std::string(room + 1, 'b') + "/";
+  const std::size_t room = 259 - WalkedLength(t) - 1;  // the name that makes 259 with "\"
+  const std::string listed = t + std::string(room, 'a') + "\\";
+  const std::string not_listed = t + std::string(room + 1, 'b') + "\\";
   ASSERT_EQ(WalkedLength(listed), 259u);
   for (const std::string& folder : {listed, not_listed}) {
     make(folder);
-    make(folder + "inner/");
+    make(folder + "inner\\");
   }
   ScriptedWalkHost host;
   FolderList folders = {t};
@@ -138,7 +141,7 @@ TEST(CollectSubFolders, FoldersOf260CharactersOrMoreAreNotListed) {
   };
   CollectSubFolders(host, disk, folders, true, options);
   std::sort(folders.begin() + 1, folders.begin() + 3);
-  EXPECT_EQ(folders, (FolderList{t, listed, not_listed, listed + "inner/"}));
+  EXPECT_EQ(folders, (FolderList{t, listed, not_listed, listed + "inner\\"}));
   ASSERT_EQ(skipped.size(), 2u);  // the long folder, and the inner one of the listed
   EXPECT_EQ(skipped[0],
             not_listed.substr(0, not_listed.size() - 1) + ": the path is 260 characters or longer");
@@ -149,12 +152,12 @@ TEST(CollectSubFolders, FoldersOf260CharactersOrMoreAreNotListed) {
 TEST(CollectSubFolders, NamesAreMeasuredInCharacters) {
   NativeFileSystem disk;
   TempDir dir;
-  const std::string t = dir / "T/";
+  const std::string t = NativeSeparators(dir / "T/");
   ASSERT_TRUE(disk.CreateFolder(t, 0755));
   std::string greek;
   for (int i = 0; i < 128; ++i) greek += "\xce\xb1";
   try {
-    ASSERT_TRUE(disk.CreateFolder(t + greek + "/", 0755));
+    ASSERT_TRUE(disk.CreateFolder(t + greek + "\\", 0755));
   } catch (const PlatformError& e) {
     if (testing_support::RunningUnderWine())
       GTEST_SKIP() << "wine keeps names on a Linux file system, which stops at 255 bytes";
@@ -163,7 +166,7 @@ TEST(CollectSubFolders, NamesAreMeasuredInCharacters) {
   ScriptedWalkHost host;
   FolderList folders = {t};
   CollectSubFolders(host, disk, folders, true);
-  EXPECT_EQ(folders, (FolderList{t, t + greek + "/"}));
+  EXPECT_EQ(folders, (FolderList{t, t + greek + "\\"}));
 }
 #endif
 
@@ -190,7 +193,7 @@ TEST(CollectSubFolders, UntrustedIdentitiesNeverDropAFolderSilently) {
     std::vector<std::string> told;
     WalkOptions options;
     options.skipped = [&told](const std::string& path, const std::string& reason) {
-      told.push_back(path + "/");
+      told.push_back(path + kNativeSeparator);
       EXPECT_NE(reason.find("identity"), std::string::npos) << reason;
     };
     FolderList folders = {tree.t};

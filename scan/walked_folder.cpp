@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/port/path_rules.h"
 #include "engine/port/platform_error.h"
 
 namespace tailsweep {
@@ -16,7 +17,10 @@ std::shared_ptr<WalkedFolder> WalkedFolder::Start(std::unique_ptr<Folder> open, 
 std::shared_ptr<WalkedFolder> WalkedFolder::Below(const std::shared_ptr<WalkedFolder>& parent,
                                                   const std::string& name, FolderIdentity identity,
                                                   bool follow_link) {
-  std::string path = parent->path_ == "/" ? "/" + name : parent->path_ + "/" + name;
+  std::string path = parent->path_;
+  if (path.empty() || (path.back() != '/' && path.back() != kNativeSeparator))
+    path += kNativeSeparator;
+  path += name;
   return std::make_shared<WalkedFolder>(parent, name, std::move(path), identity, follow_link);
 }
 

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/port/path_rules.h"
 #ifdef _WIN32
 #include "engine/windows/wide_text.h"
 #else
@@ -104,6 +105,11 @@ TempDir::~TempDir() {
 }
 
 std::string TempDir::operator/(const std::string& relative) const { return path_ + "/" + relative; }
+
+std::string NativeSeparators(std::string path) {
+  std::replace(path.begin(), path.end(), '/', kNativeSeparator);
+  return path;
+}
 
 std::string TempDir::WriteFile(const std::string& relative, const std::string& bytes) const {
   fs::path full = PathOf(path_) / PathOf(relative);

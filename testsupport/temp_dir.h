@@ -26,6 +26,10 @@ class TempDir {
   std::string path_;
 };
 
+// `path` with every "/" made the platform's own separator (a backslash on
+// Windows), as the folder walk spells the paths it finds.
+std::string NativeSeparators(std::string path);
+
 // The names in a folder, sorted, hidden ones included (so a left-over
 // temporary file shows).
 std::vector<std::string> NamesIn(const std::string& folder);

@@ -19,7 +19,8 @@ std::function<void(const std::string& path)> RemoveFileNamed(const std::string& 
   return [name](const std::string& path) {
     if (path.size() > name.size() &&
         path.compare(path.size() - name.size(), name.size(), name) == 0 &&
-        path[path.size() - name.size() - 1] == '/')
+        (path[path.size() - name.size() - 1] == '/' ||
+         path[path.size() - name.size() - 1] == kNativeSeparator))
       std::filesystem::remove(path);
   };
 }

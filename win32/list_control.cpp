@@ -26,6 +26,13 @@ ListMouse MouseOf(int buttons, LPARAM l) {
   return {buttons, ShiftState(), GET_X_LPARAM(l), GET_Y_LPARAM(l)};
 }
 
+// Posted to the list by the first of a run of insertions; handled with the
+// window's next pending events.
+UINT RedrawResumeMessage() {
+  static const UINT message = RegisterWindowMessageW(L"Tailsweep.ListRedrawResume");
+  return message;
+}
+
 }  // namespace
 
 ListControl::ListControl(HWND list) : list_(list) {
@@ -62,7 +69,27 @@ void ListControl::CheckIndex(int index) const {
     throw std::out_of_range("File list index " + std::to_string(index) + " is out of range.");
 }
 
+// Drawing the list after each insertion costs far more than the insertion
+// (under wine, 100 times more: round trips to the display for the item and
+// the scroll bar), so a run of insertions is drawn once, when the window
+// next handles its pending events: a folder's files at a time during a walk.
+void ListControl::HoldRedrawUntilEventsRun() {
+  if (redraw_held_) return;
+  if (!PostMessageW(list_, RedrawResumeMessage(), 0, 0)) return;  // drawn as it goes
+  redraw_held_ = true;
+  SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
+}
+
+void ListControl::ResumeRedraw() const {
+  if (!redraw_held_) return;
+  redraw_held_ = false;
+  // The list updates its scroll bar here, then draws itself.
+  SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(list_, nullptr, TRUE);
+}
+
 void ListControl::AppendEntry(const std::string& path) {
+  HoldRedrawUntilEventsRun();
   std::wstring text = Wide(path);
   LVITEMW item{};
   item.mask = LVIF_TEXT | LVIF_PARAM;
@@ -174,6 +201,8 @@ void ListControl::SetDpi(int dpi) {
 }
 
 std::optional<int> ListControl::HitTest(int x, int y) const {
+  // Positions and scrolling need the list's layout, which waits for redraw.
+  ResumeRedraw();
   LVHITTESTINFO hit{};
   hit.pt = {x, y};
   auto row = static_cast<int>(SendMessageW(list_, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
@@ -183,6 +212,7 @@ std::optional<int> ListControl::HitTest(int x, int y) const {
 
 void ListControl::EnsureVisible(int index) {
   CheckIndex(index);
+  ResumeRedraw();
   SendMessageW(list_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(index - 1), FALSE);
 }
 
@@ -224,6 +254,10 @@ LRESULT CALLBACK ListControl::Procedure(HWND window, UINT message, WPARAM w, LPA
 }
 
 LRESULT ListControl::Handle(UINT message, WPARAM w, LPARAM l) {
+  if (message == RedrawResumeMessage()) {
+    ResumeRedraw();
+    return 0;
+  }
   int pressed = 0;
   switch (message) {
     case WM_LBUTTONDOWN:

@@ -82,6 +82,8 @@ class ListControl : public FileList, public ReorderView {
                                     DWORD_PTR self);
   LRESULT Handle(UINT message, WPARAM w, LPARAM l);
   void CheckIndex(int index) const;
+  void HoldRedrawUntilEventsRun();
+  void ResumeRedraw() const;
   void AddToolTip();
   HCURSOR ListCursor() const;
 
@@ -93,6 +95,8 @@ class ListControl : public FileList, public ReorderView {
   int column_twips_ = 0;
   int list_pointer_ = 0;
   HCURSOR drag_pointer_ = nullptr;
+  // Drawing is held off while entries are added (the items are all there).
+  mutable bool redraw_held_ = false;
 };
 
 }  // namespace tailsweep

@@ -203,7 +203,15 @@ HCURSOR MainWindow::CurrentCursor() const {
 }
 
 void MainWindow::SetMousePointer(int shape) {
+  // The same shape again shows nothing new (the window answers WM_SETCURSOR
+  // with it already), and the run sets it once per file: asking where the
+  // pointer is and setting it costs round trips to the display under wine.
+  if (shape == pointer_shape_) return;
   pointer_shape_ = shape;
+  ShowPointer();
+}
+
+void MainWindow::ShowPointer() {
   POINT at;
   if (!GetCursorPos(&at)) return;
   HWND under = WindowFromPoint(at);
@@ -213,7 +221,7 @@ void MainWindow::SetMousePointer(int shape) {
 
 void MainWindow::SetCustomPointer(HCURSOR cursor) {
   custom_pointer_ = cursor;
-  if (pointer_shape_ == pointer::kCustom) SetMousePointer(pointer::kCustom);
+  if (pointer_shape_ == pointer::kCustom) ShowPointer();
 }
 
 bool MainWindow::OnSetCursor(HWND over, UINT mouse_message) {

@@ -84,6 +84,9 @@ class MainWindow {
   bool OnSetCursor(HWND over, UINT mouse_message);
   HBRUSH BrushFor(COLORREF color);
   HCURSOR CurrentCursor() const;
+  // Has the window under the pointer, when it is this one or a control, set
+  // the pointer for the current shape.
+  void ShowPointer();
 
   HWND window_ = nullptr;
   std::unique_ptr<ListControl> list_;

@@ -1,7 +1,8 @@
 // ProgressBar1: a progress bar control with its caption drawn over it. The
 // run sets position and caption for every entry; painting that often would
 // cost more than the work, so the bar shows new values at most every
-// kRepaintIntervalMs milliseconds, and always shows the last values set.
+// kRepaintIntervalMs milliseconds (ten times a second, as the command line's
+// progress line), and always shows the last values set.
 #pragma once
 
 #include <string>
@@ -12,7 +13,7 @@ namespace tailsweep {
 
 class ProgressCaption {
  public:
-  static constexpr UINT kRepaintIntervalMs = 40;
+  static constexpr UINT kRepaintIntervalMs = 100;
   static constexpr wchar_t kIdleCaption[] = L"Progress Bar";
 
   explicit ProgressCaption(HWND bar);

@@ -97,7 +97,7 @@ TEST(WindowButtons, SamplesAreTheUsersCopiesAndYesOpensTheirFolder) {
   }
   std::vector<HostEvent> opened = w.host.EventsOf(HostEvent::kOpen);
   ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0].text, w.temp / "copies/");
+  EXPECT_EQ(opened[0].text, w.temp / "copies" + "\\");
 }
 
 }  // namespace

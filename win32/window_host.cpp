@@ -16,7 +16,12 @@ void WindowHost::SetProgressCaption(const std::string& caption) {
   form_.Progress().SetCaption(Wide(caption));
 }
 
-void WindowHost::DoEvents() { PumpPendingMessages(form_.Handle()); }
+void WindowHost::DoEvents() {
+  ULONGLONG now = GetTickCount64();
+  if (last_events_pass_ != 0 && now - last_events_pass_ < kEventsPassIntervalMs) return;
+  last_events_pass_ = now;
+  PumpPendingMessages(form_.Handle());
+}
 
 void ShellDesktop::OpenWithDesktop(const std::string& folder_or_address) {
   ShellExecuteW(nullptr, L"open", Wide(folder_or_address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);

@@ -14,15 +14,23 @@ class MainWindow;
 
 class WindowHost : public WindowPointer, public ProgressDisplay, public EventPump {
  public:
+  // The least time between two passes of pending events.
+  static constexpr ULONGLONG kEventsPassIntervalMs = 100;
+
   explicit WindowHost(MainWindow& form) : form_(form) {}
 
   void SetMousePointer(int shape) override;
   void SetProgressValue(double position) override;
   void SetProgressCaption(const std::string& caption) override;
+  // Handles the events waiting, unless the last pass was less than
+  // kEventsPassIntervalMs ago: the run asks once per file, and each pass
+  // costs round trips to the window system (under wine, to the wine server
+  // and the display). Events are still handled in order, between two files.
   void DoEvents() override;
 
  private:
   MainWindow& form_;
+  ULONGLONG last_events_pass_ = 0;
 };
 
 // Opens a folder in the file manager, or an address in the browser.

@@ -6,6 +6,7 @@
 #include "testsupport/win32/file_drop_data.h"
 #include "testsupport/win32/wired_window.h"
 #include "win32/drop_target.h"
+#include "win32/window_host.h"
 // after the window's headers
 #include <commctrl.h>
 
@@ -93,11 +94,30 @@ TEST(WindowList, DraggingAnEntryDownMovesItOnePlaceAtEachEntryPassed) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
+// Adding entries holds the list's drawing back until the window's events run
+// next; then it shows them all, with a scroll bar to reach them.
+TEST(WindowList, AddedEntriesAreDrawnAndScrollableOnceEventsRun) {
+  WiredWindow w;
+  ShowWindow(w.form->Handle(), SW_SHOWNORMAL);
+  HWND list = w.List().Handle();
+  for (int i = 1; i <= 200; ++i) w.List().AppendEntry("entry " + std::to_string(i));
+  PumpPendingMessages(w.form->Handle());
+  EXPECT_TRUE(IsWindowVisible(list));
+  RECT pending;
+  EXPECT_FALSE(GetUpdateRect(list, &pending, FALSE)) << "the list was left undrawn";
+  SCROLLINFO scroll{};
+  scroll.cbSize = sizeof scroll;
+  scroll.fMask = SIF_RANGE;
+  ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &scroll));
+  EXPECT_EQ(scroll.nMax, 199);
+  EXPECT_EQ(w.List().EntryAt(200), "entry 200");
+}
+
 TEST(WindowList, ADropIsACopyAndAddsFilesAndFoldersInOrder) {
   WiredWindow w;
   std::string file = w.temp.WriteFile("a.txt", "a");
   std::string folder = w.temp.MakeFolder("tree");
-  std::string inside = w.temp.WriteFile("tree/b.txt", "b");
+  w.temp.WriteFile("tree/b.txt", "b");
   FileDropData data({file, folder});
   ListDropTarget& target = w.wiring->DropTarget();
   struct Case {
@@ -127,7 +147,8 @@ TEST(WindowList, ADropIsACopyAndAddsFilesAndFoldersInOrder) {
   EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));
   EXPECT_EQ(w.Entries().size(), 2u);
   EXPECT_EQ(w.List().EntryAt(1), file);
-  EXPECT_EQ(NormalizePath(w.List().EntryAt(2)), NormalizePath(inside));
+  EXPECT_EQ(w.List().EntryAt(2), folder + "\\b.txt");  // the walk joins with "\"
+  EXPECT_EQ(ReadWholeFile(w.List().EntryAt(2)), "b");
 }
 
 TEST(WindowList, ADragWithoutFilesIsRefused) {

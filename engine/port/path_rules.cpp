@@ -103,6 +103,13 @@ std::string FileNameOfPath(const std::string& path, char separator) {
   return path.substr(LastNameStart(path, separator));
 }
 
+std::string JoinPath(const std::string& folder, std::string_view name, char separator) {
+  std::string joined;
+  joined.reserve(folder.size() + 1 + name.size());
+  joined.append(folder).append(1, separator).append(name);
+  return joined;
+}
+
 std::string OutputPathInFolder(const std::string& folder_text, const std::string& entry_path) {
   return NormalizePath(folder_text + "/" + FileNameOfPath(entry_path));
 }

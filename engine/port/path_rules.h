@@ -39,6 +39,11 @@ std::string FolderOfPath(const std::string& path, char separator = kNativeSepara
 // when the path ends with a separator.
 std::string FileNameOfPath(const std::string& path, char separator = kNativeSeparator);
 
+// `folder`, `separator` and `name`, as they are: nothing is collapsed, so a
+// folder that ends with a separator gives two.
+std::string JoinPath(const std::string& folder, std::string_view name,
+                     char separator = kNativeSeparator);
+
 // Where a result goes in an output folder: `folder_text`, "/", the file name
 // of `entry_path`, the whole passed through NormalizePath.
 std::string OutputPathInFolder(const std::string& folder_text, const std::string& entry_path);

@@ -82,6 +82,25 @@ TEST(FolderOfPath, KeepsRootsWhole) {
     EXPECT_EQ(FolderOfPath(c.path, c.separator), c.folder) << c.path << " with " << c.separator;
 }
 
+TEST(JoinPath, PutsOneSeparatorBetweenAndCollapsesNothing) {
+  struct Case {
+    const char* folder;
+    const char* name;
+    char separator;
+    const char* joined;
+  };
+  const Case cases[] = {
+      {"C:\\data", "a.txt", '\\', "C:\\data\\a.txt"},
+      {"C:\\", "a.txt", '\\', "C:\\\\a.txt"},
+      {"/data", "a.txt", '/', "/data/a.txt"},
+      {"", "a.txt", '/', "/a.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.folder) + " " + c.name);
+    EXPECT_EQ(JoinPath(c.folder, c.name, c.separator), c.joined);
+  }
+}
+
 TEST(OutputPathInFolder, JoinsAndNormalises) {
   struct Case {
     const char* folder;
