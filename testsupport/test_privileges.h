@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -67,10 +68,28 @@ inline int RunUnprivileged(const std::function<int()>& body, const std::vector<g
   return WIFEXITED(status) ? WEXITSTATUS(status) : kChildCrashed;
 }
 
+// A state folder of RunUnprivileged's user for the commands run as that user
+// (the journal of what they change goes there), made once per test program
+// and removed at its end.
+inline const std::string& UnprivilegedStateFolder() {
+  static const std::string folder = [] {
+    char state[] = "/tmp/tailsweep-state-XXXXXX";
+    if (!mkdtemp(state) || chown(state, 65534, 65534) != 0) return std::string();
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(UnprivilegedStateFolder(), ignored);
+    });
+    return std::string(state);
+  }();
+  return folder;
+}
+
 // What goes before a shell command to run it as RunUnprivileged's user:
-// setpriv as root, nothing for anyone else.
+// setpriv as root, with a state folder of that user's; nothing for anyone else.
 inline std::string AsUnprivilegedCommandPrefix() {
-  return geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  if (geteuid() != 0) return "";
+  return "env XDG_STATE_HOME='" + UnprivilegedStateFolder() +
+         "' setpriv --reuid=65534 --regid=65534 --clear-groups ";
 }
 
 // Sets or clears an inode flag (FS_IMMUTABLE_FL, FS_APPEND_FL) of a file or
