@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/lease_scope.h"
 #include "engine/port/path_rules.h"
 
 namespace tailsweep {
@@ -70,26 +71,6 @@ void MeasuredFile::Witness(CutWitness& witness) {
   if (keep_whole_ || !changes()) return;
   witness.BeforeCut(*file_, path_, info_.identity, info_.size, kept(), target_.append);
 }
-
-namespace {
-
-// Holds a file's write lease for one scope, where the system gives one;
-// closing the file within the scope ends it without a release call.
-class LeaseScope {
- public:
-  explicit LeaseScope(File& file) : file_(file), lease_(file.TakeWriteLease()) {}
-  ~LeaseScope() {
-    if (lease_ == File::Lease::kHeld) file_.ReleaseLease();
-  }
-  LeaseScope(const LeaseScope&) = delete;
-  LeaseScope& operator=(const LeaseScope&) = delete;
-
- private:
-  File& file_;
-  File::Lease lease_;
-};
-
-}  // namespace
 
 void MeasuredFile::ShortenMeasured(File& file, CutWitness* witness) {
   // A file kept whole is not measured again: nothing of it is ever cut.

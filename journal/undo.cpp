@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/lease_scope.h"
 #include "journal/break_runs.h"
 
 namespace tailsweep::journal {
@@ -44,21 +45,6 @@ bool MatchesRecord(File& file, const ChangeRecord& record, std::uint64_t shorter
   }
   return true;
 }
-
-// Holds a file's write lease for one scope, where the system gives one.
-class LeaseScope {
- public:
-  explicit LeaseScope(File& file) : file_(file), lease_(file.TakeWriteLease()) {}
-  ~LeaseScope() {
-    if (lease_ == File::Lease::kHeld) file_.ReleaseLease();
-  }
-  LeaseScope(const LeaseScope&) = delete;
-  LeaseScope& operator=(const LeaseScope&) = delete;
-
- private:
-  File& file_;
-  File::Lease lease_;
-};
 
 UndoOutcome UndoRecord(FileSystem& fs, const ChangeRecord& record, bool dry_run) {
   const std::string& path = record.path;
