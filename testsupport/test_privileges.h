@@ -16,7 +16,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -72,16 +71,21 @@ inline int RunUnprivileged(const std::function<int()>& body, const std::vector<g
 // (the journal of what they change goes there), made once per test program
 // and removed at its end.
 inline const std::string& UnprivilegedStateFolder() {
-  static const std::string folder = [] {
-    char state[] = "/tmp/tailsweep-state-XXXXXX";
-    if (!mkdtemp(state) || chown(state, 65534, 65534) != 0) return std::string();
-    std::atexit([] {
+  struct StateFolder {
+    StateFolder() {
+      char state[] = "/tmp/tailsweep-state-XXXXXX";
+      if (mkdtemp(state) && chown(state, 65534, 65534) == 0) path = state;
+    }
+    ~StateFolder() {
+      // A forked child that ends normally leaves it to the test program.
       std::error_code ignored;
-      std::filesystem::remove_all(UnprivilegedStateFolder(), ignored);
-    });
-    return std::string(state);
-  }();
-  return folder;
+      if (!path.empty() && getpid() == maker) std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+    pid_t maker = getpid();
+  };
+  static const StateFolder folder;
+  return folder.path;
 }
 
 // What goes before a shell command to run it as RunUnprivileged's user:
