@@ -25,7 +25,7 @@ TEST_F(CliExcludeTest, PatternsLeaveOutPathsBelowTheFolder) {
     dir_.WriteFile(std::string("T/") + file, "x\n");
   auto records = [&t](std::initializer_list<const char*> files) {
     std::string out;
-    for (const char* file : files) out += FilePathInFolder(t, file) + "\n";
+    for (const char* file : files) out += FilePathInFolder(t, NativeSeparators(file)) + "\n";
     return out;
   };
   struct Case {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "scan/folder_tree.h"
 #include "testsupport/cli_process.h"
 #include "testsupport/temp_dir.h"
 
@@ -107,7 +108,7 @@ TEST(CliFinalBreakTest, EveryModeGivesEachFileThePolicysEnding) {
     bool any_change = false;
     for (const Ending& ending : kEndings) {
       SCOPED_TRACE(ending.name);
-      const std::string path = src + "/" + ending.name;
+      const std::string path = FilePathInFolder(src, ending.name);
       const std::string& result = ending.*policy.result;
       const bool changes = result != ending.content;
       any_change = any_change || changes;

@@ -125,7 +125,8 @@ TEST_F(CliTest, ToFolderMakesAMissingFolderWithItsParents) {
     SCOPED_TRACE(to);
     Result refused = Cli("--to " + Q(to) + " " + Q(dir_ / "src/a.txt"));
     EXPECT_EQ(refused.status, 2);
-    EXPECT_EQ(refused.err, "tailsweep-cli: Cannot use \"" + Shown(file) +
+    // The step is named as the walk to it joins its names.
+    EXPECT_EQ(refused.err, "tailsweep-cli: Cannot use \"" + Shown(NativeSeparators(file)) +
                                "\" as the output folder: it is not a folder.\n");
     EXPECT_EQ(Content("plain.txt"), "x");
   }

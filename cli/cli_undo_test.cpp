@@ -17,6 +17,7 @@
 #include "cli/options.h"
 #include "cli/undo_command.h"
 #include "engine/native_file_system.h"
+#include "journal/journal_files.h"
 #include "testsupport/cli_process.h"
 #include "testsupport/faulty_file_system.h"
 #include "testsupport/temp_dir.h"
@@ -104,7 +105,7 @@ TEST_F(CliUndo, NamesTheFilesChangedSinceTheRunAndLeavesThem) {
 TEST_F(CliUndo, RefusesAJournalItCannotTrustAndWritesNothing) {
   std::string file = dir_.WriteFile("a.txt", "a\n");
   ASSERT_EQ(Cli("-i " + ShellQuoted(file)).status, 0);
-  const std::string journal = std::string(std::getenv("XDG_STATE_HOME")) + "/tailsweep/journal";
+  const std::string journal = journal::JournalFolderPath();
   std::string name;
   // The newest run: names sort as runs started.
   for (const auto& entry : fs::directory_iterator(journal))
@@ -205,7 +206,7 @@ TEST_F(CliUndo, AJournalOrFolderOfAnotherUserIsRefused) {
 TEST_F(CliUndo, ARunKilledAtRandomIsUndoneToTheSameBytes) {
   const char* wanted = std::getenv("TAILSWEEP_KILL_TEST_FILES");
   const int files = wanted ? std::atoi(wanted) : 3000;
-  const std::string journal = std::string(std::getenv("XDG_STATE_HOME")) + "/tailsweep/journal";
+  const std::string journal = journal::JournalFolderPath();
   std::mt19937 random(35);
   for (const char* jobs : {"1", "4"}) {
     for (int round = 0; round < 3; ++round) {

@@ -231,7 +231,8 @@ TEST(ForEachFileInTree, LeaveOutPrunesFoldersAndFiles) {
   ForEachFileInTree(
       host, disk, t, "*.*", [&found](const std::string& path) { found.push_back(path); },
       [](const std::exception_ptr&) {}, options);
-  EXPECT_EQ(found, (Texts{FilePathInFolder(t, "a.txt"), FilePathInFolder(t, "src/out.txt")}));
+  EXPECT_EQ(found, (Texts{FilePathInFolder(t, "a.txt"),
+                          FilePathInFolder(t, NativeSeparators("src/out.txt"))}));
   for (const std::string& path : asked) EXPECT_EQ(path.find("out/"), std::string::npos) << path;
 }
 
