@@ -49,11 +49,10 @@ class OutputFolderByPath : public OutputFolder {
 std::string OutputFolder::PathOf(const std::string& name) const {
   const std::string& folder = path();
   if (folder.empty()) return name;  // the working folder
-  // Joined with the platform's own separator, as the walk joins the paths it
-  // finds; Windows takes "/" as one too.
+  // "/" as the run has always joined them; Windows takes it as a separator too.
   bool ends_with_separator =
       !folder.empty() && (folder.back() == '/' || folder.back() == kNativeSeparator);
-  return ends_with_separator ? folder + name : folder + kNativeSeparator + name;
+  return ends_with_separator ? folder + name : folder + "/" + name;
 }
 
 FileError NoOutputFolderAt(const std::string& path, bool something_else_there) {
